@@ -1,0 +1,64 @@
+# Shared build helpers: warnings, sanitizers, and the module/test/bench conventions.
+
+set(TW_CONTENT_DIR "${CMAKE_SOURCE_DIR}/content" CACHE PATH "Content tree used by a build-tree run")
+
+add_library(tw_warnings INTERFACE)
+target_compile_options(tw_warnings INTERFACE -Wall -Wextra -Wpedantic -Werror)
+
+add_library(tw_sanitize INTERFACE)
+if(TW_SANITIZE)
+  # Abort on the first UB report so a test cannot pass while UBSan is complaining.
+  target_compile_options(tw_sanitize INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=all
+                                               -fno-omit-frame-pointer)
+  target_link_options(tw_sanitize INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Every target of ours gets warnings-as-errors and the sanitizers; system headers stay exempt
+# because they come in through -isystem.
+function(tw_target_defaults target)
+  target_link_libraries(${target} PRIVATE tw_warnings tw_sanitize)
+endfunction()
+
+# Adds every direct subfolder of DIR (sorted) that holds a CMakeLists.txt, and DIR itself first
+# when it has one.
+function(tw_add_module_dirs dir)
+  if(EXISTS "${CMAKE_SOURCE_DIR}/${dir}/CMakeLists.txt")
+    add_subdirectory(${dir})
+    return()
+  endif()
+  file(GLOB children RELATIVE "${CMAKE_SOURCE_DIR}/${dir}" "${CMAKE_SOURCE_DIR}/${dir}/*")
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY "${CMAKE_SOURCE_DIR}/${dir}/${child}")
+      tw_add_module_dirs("${dir}/${child}")
+    endif()
+  endforeach()
+endfunction()
+
+# tw_add_test(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2)
+function(tw_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  tw_target_defaults(${name})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE TW_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                                             TW_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name} WORKING_DIRECTORY "${CMAKE_BINARY_DIR}" DISCOVERY_TIMEOUT 60
+                       PROPERTIES ENVIRONMENT "TINTWELL_CONTENT_DIR=${TW_CONTENT_DIR}")
+endfunction()
+
+# tw_add_bench(NAME SOURCES a.cpp LIBS lib1)
+function(tw_add_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  tw_target_defaults(${name})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  target_compile_definitions(${name} PRIVATE TW_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench")
+endfunction()
+
+if(NOT EMSCRIPTEN)
+  find_package(GTest QUIET)
+  find_package(benchmark QUIET)
+endif()
+find_package(nlohmann_json 3 REQUIRED)
