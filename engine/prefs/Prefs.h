@@ -1,0 +1,52 @@
+// The game's persistent preferences: progress, coins, prices and settings under string keys.
+// Game code calls the typed getters and setters; the platform start-up picks the store once
+// (OpenFile on desktop, a web-storage backend in the browser); tests use UseMemory or a temp dir.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/prefs/PrefsBackend.h"
+
+namespace engine {
+
+// Every setter writes through at once, in its own transaction; there is no flush. A key holds
+// one kind of value (the kind of its last set): a getter of another kind returns its default
+// rather than converting, so a string never silently reads as 0 coins. Before any store is
+// chosen, and after Close, values live in memory. Main thread only.
+class Prefs {
+public:
+    static constexpr const char* FileName = "prefs.sqlite3";  // the store's file in the data dir
+
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static void SetInt(std::string_view key, int value);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static void SetFloat(std::string_view key, float value);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+    static void SetString(std::string_view key, std::string_view value);
+    // Booleans are the integers 1 and 0; only a stored 1 reads true (a stored 2 reads false).
+    static bool GetBool(std::string_view key, bool defaultValue = false);
+    static void SetBool(std::string_view key, bool value);
+
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+
+    // Uses `dataDir`/prefs.sqlite3, creating the directory if missing. A corrupt store is moved
+    // aside and a fresh one used. Returns false when no file could be used; the reason has been
+    // printed on stderr and values then live in memory for this session.
+    static bool OpenFile(const std::string& dataDir);
+    // A fresh, empty in-memory store.
+    static void UseMemory();
+    // Any other store (the web build's local storage, a store opened with special options).
+    // nullptr means a fresh in-memory store.
+    static void UseBackend(std::unique_ptr<PrefsBackend> backend);
+    // Closes the current store; what follows lives in a fresh in-memory store.
+    static void Close();
+
+    // True when the values currently set will outlive the process.
+    static bool IsPersistent();
+};
+
+}  // namespace engine

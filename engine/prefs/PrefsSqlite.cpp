@@ -1,0 +1,429 @@
+#include "engine/prefs/PrefsSqlite.h"
+
+#include <sqlite3.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Marks a database file as a preferences store of ours ("TWLP"), so a foreign SQLite file that
+// happens to sit at our path is recognised and moved aside instead of being written into.
+constexpr int ApplicationId = 0x54574C50;
+constexpr int SchemaVersion = 1;
+
+// STRICT with an ANY value column: SQLite keeps each value in the storage class it was bound
+// with (INTEGER, REAL, TEXT) and never converts it; `kind` says which getter may read it.
+constexpr const char* CreateSchemaSql =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')),"
+    " value ANY"
+    ") STRICT, WITHOUT ROWID";
+
+// The log files SQLite may keep next to a database; they belong to it and move with it.
+constexpr const char* CompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+// Resets a statement on scope exit so a finished read never keeps a read transaction open (an
+// open read would stop checkpoints and let the log grow).
+class ResetOnExit {
+public:
+    explicit ResetOnExit(sqlite3_stmt* s) : _s(s) {}
+    ~ResetOnExit() {
+        sqlite3_reset(_s);
+        sqlite3_clear_bindings(_s);
+    }
+    ResetOnExit(const ResetOnExit&) = delete;
+    ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+private:
+    sqlite3_stmt* _s;
+};
+
+const char* KindName(const PrefValue& value) {
+    switch (value.index()) {
+        case 0:
+            return "int";
+        case 1:
+            return "float";
+        default:
+            return "string";
+    }
+}
+
+// Decodes one row's (kind, value) columns. A value that does not match its kind (only possible
+// in a hand-edited file) reads as absent, so the getter's default is used.
+bool DecodeValue(sqlite3_stmt* s, int kindColumn, PrefValue& out) {
+    const unsigned char* kindText = sqlite3_column_text(s, kindColumn);
+    if (kindText == nullptr) return false;
+    const std::string_view kind(reinterpret_cast<const char*>(kindText));
+    const int valueColumn = kindColumn + 1;
+    const int type = sqlite3_column_type(s, valueColumn);
+    if (kind == "int") {
+        if (type != SQLITE_INTEGER) return false;
+        const sqlite3_int64 v = sqlite3_column_int64(s, valueColumn);
+        if (v < INT_MIN || v > INT_MAX) return false;
+        out = static_cast<int>(v);
+        return true;
+    }
+    if (kind == "float") {
+        // SQLite cannot hold a NaN: binding one stores NULL, so NULL reads back as NaN.
+        if (type == SQLITE_NULL) {
+            out = std::numeric_limits<float>::quiet_NaN();
+            return true;
+        }
+        if (type != SQLITE_FLOAT) return false;
+        const double v = sqlite3_column_double(s, valueColumn);
+        // A finite double beyond float range has no float value; converting it is undefined.
+        if (std::isfinite(v) && std::fabs(v) > FLT_MAX) return false;
+        out = static_cast<float>(v);
+        return true;
+    }
+    if (kind == "string") {
+        if (type != SQLITE_TEXT) return false;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, valueColumn));
+        const int bytes = sqlite3_column_bytes(s, valueColumn);
+        out = std::string(text != nullptr ? text : "", static_cast<size_t>(bytes));
+        return true;
+    }
+    return false;
+}
+
+bool BindKey(sqlite3_stmt* s, std::string_view key) {
+    // An empty string_view may carry a null pointer, which SQLite would bind as NULL, not "".
+    const char* data = key.data() != nullptr ? key.data() : "";
+    return sqlite3_bind_text64(s, 1, data, key.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
+}
+
+std::string ErrorText(sqlite3* db, int rc) {
+    if (db != nullptr && sqlite3_errcode(db) == rc) return sqlite3_errmsg(db);
+    return sqlite3_errstr(rc);
+}
+
+enum class Failure {
+    None,
+    Busy,      // another process holds the store; it is fine and must be left alone
+    Unusable,  // the file is there but is not a readable store of ours
+};
+
+struct Attempt {
+    sqlite3* db = nullptr;
+    Failure failure = Failure::None;
+    std::string error;
+};
+
+Attempt Fail(sqlite3* db, Failure failure, std::string error) {
+    if (db != nullptr) sqlite3_close_v2(db);
+    return {nullptr, failure, std::move(error)};
+}
+
+Failure Classify(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+            return Failure::Busy;
+        default:
+            return Failure::Unusable;
+    }
+}
+
+// Runs a query that returns one text value in its first row.
+int QueryText(sqlite3* db, const char* sql, std::string& out) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    const StatementPtr s(raw);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(s.get());
+    if (rc == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(s.get(), 0);
+        out = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+        return SQLITE_OK;
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+Attempt TryOpen(const std::string& path, const PrefsSqliteOptions& options) {
+    sqlite3* db = nullptr;
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return Fail(db, Classify(rc), ErrorText(db, rc));
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, options.busyTimeoutMs);
+    // Opening asks for read-write; SQLite silently settles for read-only on a read-only file.
+    if (sqlite3_db_readonly(db, "main") == 1) return Fail(db, Failure::Unusable, "read-only file");
+
+    std::string text;
+    rc = QueryText(db, "PRAGMA journal_mode=WAL", text);
+    if (rc != SQLITE_OK) return Fail(db, Classify(rc), ErrorText(db, rc));
+    if (text != "wal") return Fail(db, Failure::Unusable, "cannot use write-ahead logging");
+
+    // Durability: each set commits its own transaction before it returns. In WAL mode with
+    // synchronous=NORMAL a commit is a write() into the log with no fsync, so the data is in the
+    // operating system's cache the moment the call returns: a killed or crashed process cannot
+    // lose it (the kill test proves this), and the log's checksums keep the file consistent even
+    // after a power cut. Only a power cut or kernel crash can drop the last few sets. FULL would
+    // close that gap at the cost of one fsync per set (milliseconds on phone flash, and the volume
+    // slider writes on every move), so it is an option, not the default.
+    rc =
+        sqlite3_exec(db, options.fullSync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL",
+                     nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Fail(db, Classify(rc), ErrorText(db, rc));
+
+    // The store is a few pages, so a full structural check on every open costs next to nothing
+    // and turns a damaged file into one clear message now rather than odd reads later.
+    rc = QueryText(db, "PRAGMA quick_check", text);
+    if (rc != SQLITE_OK) return Fail(db, Classify(rc), ErrorText(db, rc));
+    if (text != "ok") return Fail(db, Failure::Unusable, "damaged: " + text);
+
+    std::string appId, version, objects;
+    if ((rc = QueryText(db, "PRAGMA application_id", appId)) != SQLITE_OK ||
+        (rc = QueryText(db, "PRAGMA user_version", version)) != SQLITE_OK ||
+        (rc = QueryText(db, "SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK) {
+        return Fail(db, Classify(rc), ErrorText(db, rc));
+    }
+    if (appId == "0" && version == "0" && objects == "0") {
+        // A new (or zero-length) file: lay out the schema in one transaction, so a kill during
+        // creation leaves either an empty file or a complete store.
+        const std::string create = std::string("BEGIN IMMEDIATE;") + CreateSchemaSql +
+                                   ";PRAGMA application_id=" + std::to_string(ApplicationId) +
+                                   ";PRAGMA user_version=" + std::to_string(SchemaVersion) +
+                                   ";COMMIT;";
+        rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return Fail(db, Classify(rc), ErrorText(db, rc));
+    } else if (appId != std::to_string(ApplicationId)) {
+        return Fail(db, Failure::Unusable, "not a preferences store");
+    } else if (version != std::to_string(SchemaVersion)) {
+        return Fail(db, Failure::Unusable, "unknown store version " + version);
+    }
+    return {db, Failure::None, {}};
+}
+
+std::string Timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+    return buf;
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+// Renames the store and its log files to a free "<path>.corrupt-<time>" name.
+bool MoveAside(const std::string& path, std::string& aside, std::string& error) {
+    const std::string base = path + ".corrupt-" + Timestamp();
+    aside = base;
+    // Two failures within one second must not overwrite the first file kept.
+    for (int n = 2; Exists(aside) && n < 1000; ++n) aside = base + "-" + std::to_string(n);
+    std::error_code ec;
+    fs::rename(path, aside, ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    for (const char* suffix : CompanionSuffixes) {
+        const std::string from = path + suffix;
+        if (!Exists(from)) continue;
+        fs::rename(from, aside + suffix, ec);
+        // A log left behind would be replayed into the fresh store; drop it if it cannot move.
+        if (ec) fs::remove(from, ec);
+    }
+    return true;
+}
+
+}  // namespace
+
+struct PrefsSqlite::Statements {
+    StatementPtr get, has, set, remove, removeAll, all;
+};
+
+std::unique_ptr<PrefsSqlite> PrefsSqlite::Open(const std::string& path,
+                                               const PrefsSqliteOptions& options) {
+    const bool existed = Exists(path);
+    Attempt attempt = TryOpen(path, options);
+    if (attempt.failure == Failure::Busy) {
+        std::fprintf(stderr,
+                     "prefs: %s is in use by another process (%s); preferences will not be "
+                     "saved this session\n",
+                     path.c_str(), attempt.error.c_str());
+        return nullptr;
+    }
+    if (attempt.failure == Failure::Unusable && !existed) {
+        std::fprintf(stderr,
+                     "prefs: cannot create %s (%s); preferences will not be saved this "
+                     "session\n",
+                     path.c_str(), attempt.error.c_str());
+        return nullptr;
+    }
+    if (attempt.failure == Failure::Unusable) {
+        // Keep the old file for inspection rather than deleting anything.
+        std::string aside, moveError;
+        if (!MoveAside(path, aside, moveError)) {
+            std::fprintf(stderr,
+                         "prefs: %s is unreadable (%s) and cannot be moved aside (%s); "
+                         "preferences will not be saved this session\n",
+                         path.c_str(), attempt.error.c_str(), moveError.c_str());
+            return nullptr;
+        }
+        std::fprintf(stderr,
+                     "prefs: %s is unreadable (%s); moved it to %s and starting from "
+                     "defaults\n",
+                     path.c_str(), attempt.error.c_str(), aside.c_str());
+        attempt = TryOpen(path, options);
+        if (attempt.failure != Failure::None) {
+            std::fprintf(stderr,
+                         "prefs: cannot create a fresh store at %s (%s); preferences "
+                         "will not be saved this session\n",
+                         path.c_str(), attempt.error.c_str());
+            return nullptr;
+        }
+    }
+
+    auto statements = std::make_unique<Statements>();
+    const std::pair<StatementPtr*, const char*> sql[] = {
+        {&statements->get, "SELECT kind, value FROM prefs WHERE key = ?1"},
+        {&statements->has, "SELECT 1 FROM prefs WHERE key = ?1"},
+        {&statements->set,
+         "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
+         "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+        {&statements->remove, "DELETE FROM prefs WHERE key = ?1"},
+        {&statements->removeAll, "DELETE FROM prefs"},
+        {&statements->all, "SELECT key, kind, value FROM prefs ORDER BY key"},
+    };
+    for (const auto& [target, text] : sql) {
+        sqlite3_stmt* raw = nullptr;
+        // SQLITE_PREPARE_PERSISTENT: these live as long as the store and run many times.
+        const int rc =
+            sqlite3_prepare_v3(attempt.db, text, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+        target->reset(raw);
+        if (rc != SQLITE_OK) {
+            // Only reachable if our own schema check let a mismatched table through.
+            std::fprintf(stderr,
+                         "prefs: %s has an unexpected layout (%s); preferences will not "
+                         "be saved this session\n",
+                         path.c_str(), sqlite3_errmsg(attempt.db));
+            statements.reset();
+            sqlite3_close_v2(attempt.db);
+            return nullptr;
+        }
+    }
+    return std::unique_ptr<PrefsSqlite>(new PrefsSqlite(path, attempt.db, std::move(statements)));
+}
+
+PrefsSqlite::PrefsSqlite(std::string path, sqlite3* db, std::unique_ptr<Statements> statements)
+    : _path(std::move(path)), _db(db), _statements(std::move(statements)) {}
+
+PrefsSqlite::~PrefsSqlite() {
+    _statements.reset();  // finalize before close, or the connection lingers as a zombie
+    sqlite3_close_v2(_db);
+}
+
+void PrefsSqlite::ReportReadError() {
+    // Reads happen often (every getter); one line is enough to know the store went bad.
+    if (_readErrorReported) return;
+    _readErrorReported = true;
+    std::fprintf(stderr, "prefs: cannot read %s (%s); using defaults for unreadable values\n",
+                 _path.c_str(), sqlite3_errmsg(_db));
+}
+
+bool PrefsSqlite::Read(std::string_view key, PrefValue& out) {
+    sqlite3_stmt* s = _statements->get.get();
+    const ResetOnExit reset(s);
+    if (!BindKey(s, key)) return false;
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) return DecodeValue(s, 0, out);
+    if (rc != SQLITE_DONE) ReportReadError();
+    return false;
+}
+
+bool PrefsSqlite::Contains(std::string_view key) {
+    sqlite3_stmt* s = _statements->has.get();
+    const ResetOnExit reset(s);
+    if (!BindKey(s, key)) return false;
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) ReportReadError();
+    return rc == SQLITE_ROW;
+}
+
+bool PrefsSqlite::Execute(sqlite3_stmt* s) {
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) return true;
+    _lastError = sqlite3_errmsg(_db);
+    return false;
+}
+
+bool PrefsSqlite::Write(std::string_view key, const PrefValue& value) {
+    sqlite3_stmt* s = _statements->set.get();
+    const ResetOnExit reset(s);
+    int rc = BindKey(s, key) ? SQLITE_OK : SQLITE_TOOBIG;
+    if (rc == SQLITE_OK) rc = sqlite3_bind_text(s, 2, KindName(value), -1, SQLITE_STATIC);
+    if (rc == SQLITE_OK) {
+        if (const int* i = std::get_if<int>(&value)) {
+            rc = sqlite3_bind_int(s, 3, *i);
+        } else if (const float* f = std::get_if<float>(&value)) {
+            rc = std::isnan(*f) ? sqlite3_bind_null(s, 3) : sqlite3_bind_double(s, 3, *f);
+        } else {
+            const std::string& str = std::get<std::string>(value);
+            rc = sqlite3_bind_text64(s, 3, str.data(), str.size(), SQLITE_STATIC, SQLITE_UTF8);
+        }
+    }
+    if (rc != SQLITE_OK) {
+        _lastError = sqlite3_errstr(rc);
+        return false;
+    }
+    return Execute(s);
+}
+
+bool PrefsSqlite::Remove(std::string_view key) {
+    sqlite3_stmt* s = _statements->remove.get();
+    const ResetOnExit reset(s);
+    if (!BindKey(s, key)) {
+        _lastError = "key too long";
+        return false;
+    }
+    return Execute(s);
+}
+
+bool PrefsSqlite::RemoveAll() {
+    sqlite3_stmt* s = _statements->removeAll.get();
+    const ResetOnExit reset(s);
+    return Execute(s);
+}
+
+std::vector<std::pair<std::string, PrefValue>> PrefsSqlite::Snapshot() {
+    std::vector<std::pair<std::string, PrefValue>> values;
+    sqlite3_stmt* s = _statements->all.get();
+    const ResetOnExit reset(s);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        PrefValue value;
+        if (!DecodeValue(s, 1, value)) continue;
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        const int bytes = sqlite3_column_bytes(s, 0);
+        values.emplace_back(std::string(key != nullptr ? key : "", static_cast<size_t>(bytes)),
+                            std::move(value));
+    }
+    if (rc != SQLITE_DONE) ReportReadError();
+    return values;
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+// Preferences in an SQLite file in WAL mode: the desktop store. Prefs::OpenFile opens one in the
+// data dir; tests and benchmarks open one directly to choose the options. Every write is its own
+// transaction, so a value whose write returned survives the process being killed.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/prefs/PrefsBackend.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+struct PrefsSqliteOptions {
+    bool fullSync = false;     // = false // also fsync the log on every write (power-loss safe)
+    int busyTimeoutMs = 2000;  // = 2000 // how long a call waits for another process's lock
+};
+
+class PrefsSqlite final : public PrefsBackend {
+public:
+    // Opens `path`, creating it if missing. An existing file that is not a readable store of ours
+    // (not a database, damaged, foreign schema) is renamed to "<path>.corrupt-<YYYYmmdd-HHMMSS>"
+    // together with its -wal/-shm files and a fresh store takes its place. Returns nullptr when no
+    // usable store could be opened. Each problem is reported in one line on stderr.
+    static std::unique_ptr<PrefsSqlite> Open(const std::string& path,
+                                             const PrefsSqliteOptions& options = {});
+    ~PrefsSqlite() override;
+    PrefsSqlite(const PrefsSqlite&) = delete;
+    PrefsSqlite& operator=(const PrefsSqlite&) = delete;
+
+    bool Read(std::string_view key, PrefValue& out) override;
+    bool Contains(std::string_view key) override;
+    bool Write(std::string_view key, const PrefValue& value) override;
+    bool Remove(std::string_view key) override;
+    bool RemoveAll() override;
+    std::vector<std::pair<std::string, PrefValue>> Snapshot() override;
+    bool Persistent() const override { return true; }
+    std::string Location() const override { return _path; }
+    std::string LastError() const override { return _lastError; }
+
+private:
+    struct Statements;
+    PrefsSqlite(std::string path, sqlite3* db, std::unique_ptr<Statements> statements);
+    // Runs a statement that returns no rows; records the error for LastError() on failure.
+    bool Execute(sqlite3_stmt* statement);
+    void ReportReadError();
+
+    std::string _path;
+    sqlite3* _db;
+    std::unique_ptr<Statements> _statements;
+    std::string _lastError;
+    bool _readErrorReported = false;
+};
+
+}  // namespace engine
