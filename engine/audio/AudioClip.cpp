@@ -1,0 +1,91 @@
+#include "engine/audio/AudioClip.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "engine/audio/AudioDecoders.h"
+
+namespace engine {
+
+namespace {
+
+bool StartsWith(std::span<const std::uint8_t> bytes, const char* magic, std::size_t n) {
+    if (bytes.size() < n) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (bytes[i] != static_cast<std::uint8_t>(magic[i])) return false;
+    return true;
+}
+
+// "content/sounds/coin_tick.wav" -> "coin_tick": the name a clip shows in logs and tools.
+std::string StemOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t dot = file.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) file.resize(dot);
+    return file;
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<std::int16_t> data)
+    : _name(std::move(name)), _channels(channels), _frequency(frequency), _data(std::move(data)) {
+    _frames = static_cast<int>(_data.size() / static_cast<std::size_t>(_channels));
+    _length = static_cast<float>(static_cast<double>(_frames) / _frequency);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Silent(std::string name) {
+    return std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), 1, 44100, {}));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, int channels,
+                                                        int frequency,
+                                                        std::vector<std::int16_t> interleaved) {
+    // Code-made clips follow the decoders' rules; a bad call is a programming error, so it gets a
+    // silent clip rather than a half-valid one.
+    if (channels < 1 || channels > audio_detail::MaxChannels ||
+        frequency < audio_detail::MinFrequency || frequency > audio_detail::MaxFrequency ||
+        interleaved.size() % static_cast<std::size_t>(channels) != 0) {
+        std::fprintf(stderr, "tintwell: audio: clip '%s': invalid samples (%d channels, %d Hz)\n",
+                     name.c_str(), channels, frequency);
+        return Silent(std::move(name));
+    }
+    return std::shared_ptr<const AudioClip>(
+        new AudioClip(std::move(name), channels, frequency, std::move(interleaved)));
+}
+
+AudioClipResult AudioClip::Decode(std::span<const std::uint8_t> bytes, const std::string& source) {
+    audio_detail::DecodedPcm pcm;
+    std::string error;
+    if (StartsWith(bytes, "RIFF", 4)) {
+        error = audio_detail::DecodeWav(bytes, pcm);
+    } else if (StartsWith(bytes, "OggS", 4)) {
+        error = audio_detail::DecodeOggVorbis(bytes, pcm);
+    } else if (bytes.empty()) {
+        error = "empty file";
+    } else {
+        error = "not a WAV or Ogg Vorbis file (unrecognised header)";
+    }
+    if (!error.empty()) return {nullptr, source + ": " + error};
+    return {std::shared_ptr<const AudioClip>(new AudioClip(
+                StemOf(source), pcm.channels, pcm.frequency, std::move(pcm.interleaved))),
+            {}};
+}
+
+AudioClipResult AudioClip::TryLoad(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {nullptr, path + ": cannot open file"};
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+    if (in.bad()) return {nullptr, path + ": read error"};
+    return Decode(bytes, path);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path) {
+    AudioClipResult result = TryLoad(path);
+    if (result.clip) return result.clip;
+    std::fprintf(stderr, "tintwell: audio: %s; playing silence instead\n", result.error.c_str());
+    return Silent(StemOf(path));
+}
+
+}  // namespace engine
