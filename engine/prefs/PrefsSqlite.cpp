@@ -5,9 +5,12 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <system_error>
 
@@ -169,6 +172,30 @@ Attempt TryOpen(const std::string& path, const PrefsSqliteOptions& options) {
     if (sqlite3_db_readonly(db, "main") == 1) return Fail(db, Failure::Unusable, "read-only file");
 
     std::string text;
+    // The store is a few pages, so a full structural check on every open costs next to nothing
+    // and turns a damaged file into one clear message now rather than odd reads later.
+    rc = QueryText(db, "PRAGMA quick_check", text);
+    if (rc != SQLITE_OK) return Fail(db, Classify(rc), ErrorText(db, rc));
+    if (text != "ok") return Fail(db, Failure::Unusable, "damaged: " + text);
+
+    std::string appId, version, objects;
+    if ((rc = QueryText(db, "PRAGMA application_id", appId)) != SQLITE_OK ||
+        (rc = QueryText(db, "PRAGMA user_version", version)) != SQLITE_OK ||
+        (rc = QueryText(db, "SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK) {
+        return Fail(db, Classify(rc), ErrorText(db, rc));
+    }
+    // Up to here nothing is written (beyond SQLite finishing an interrupted write of its own), so
+    // a file that turns out not to be ours is moved aside as it was.
+    const bool fresh = appId == "0" && version == "0" && objects == "0";
+    if (!fresh) {
+        if (appId != std::to_string(ApplicationId)) {
+            return Fail(db, Failure::Unusable, "not a preferences store");
+        }
+        if (version != std::to_string(SchemaVersion)) {
+            return Fail(db, Failure::Unusable, "unknown store version " + version);
+        }
+    }
+
     rc = QueryText(db, "PRAGMA journal_mode=WAL", text);
     if (rc != SQLITE_OK) return Fail(db, Classify(rc), ErrorText(db, rc));
     if (text != "wal") return Fail(db, Failure::Unusable, "cannot use write-ahead logging");
@@ -185,19 +212,7 @@ Attempt TryOpen(const std::string& path, const PrefsSqliteOptions& options) {
                      nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Fail(db, Classify(rc), ErrorText(db, rc));
 
-    // The store is a few pages, so a full structural check on every open costs next to nothing
-    // and turns a damaged file into one clear message now rather than odd reads later.
-    rc = QueryText(db, "PRAGMA quick_check", text);
-    if (rc != SQLITE_OK) return Fail(db, Classify(rc), ErrorText(db, rc));
-    if (text != "ok") return Fail(db, Failure::Unusable, "damaged: " + text);
-
-    std::string appId, version, objects;
-    if ((rc = QueryText(db, "PRAGMA application_id", appId)) != SQLITE_OK ||
-        (rc = QueryText(db, "PRAGMA user_version", version)) != SQLITE_OK ||
-        (rc = QueryText(db, "SELECT count(*) FROM sqlite_schema", objects)) != SQLITE_OK) {
-        return Fail(db, Classify(rc), ErrorText(db, rc));
-    }
-    if (appId == "0" && version == "0" && objects == "0") {
+    if (fresh) {
         // A new (or zero-length) file: lay out the schema in one transaction, so a kill during
         // creation leaves either an empty file or a complete store.
         const std::string create = std::string("BEGIN IMMEDIATE;") + CreateSchemaSql +
@@ -206,12 +221,43 @@ Attempt TryOpen(const std::string& path, const PrefsSqliteOptions& options) {
                                    ";COMMIT;";
         rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return Fail(db, Classify(rc), ErrorText(db, rc));
-    } else if (appId != std::to_string(ApplicationId)) {
-        return Fail(db, Failure::Unusable, "not a preferences store");
-    } else if (version != std::to_string(SchemaVersion)) {
-        return Fail(db, Failure::Unusable, "unknown store version " + version);
     }
     return {db, Failure::None, {}};
+}
+
+// Looks at the file before SQLite does. SQLite deletes a log it cannot use when it closes, so a
+// file that is plainly not our store must be turned away here, with its log still next to it
+// for MoveAside. Only the header is judged: anything subtler is left to SQLite's own checks.
+Failure CheckHeader(const std::string& path, std::string& error) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        error = "not a regular file";
+        return Failure::Unusable;
+    }
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[100] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    const std::streamsize got = in.gcount();
+    if (!in && !in.eof()) {
+        error = "cannot read the file";
+        return Failure::Unusable;
+    }
+    if (got == 0) return Failure::None;                 // an empty file is a new store
+    static constexpr char Magic[] = "SQLite format 3";  // with its NUL: 16 bytes
+    if (got < static_cast<std::streamsize>(sizeof header) ||
+        std::memcmp(header, Magic, sizeof Magic) != 0) {
+        error = "file is not a database";
+        return Failure::Unusable;
+    }
+    // The application id is a big-endian int at offset 68. Zero is allowed: a store killed right
+    // after creation may have its id only in the log so far.
+    const std::uint32_t id = (std::uint32_t{header[68]} << 24) | (std::uint32_t{header[69]} << 16) |
+                             (std::uint32_t{header[70]} << 8) | std::uint32_t{header[71]};
+    if (id != 0 && id != static_cast<std::uint32_t>(ApplicationId)) {
+        error = "not a preferences store";
+        return Failure::Unusable;
+    }
+    return Failure::None;
 }
 
 std::string Timestamp() {
@@ -259,7 +305,9 @@ struct PrefsSqlite::Statements {
 std::unique_ptr<PrefsSqlite> PrefsSqlite::Open(const std::string& path,
                                                const PrefsSqliteOptions& options) {
     const bool existed = Exists(path);
-    Attempt attempt = TryOpen(path, options);
+    Attempt attempt;
+    if (existed) attempt.failure = CheckHeader(path, attempt.error);
+    if (attempt.failure == Failure::None) attempt = TryOpen(path, options);
     if (attempt.failure == Failure::Busy) {
         std::fprintf(stderr,
                      "prefs: %s is in use by another process (%s); preferences will not be "
