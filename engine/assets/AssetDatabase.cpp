@@ -1,0 +1,191 @@
+#include "engine/assets/AssetDatabase.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/assets/Fields.h"
+#include "engine/assets/Registry.h"
+#include "engine/core/Statics.h"
+
+namespace engine {
+
+namespace {
+struct State {
+    std::string root = ".";
+    std::unordered_map<std::string, std::unique_ptr<Asset>> cache;
+    std::unordered_map<std::string, AssetDatabase::FileLoader> loaders;
+    std::vector<std::string> loading;  // cycle detection
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+std::string Extension(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    return path.substr(dot);
+}
+
+// Content paths are relative and stay inside the content tree.
+bool SafeRelativePath(const std::string& p) {
+    if (p.empty() || p[0] == '/' || p.find('\\') != std::string::npos) return false;
+    std::stringstream ss(p);
+    std::string part;
+    while (std::getline(ss, part, '/'))
+        if (part == "..") return false;
+    return true;
+}
+}  // namespace
+
+void AssetDatabase::SetRoot(std::string root) {
+    Statics::Register(&AssetDatabase::Reset);
+    S().root = std::move(root);
+}
+const std::string& AssetDatabase::Root() {
+    return S().root;
+}
+std::string AssetDatabase::FullPath(const std::string& path) {
+    return S().root + "/" + path;
+}
+
+void AssetDatabase::ReadTextFile(const std::string& full, std::string& out) {
+    std::ifstream in(full, std::ios::binary);
+    if (!in) throw LoadError(full + ": cannot open file");
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+}
+
+void AssetDatabase::RegisterLoader(const std::string& ext, FileLoader loader) {
+    S().loaders[ext] = std::move(loader);
+}
+
+void AssetDatabase::Add(const std::string& path, std::unique_ptr<Asset> asset) {
+    Statics::Register(&AssetDatabase::Reset);
+    asset->SetAssetPath(path);
+    S().cache[path] = std::move(asset);
+}
+
+Asset* AssetDatabase::Load(const std::string& path) {
+    Statics::Register(&AssetDatabase::Reset);
+    auto& s = S();
+    if (auto it = s.cache.find(path); it != s.cache.end()) return it->second.get();
+    if (!SafeRelativePath(path))
+        throw LoadError(path +
+                        ": asset paths are relative to the content folder and may not leave it");
+    for (const auto& l : s.loading)
+        if (l == path)
+            throw LoadError(path + ": asset refers to itself through a cycle of references");
+    const std::string ext = Extension(path);
+    const std::string full = FullPath(path);
+    std::unique_ptr<Asset> asset;
+    s.loading.push_back(path);
+    struct Pop {
+        ~Pop() { S().loading.pop_back(); }
+    } pop;
+    if (ext == ".json") {
+        std::string text;
+        ReadTextFile(full, text);
+        nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+        if (j.is_discarded()) throw LoadError(path + ": not valid JSON");
+        if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
+            throw LoadError(path + ": an asset file needs a \"type\" string");
+        const std::string type = j["type"].get<std::string>();
+        const Registry::AssetType* t = Registry::FindAsset(type);
+        if (!t) throw LoadError(path + ": unknown asset type \"" + type + "\"");
+        asset = t->create();
+        asset->SetAssetPath(path);
+        LoadContext ctx(path);
+        JsonReader r(j, ctx, type + ".");
+        t->fields(asset.get(), r);
+        r.Finish({"type"});
+        if (!ctx.fixups.empty())
+            ctx.Fail(ctx.fixups.front().field, "an asset cannot refer to scene objects");
+        t->loaded(asset.get());
+    } else {
+        auto it = s.loaders.find(ext);
+        if (it == s.loaders.end())
+            throw LoadError(path + ": no loader for files of type \"" + ext + "\"");
+        asset = it->second(full, path);
+        if (!asset) throw LoadError(path + ": could not be loaded");
+        asset->SetAssetPath(path);
+    }
+    Asset* raw = asset.get();
+    s.cache[path] = std::move(asset);
+    return raw;
+}
+
+void AssetDatabase::Reset() {
+    auto& s = S();
+    s.cache.clear();
+    s.loading.clear();
+    // Loaders belong to modules and stay registered; the root is set again by each run.
+}
+
+// ---- Field helpers used by JsonReader ------------------------------------------------------
+
+void LoadContext::Fail(const std::string& field, const std::string& message) const {
+    std::string m = file;
+    if (!object.empty()) m += ": " + object;
+    if (!field.empty()) m += ": " + field;
+    m += ": " + message;
+    throw LoadError(m);
+}
+
+std::string JsonTypeName(const nlohmann::json& j) {
+    if (j.is_null()) return "null";
+    if (j.is_boolean()) return "a boolean";
+    if (j.is_number_integer()) return "an integer";
+    if (j.is_number()) return "a number";
+    if (j.is_string()) return "a string";
+    if (j.is_array()) return "a list";
+    return "an object";
+}
+
+Asset* LoadAssetForField(const std::string& path, LoadContext& ctx, const std::string& field) {
+    try {
+        return AssetDatabase::Load(path);
+    } catch (const LoadError& e) {
+        ctx.Fail(field, std::string("cannot load asset: ") + e.what());
+    }
+}
+
+void JsonReader::Finish(std::initializer_list<const char*> alsoAllowed) const {
+    for (auto it = _json.begin(); it != _json.end(); ++it) {
+        const std::string& k = it.key();
+        if (_seen.count(k)) continue;
+        bool allowed = false;
+        for (const char* a : alsoAllowed) allowed |= k == a;
+        if (!allowed) _ctx.Fail(_prefix + k, "unknown field");
+    }
+}
+
+Color ParseHexColor(const std::string& s, bool* ok) {
+    *ok = false;
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return {};
+    unsigned v[4] = {0, 0, 0, 255};
+    for (size_t i = 0; i < (s.size() - 1) / 2; ++i) {
+        unsigned byte = 0;
+        for (int k = 0; k < 2; ++k) {
+            const char c = s[1 + i * 2 + static_cast<size_t>(k)];
+            unsigned d;
+            if (c >= '0' && c <= '9')
+                d = static_cast<unsigned>(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                d = static_cast<unsigned>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                d = static_cast<unsigned>(c - 'A' + 10);
+            else
+                return {};
+            byte = byte * 16 + d;
+        }
+        v[i] = byte;
+    }
+    *ok = true;
+    return {v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f};
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+// Loads assets by content-relative path, once: a second Load of the same path returns the same
+// object, which is what makes asset identity meaningful (two colour assets with equal values
+// stay two colours). JSON data assets name their registered type ({"type": "ColorData", ...});
+// other files go to a loader registered for their extension (.png, .wav, .ogg, .glsl...).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/assets/Asset.h"
+
+namespace engine {
+
+class AssetDatabase {
+public:
+    // Root folder of the content tree (holds build.json, layers.json, scenes/, assets/...).
+    static void SetRoot(std::string root);
+    static const std::string& Root();
+    static std::string FullPath(const std::string& path);
+
+    // Throws LoadError with a message naming the file on a missing or broken asset.
+    static Asset* Load(const std::string& path);
+    template <class T>
+    static T* Load(const std::string& path) {
+        Asset* a = Load(path);
+        T* t = dynamic_cast<T*>(a);
+        if (!t) throw LoadError(path + ": asset is not of the requested type");
+        return t;
+    }
+    // Registers an asset made in code under a path (tests, generated assets).
+    static void Add(const std::string& path, std::unique_ptr<Asset> asset);
+
+    using FileLoader =
+        std::function<std::unique_ptr<Asset>(const std::string& fullPath, const std::string& path)>;
+    // `extension` includes the dot: ".png".
+    static void RegisterLoader(const std::string& extension, FileLoader loader);
+
+    static void ReadTextFile(const std::string& fullPath, std::string& out);  // throws LoadError
+
+    static void Reset();
+};
+
+}  // namespace engine

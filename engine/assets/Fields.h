@@ -1,0 +1,299 @@
+// Field reflection: every component and asset type declares its serialised fields once,
+//   template <class F> void Fields(F& f) { f("hardMatchThreshold", hardMatchThreshold); ... }
+// and the same declaration drives loading (JsonReader), the content checker and dumps.
+// Supported field types: bool, integers, float, std::string, enums (number or name), the math
+// types, LayerMask, std::vector of any of these, nested records with their own Fields, asset
+// pointers (a content path) and object/component pointers (an object id in the same file).
+#pragma once
+
+#include <array>
+#include <functional>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/assets/Asset.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Object.h"
+#include "engine/math/Color.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Ray.h"
+#include "engine/math/Vector.h"
+
+namespace engine {
+
+// Field flags.
+inline constexpr int Required = 1;  // a reference that must be set
+
+// Specialise to read and write an enum by name:
+//   template <> struct EnumNames<ShapeType> { static constexpr std::array names{"Circle", ...}; };
+// Names are listed by value starting at 0.
+template <class E>
+struct EnumNames;
+
+template <class E>
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumNames<E>::names;
+};
+
+struct FieldProbe {
+    template <class T>
+    void operator()(const char*, T&, int = 0) {}
+};
+
+template <class T>
+concept HasFields = requires(T& t, FieldProbe& f) {
+    t.Fields(f);
+};
+
+class AssetDatabase;
+
+// Per-file state of a load: where we are (for messages) and the object references to resolve
+// once every object of the file exists.
+class LoadContext {
+public:
+    explicit LoadContext(std::string file) : file(std::move(file)) {}
+
+    std::string file;
+    std::string object;  // "object 'Board/Controller' (id 3)" or "" for assets
+    struct Fixup {
+        int64_t id;
+        std::string component;  // wanted component type name, "" = any matching T
+        std::string field;
+        std::function<bool(GameObject*, const std::string& component)> apply;  // false = wrong type
+        std::string wanted;
+    };
+    std::vector<Fixup> fixups;
+
+    [[noreturn]] void Fail(const std::string& field, const std::string& message) const;
+};
+
+std::string JsonTypeName(const nlohmann::json& j);
+// Looks up a component's registered type name (for messages and component-typed references).
+std::string ComponentTypeName(const Component* c);
+// Loads an asset through the database; throws LoadError naming `ctx` and `field` on failure.
+Asset* LoadAssetForField(const std::string& path, LoadContext& ctx, const std::string& field);
+
+class JsonReader {
+public:
+    JsonReader(const nlohmann::json& object, LoadContext& ctx, std::string prefix)
+        : _json(object), _ctx(ctx), _prefix(std::move(prefix)) {}
+
+    template <class T>
+    void operator()(const char* name, T& value, int flags = 0) {
+        _seen.insert(name);
+        const std::string field = _prefix + name;
+        auto it = _json.find(name);
+        if (it == _json.end() || it->is_null()) {
+            if constexpr (std::is_pointer_v<T>) {
+                if (flags & Required) _ctx.Fail(field, "required reference is missing");
+            }
+            return;
+        }
+        Read(*it, value, field);
+    }
+
+    // Reports the first field present in the JSON that the type does not declare.
+    void Finish(std::initializer_list<const char*> alsoAllowed = {}) const;
+
+    template <class T>
+    void Read(const nlohmann::json& j, T& value, const std::string& field);
+
+private:
+    [[noreturn]] void TypeFail(const std::string& field, const char* wanted,
+                               const nlohmann::json& j) const {
+        _ctx.Fail(field, std::string("expected ") + wanted + ", got " + JsonTypeName(j));
+    }
+    float ReadFloat(const nlohmann::json& j, const std::string& field) const {
+        if (!j.is_number()) TypeFail(field, "a number", j);
+        return j.get<float>();
+    }
+    template <size_t N>
+    std::array<float, N> ReadFloats(const nlohmann::json& j, const std::string& field,
+                                    const char* wanted) const {
+        if (!j.is_array() || j.size() != N) TypeFail(field, wanted, j);
+        std::array<float, N> out{};
+        for (size_t i = 0; i < N; ++i)
+            out[i] = ReadFloat(j[i], field + "[" + std::to_string(i) + "]");
+        return out;
+    }
+
+    const nlohmann::json& _json;
+    LoadContext& _ctx;
+    std::string _prefix;
+    std::unordered_set<std::string_view> _seen;
+};
+
+Color ParseHexColor(const std::string& s, bool* ok);
+
+template <class T>
+void JsonReader::Read(const nlohmann::json& j, T& value, const std::string& field) {
+    if constexpr (std::is_same_v<T, nlohmann::json>) {
+        value = j;  // kept raw (templates hold their object list this way)
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (!j.is_boolean()) TypeFail(field, "true or false", j);
+        value = j.get<bool>();
+    } else if constexpr (std::is_integral_v<T>) {
+        if (!j.is_number_integer()) TypeFail(field, "an integer", j);
+        const auto v = j.get<int64_t>();
+        if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+            (v > 0 &&
+             static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
+            _ctx.Fail(field, "integer " + std::to_string(v) + " is out of range");
+        value = static_cast<T>(v);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        value = static_cast<T>(ReadFloat(j, field));
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!j.is_string()) TypeFail(field, "a string", j);
+        value = j.get<std::string>();
+    } else if constexpr (std::is_enum_v<T>) {
+        using U = std::underlying_type_t<T>;
+        if (j.is_number_integer()) {
+            U u{};
+            Read(j, u, field);
+            value = static_cast<T>(u);
+            return;
+        }
+        if constexpr (NamedEnum<T>) {
+            if (j.is_string()) {
+                const auto s = j.get<std::string>();
+                const auto& names = EnumNames<T>::names;
+                for (size_t i = 0; i < names.size(); ++i)
+                    if (s == names[i]) {
+                        value = static_cast<T>(i);
+                        return;
+                    }
+                std::string all;
+                for (const char* n : names) all += std::string(all.empty() ? "" : ", ") + n;
+                _ctx.Fail(field, "unknown value \"" + s + "\" (one of: " + all + ")");
+            }
+            TypeFail(field, "a name or an integer", j);
+        } else {
+            TypeFail(field, "an integer", j);
+        }
+    } else if constexpr (std::is_same_v<T, Vector2>) {
+        auto a = ReadFloats<2>(j, field, "[x, y]");
+        value = {a[0], a[1]};
+    } else if constexpr (std::is_same_v<T, Vector3>) {
+        auto a = ReadFloats<3>(j, field, "[x, y, z]");
+        value = {a[0], a[1], a[2]};
+    } else if constexpr (std::is_same_v<T, Vector4>) {
+        auto a = ReadFloats<4>(j, field, "[x, y, z, w]");
+        value = {a[0], a[1], a[2], a[3]};
+    } else if constexpr (std::is_same_v<T, Rect>) {
+        auto a = ReadFloats<4>(j, field, "[x, y, width, height]");
+        value = {a[0], a[1], a[2], a[3]};
+    } else if constexpr (std::is_same_v<T, Quaternion>) {
+        // Euler degrees [x, y, z], as designers write rotations.
+        auto a = ReadFloats<3>(j, field, "Euler degrees [x, y, z]");
+        value = Quaternion::Euler(a[0], a[1], a[2]);
+    } else if constexpr (std::is_same_v<T, Color>) {
+        if (j.is_string()) {
+            bool ok = false;
+            value = ParseHexColor(j.get<std::string>(), &ok);
+            if (!ok)
+                _ctx.Fail(field, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" +
+                                     j.get<std::string>() + "\"");
+            return;
+        }
+        if (j.is_array() && j.size() == 3) {
+            auto a = ReadFloats<3>(j, field, "[r, g, b, a]");
+            value = {a[0], a[1], a[2], 1.0f};
+            return;
+        }
+        auto a = ReadFloats<4>(j, field, "[r, g, b, a] or \"#RRGGBB\"");
+        value = {a[0], a[1], a[2], a[3]};
+    } else if constexpr (std::is_same_v<T, LayerMask>) {
+        if (j.is_number_integer()) {
+            value = LayerMask{j.get<uint32_t>()};
+            return;
+        }
+        if (!j.is_array()) TypeFail(field, "a list of layer names or an integer mask", j);
+        uint32_t v = 0;
+        for (const auto& n : j) {
+            if (!n.is_string()) TypeFail(field, "a layer name", n);
+            const int l = Layers::NameToLayer(n.get<std::string>());
+            if (l < 0) _ctx.Fail(field, "unknown layer \"" + n.get<std::string>() + "\"");
+            v |= 1u << l;
+        }
+        value = LayerMask{v};
+    } else if constexpr (requires {
+                             typename T::value_type;
+                             value.push_back(std::declval<typename T::value_type>());
+                         } &&
+                         !std::is_same_v<T, std::string>) {
+        if (!j.is_array()) TypeFail(field, "a list", j);
+        value.clear();
+        value.resize(j.size());
+        for (size_t i = 0; i < j.size(); ++i)
+            Read(j[i], value[i], field + "[" + std::to_string(i) + "]");
+    } else if constexpr (std::is_pointer_v<T>) {
+        using P = std::remove_cv_t<std::remove_pointer_t<T>>;
+        if constexpr (std::is_base_of_v<Asset, P>) {
+            if (!j.is_string()) TypeFail(field, "an asset path", j);
+            Asset* a = LoadAssetForField(j.get<std::string>(), _ctx, field);
+            P* typed = dynamic_cast<P*>(a);
+            if (!typed)
+                _ctx.Fail(field,
+                          "asset \"" + j.get<std::string>() + "\" is not of the expected type");
+            value = typed;
+        } else if constexpr (std::is_same_v<P, GameObject> || std::is_base_of_v<Component, P> ||
+                             std::is_polymorphic_v<P>) {
+            int64_t id = 0;
+            std::string component;
+            if (j.is_number_integer()) {
+                id = j.get<int64_t>();
+            } else if (j.is_object() && j.contains("id") && j["id"].is_number_integer()) {
+                id = j["id"].get<int64_t>();
+                if (j.contains("component")) {
+                    if (!j["component"].is_string())
+                        TypeFail(field + ".component", "a component type name", j["component"]);
+                    component = j["component"].get<std::string>();
+                }
+                for (auto it = j.begin(); it != j.end(); ++it)
+                    if (it.key() != "id" && it.key() != "component")
+                        _ctx.Fail(field, "unknown key \"" + it.key() +
+                                             "\" in a reference (use id and component)");
+            } else {
+                TypeFail(field, "an object id or {\"id\": N, \"component\": \"Type\"}", j);
+            }
+            T* slot = &value;
+            LoadContext::Fixup fx;
+            fx.id = id;
+            fx.component = component;
+            fx.field = field;
+            fx.wanted = typeid(P).name();
+            fx.apply = [slot](GameObject* go, const std::string& comp) -> bool {
+                if constexpr (std::is_same_v<P, GameObject>) {
+                    *slot = go;
+                    return comp.empty();
+                } else {
+                    for (const auto& c : go->components()) {
+                        if (!comp.empty() && ComponentTypeName(c.get()) != comp) continue;
+                        if (P* p = dynamic_cast<P*>(c.get())) {
+                            *slot = p;
+                            return true;
+                        }
+                    }
+                    return false;
+                }
+            };
+            _ctx.fixups.push_back(std::move(fx));
+        } else {
+            static_assert(sizeof(P) == 0, "unsupported pointer field type");
+        }
+    } else if constexpr (HasFields<T>) {
+        if (!j.is_object()) TypeFail(field, "an object", j);
+        JsonReader nested(j, _ctx, field + ".");
+        value.Fields(nested);
+        nested.Finish();
+    } else {
+        static_assert(sizeof(T) == 0, "unsupported field type");
+    }
+}
+
+}  // namespace engine

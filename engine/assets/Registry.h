@@ -1,0 +1,67 @@
+// The component and asset type registry: type names as they appear in content files, how to
+// create each type and how to read its fields. Each module registers its types from one
+// function (RegisterXxxTypes); registering a name twice keeps the first.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <typeindex>
+
+#include "engine/assets/Fields.h"
+
+namespace engine {
+
+class Registry {
+public:
+    struct ComponentType {
+        std::string name;
+        std::function<std::unique_ptr<Component>()> create;
+        std::function<void(Component*, JsonReader&)> fields;
+    };
+    struct AssetType {
+        std::string name;
+        std::function<std::unique_ptr<Asset>()> create;
+        std::function<void(Asset*, JsonReader&)> fields;
+        std::function<void(Asset*)> loaded;  // after fields are read (derived values, checks)
+    };
+
+    template <class T>
+    static void AddComponent(const std::string& name) {
+        ComponentType t;
+        t.name = name;
+        t.create = [] { return std::make_unique<T>(); };
+        t.fields = [](Component* c, JsonReader& r) {
+            if constexpr (HasFields<T>) static_cast<T*>(c)->Fields(r);
+        };
+        AddComponentType(std::type_index(typeid(T)), std::move(t));
+    }
+
+    template <class T>
+    static void AddAsset(const std::string& name) {
+        AssetType t;
+        t.name = name;
+        t.create = [] { return std::make_unique<T>(); };
+        t.fields = [](Asset* a, JsonReader& r) {
+            if constexpr (HasFields<T>) static_cast<T*>(a)->Fields(r);
+        };
+        t.loaded = [](Asset* a) {
+            if constexpr (requires(T & x) { x.OnLoaded(); }) static_cast<T*>(a)->OnLoaded();
+        };
+        AddAssetType(std::type_index(typeid(T)), std::move(t));
+    }
+
+    static const ComponentType* FindComponent(const std::string& name);
+    static const AssetType* FindAsset(const std::string& name);
+    static std::string NameOf(const Component* c);
+
+private:
+    static void AddComponentType(std::type_index type, ComponentType t);
+    static void AddAssetType(std::type_index type, AssetType t);
+};
+
+// Registers the core's own types: the object template ("Prefab"). Transform is built in.
+void RegisterCoreTypes();
+
+}  // namespace engine

@@ -1,0 +1,142 @@
+#include "engine/core/SceneManager.h"
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+namespace {
+void DefaultErrorHandler(const std::string& message) {
+    std::fprintf(stderr, "tintwell: %s\n", message.c_str());
+    Engine::Quit(2);
+}
+
+struct State {
+    std::vector<std::string> buildList;
+    std::vector<std::shared_ptr<AsyncOperation>> pending;
+    SceneManager::ErrorHandler onError = &DefaultErrorHandler;
+};
+State& S() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+bool SceneManager::LoadBuildList(const std::string& root, std::string* error) {
+    Statics::Register(&SceneManager::Reset);
+    const std::string path = root + "/build.json";
+    std::ifstream in(path);
+    auto fail = [&](const std::string& why) {
+        if (error) *error = path + ": " + why;
+        return false;
+    };
+    if (!in) return fail("cannot open the scene build list");
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded()) return fail("not valid JSON");
+    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
+        return fail("expected {\"scenes\": [paths...]}");
+    std::vector<std::string> list;
+    for (const auto& e : j["scenes"]) {
+        if (!e.is_string()) return fail("every scene entry must be a path string");
+        list.push_back(e.get<std::string>());
+    }
+    if (list.empty()) return fail("the build list is empty");
+    S().buildList = std::move(list);
+    return true;
+}
+
+void SceneManager::SetBuildList(std::vector<std::string> paths) {
+    Statics::Register(&SceneManager::Reset);
+    S().buildList = std::move(paths);
+}
+
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(S().buildList.size());
+}
+
+std::string SceneManager::GetScenePathByBuildIndex(int i) {
+    const auto& l = S().buildList;
+    if (i < 0 || i >= static_cast<int>(l.size())) return {};
+    return l[static_cast<size_t>(i)];
+}
+
+Scene* SceneManager::GetActiveScene() {
+    return Runtime::ActiveScene();
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
+    Statics::Register(&SceneManager::Reset);
+    auto op = std::make_shared<AsyncOperation>();
+    op->buildIndex = buildIndex;
+    op->requestedFrame = Time::frameCount;
+    S().pending.push_back(op);
+    return op;
+}
+
+bool SceneManager::LoadScene(int buildIndex) {
+    return LoadNow(buildIndex);
+}
+
+bool SceneManager::LoadNow(int buildIndex) {
+    const std::string path = GetScenePathByBuildIndex(buildIndex);
+    if (path.empty()) {
+        S().onError("no scene at build index " + std::to_string(buildIndex) +
+                    " (the build list has " + std::to_string(sceneCountInBuildSettings()) + ")");
+        return false;
+    }
+    // Build the whole new scene first: a broken file leaves the running scene untouched.
+    std::unique_ptr<Scene> next;
+    std::vector<GameObject*> order;
+    try {
+        next = SceneLoader::LoadScene(path, buildIndex, order);
+    } catch (const LoadError& e) {
+        S().onError(e.what());
+        return false;
+    }
+    std::vector<Scene*> old;
+    for (const auto& s : Runtime::LoadedScenes())
+        if (s.get() != Runtime::PersistentSceneIfAny()) old.push_back(s.get());
+    for (Scene* s : old) Runtime::UnloadScene(s);
+    Scene* added = Runtime::AddScene(std::move(next));
+    Runtime::SetActiveScene(added);
+    Runtime::ActivateObjects(order);
+    return true;
+}
+
+void SceneManager::ProcessPendingLoads() {
+    auto& s = S();
+    if (s.pending.empty()) return;
+    // Only loads asked for before this frame began complete now.
+    std::vector<std::shared_ptr<AsyncOperation>> due, later;
+    for (auto& op : s.pending) (op->requestedFrame < Time::frameCount ? due : later).push_back(op);
+    s.pending = std::move(later);
+    for (auto& op : due) {
+        const bool ok = LoadNow(op->buildIndex);
+        op->failed = !ok;
+        op->progress = 1;
+        op->isDone = true;
+    }
+}
+
+void SceneManager::SetErrorHandler(ErrorHandler handler) {
+    Statics::Register(&SceneManager::Reset);
+    S().onError = handler ? handler : &DefaultErrorHandler;
+}
+
+void SceneManager::Reset() {
+    auto& s = S();
+    s.buildList.clear();
+    s.pending.clear();
+    s.onError = &DefaultErrorHandler;
+}
+
+}  // namespace engine

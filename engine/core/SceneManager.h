@@ -1,0 +1,65 @@
+// Scene progression: the build list (content/build.json), scene count and paths, and
+// single-mode asynchronous loads that finish at the start of a later frame (old scene:
+// OnDisable, OnDestroy; new scene: created, Awake, OnEnable). Objects marked
+// DontDestroyOnLoad survive. A scene that fails to load is reported and the run quits with
+// status 2; the old scene is never half-replaced.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Scene;
+
+class AsyncOperation {
+public:
+    bool isDone = false;
+    bool failed = false;
+    float progress = 0;
+    // co_await op->Wait() inside a routine.
+    WaitUntil Wait() const {
+        return WaitUntil{[self = this] { return self->isDone; }};
+    }
+
+private:
+    friend class SceneManager;
+    int buildIndex = -1;
+    int requestedFrame = 0;
+};
+
+class SceneManager {
+public:
+    // Reads `<root>/build.json` ({"scenes": ["scenes/Boot.json", ...]}). Returns false with a
+    // message naming the file on a bad list.
+    static bool LoadBuildList(const std::string& contentRoot, std::string* error = nullptr);
+    static void SetBuildList(std::vector<std::string> scenePaths);
+
+    static int sceneCountInBuildSettings();
+    // "" for an index outside the list.
+    static std::string GetScenePathByBuildIndex(int buildIndex);
+    static Scene* GetActiveScene();
+
+    // Queues a single-mode load; it completes at step 2 of the next frame. The handle stays
+    // valid after completion.
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+    // Loads at once (boot and tests). Returns false and reports on failure.
+    static bool LoadScene(int buildIndex);
+
+    // Frame step 2.
+    static void ProcessPendingLoads();
+
+    // Where load failures are reported; the default prints to stderr and quits with status 2.
+    using ErrorHandler = void (*)(const std::string& message);
+    static void SetErrorHandler(ErrorHandler handler);
+
+    static void Reset();
+
+private:
+    static bool LoadNow(int buildIndex);
+};
+
+}  // namespace engine

@@ -1,0 +1,92 @@
+#include <cstdint>
+
+#include "engine/core/Random.h"
+#include "engine/core/Statics.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+float Time::deltaTime = 0;
+float Time::unscaledDeltaTime = 0;
+float Time::timeScale = 1;
+float Time::time = 0;
+float Time::unscaledTime = 0;
+int Time::frameCount = 0;
+double Time::timeAsDouble = 0;
+double Time::unscaledTimeAsDouble = 0;
+
+void Time::Advance(float unscaledDt) {
+    static const bool registered = (Statics::Register(&Time::Reset), true);
+    (void)registered;
+    if (!(unscaledDt >= 0)) unscaledDt = 0;  // NaN or negative clock steps count as no time
+    unscaledDeltaTime = unscaledDt;
+    deltaTime = unscaledDt * (timeScale > 0 ? timeScale : 0);
+    timeAsDouble += deltaTime;
+    unscaledTimeAsDouble += unscaledDt;
+    time = static_cast<float>(timeAsDouble);
+    unscaledTime = static_cast<float>(unscaledTimeAsDouble);
+    ++frameCount;
+}
+
+void Time::Reset() {
+    deltaTime = unscaledDeltaTime = 0;
+    timeScale = 1;
+    time = unscaledTime = 0;
+    timeAsDouble = unscaledTimeAsDouble = 0;
+    frameCount = 0;
+}
+
+namespace {
+// xorshift128+: small, fast and identical everywhere.
+uint64_t g_s0 = 0x9E3779B97F4A7C15ull, g_s1 = 0xBF58476D1CE4E5B9ull;
+
+uint64_t SplitMix(uint64_t& x) {
+    uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+}  // namespace
+
+void Random::InitState(uint32_t seed) {
+    uint64_t x = seed;
+    g_s0 = SplitMix(x);
+    g_s1 = SplitMix(x);
+    Statics::Register(&Random::Reset);
+}
+
+void Random::Reset() {
+    InitState(0);
+}
+
+uint32_t Random::NextU32() {
+    uint64_t s1 = g_s0;
+    const uint64_t s0 = g_s1;
+    g_s0 = s0;
+    s1 ^= s1 << 23;
+    g_s1 = s1 ^ s0 ^ (s1 >> 17) ^ (s0 >> 26);
+    return static_cast<uint32_t>((g_s1 + s0) >> 32);
+}
+
+int Random::Range(int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive) return minInclusive;
+    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+    // Rejection sampling keeps every value equally likely.
+    const uint64_t limit = (uint64_t{1} << 32) - ((uint64_t{1} << 32) % span);
+    uint64_t r;
+    do {
+        r = NextU32();
+    } while (r >= limit);
+    return static_cast<int>(static_cast<int64_t>(minInclusive) + static_cast<int64_t>(r % span));
+}
+
+float Random::value() {
+    // 24 random bits over 2^24 - 1 steps reaches both 0 and 1 exactly.
+    return static_cast<float>(NextU32() >> 8) / 16777215.0f;
+}
+
+float Random::Range(float min, float max) {
+    return min + (max - min) * value();
+}
+
+}  // namespace engine

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include "Fixture.h"
+#include "engine/assets/SceneLoader.h"
+
+using namespace engine;
+using namespace coretest;
+
+namespace {
+std::string ErrorOf(const std::string& sceneText) {
+    std::vector<GameObject*> order;
+    try {
+        SceneLoader::ParseScene("scenes/Bad.json", sceneText, 0, order);
+    } catch (const engine::LoadError& e) {
+        return e.what();
+    }
+    return "(loaded)";
+}
+}  // namespace
+
+TEST_F(EngineTest, LoaderReadsFieldsAndResolvesReferences) {
+    Write("assets/T.json", R"({"type": "Prefab", "objects": [{"id": 1, "name": "T"}]})");
+    Build({{"scenes/S.json", R"({"objects": [
+      {"id": 7, "name": "R", "layer": "UI", "components": [{"type": "Recorder", "label": "r"}]},
+      {"id": 8, "name": "H", "parent": 7, "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0]},
+       "components": [{"type": "Holder", "count": -4, "speed": 2.5, "flag": true, "kind": "Triangle",
+         "where": [1, 2, 3], "tint": "#FF800080", "numbers": [3, 1, 2], "target": 7,
+         "recorder": {"id": 7, "component": "Recorder"}, "prefab": "assets/T.json", "mask": ["UI", "Default"]}]}
+    ]})"}});
+    ASSERT_TRUE(SceneManager::LoadScene(0));
+    Holder* h = FindFirst<Holder>();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->count, -4);
+    EXPECT_FLOAT_EQ(h->speed, 2.5f);
+    EXPECT_TRUE(h->flag);
+    EXPECT_EQ(h->kind, Kind::Triangle);
+    EXPECT_EQ(h->where, (Vector3{1, 2, 3}));
+    EXPECT_NEAR(h->tint.g, 128 / 255.0f, 1e-6);
+    EXPECT_NEAR(h->tint.a, 128 / 255.0f, 1e-6);
+    EXPECT_EQ(h->numbers, (std::vector<int>{3, 1, 2}));
+    ASSERT_NE(h->target, nullptr);
+    EXPECT_EQ(h->target->name(), "R");
+    EXPECT_EQ(h->target->layer(), Layers::NameToLayer("UI"));
+    EXPECT_EQ(h->recorder, h->target->GetComponent<Recorder>());
+    EXPECT_EQ(h->prefab, AssetDatabase::Load<Prefab>("assets/T.json"));  // one asset per path
+    EXPECT_TRUE(h->mask.Contains(0));
+    EXPECT_TRUE(h->mask.Contains(5));
+    EXPECT_FALSE(h->mask.Contains(1));
+    EXPECT_EQ(h->transform()->parent(), h->target->transform());
+    EXPECT_NEAR(h->transform()->localEulerAngles().y, 90.0f, 1e-3);
+}
+
+TEST_F(EngineTest, BadSceneFilesGiveOneClearError) {
+    Write("assets/Broken.json", R"({"type": "Prefab", "objects": [{"id": 1}, {"id": 2}]})");
+    Write("assets/NotJson.json", "{oops");
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"{not json", "scenes/Bad.json: not valid JSON"},
+        {R"({"objects": [], "extra": 1})", "scenes/Bad.json: extra: unknown field"},
+        {R"({"objects": [{"name": "A"}]})",
+         "scenes/Bad.json: object #0: id: every object needs an integer id"},
+        {R"({"objects": [{"id": 1}, {"id": 1}]})",
+         "scenes/Bad.json: object #1: id: id 1 is used twice"},
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Nope"}]}]})",
+         "scenes/Bad.json: object 'A' (id 1): components[0]: unknown component type \"Nope\""},
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Holder", "cuont": 1}]}]})",
+         "scenes/Bad.json: object 'A' (id 1): Holder.cuont: unknown field"},
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Holder", "count": "3"}]}]})",
+         "scenes/Bad.json: object 'A' (id 1): Holder.count: expected an integer, got a string"},
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Holder", "count": 3000000000}]}]})",
+         "scenes/Bad.json: object 'A' (id 1): Holder.count: integer 3000000000 is out of range"},
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Holder", "kind": "Hexagon"}]}]})",
+         "scenes/Bad.json: object 'A' (id 1): Holder.kind: unknown value \"Hexagon\" (one of: "
+         "Circle, Rectangle, Triangle)"},
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Holder", "target": 9}]}]})",
+         "scenes/Bad.json: object 'A' (id 1): Holder.target: dangling reference: no object with id "
+         "9"},
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Holder", "recorder": 1}]}]})",
+         "scenes/Bad.json: object 'A' (id 1): Holder.recorder: object id 1 ('A') has no a "
+         "component of the expected type"},
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "NeedsTemplate"}]}]})",
+         "scenes/Bad.json: object 'A' (id 1): NeedsTemplate.prefab: required reference is missing"},
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "NeedsTemplate", "prefab": "assets/Missing.json"}]}]})",
+         "scenes/Bad.json: object 'A' (id 1): NeedsTemplate.prefab: cannot load asset: "},
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "NeedsTemplate", "prefab": "assets/NotJson.json"}]}]})",
+         "scenes/Bad.json: object 'A' (id 1): NeedsTemplate.prefab: cannot load asset: "
+         "assets/NotJson.json: not valid JSON"},
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "NeedsTemplate", "prefab": "assets/Broken.json"}]}]})",
+         "scenes/Bad.json: object 'A' (id 1): NeedsTemplate.prefab: cannot load asset: "
+         "assets/Broken.json: objects: a template needs exactly one root object, found 2"},
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "NeedsTemplate", "prefab": "../../etc/passwd.json"}]}]})",
+         "scenes/Bad.json: object 'A' (id 1): NeedsTemplate.prefab: cannot load asset: "
+         "../../etc/passwd.json: asset paths are relative to the content folder and may not leave "
+         "it"},
+        {R"({"objects": [{"id": 1, "name": "A", "parent": 2}, {"id": 2, "name": "B", "parent": 1}]})",
+         "scenes/Bad.json: object 'B/A' (id 1): parent: parent chain loops back to this object"},
+        {R"({"objects": [{"id": 1, "name": "A", "layer": "Nowhere"}]})",
+         "scenes/Bad.json: object 'A' (id 1): layer: unknown layer \"Nowhere\""},
+        {R"({"objects": [{"id": 1, "name": "A", "transform": {"position": [1, 2]}}]})",
+         "scenes/Bad.json: object 'A' (id 1): Transform.position: expected [x, y, z], got a list"},
+    };
+    for (const Case& c : cases) {
+        const std::string got = ErrorOf(c.text);
+        EXPECT_EQ(got.rfind(c.error, 0), 0u) << "for " << c.text << "\n got: " << got;
+    }
+}
+
+TEST_F(EngineTest, AFailedAsyncLoadKeepsTheRunningSceneAndReports) {
+    static std::string reported;
+    reported.clear();
+    SceneManager::SetErrorHandler([](const std::string& m) { reported = m; });
+    Build(
+        {{"scenes/S.json",
+          R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Recorder", "label": "a"}]}]})"},
+         {"scenes/Bad.json", R"({"objects": [{"id": 1, "components": [{"type": "Nope"}]}]})"}});
+    ASSERT_TRUE(SceneManager::LoadScene(0));
+    Frame();
+    Log().clear();
+    auto op = SceneManager::LoadSceneAsync(1);
+    Frame();
+    EXPECT_TRUE(op->isDone);
+    EXPECT_TRUE(op->failed);
+    EXPECT_NE(reported.find("scenes/Bad.json"), std::string::npos);
+    EXPECT_EQ(Log(), std::vector<std::string>{});  // nothing of the old scene was torn down
+    EXPECT_NE(FindFirst<Recorder>(), nullptr);
+}
