@@ -1,0 +1,130 @@
+#include "pigment/Lut.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "pigment/LutEmbedded.h"
+#include "pigment/Solver.h"
+
+namespace pigment {
+namespace {
+
+constexpr int Last = LutSteps - 1;
+
+std::size_t TexelOffset(int r, int g, int b) {
+    const int x = (b % LutTilesPerRow) * LutSteps + r;
+    const int y = (b / LutTilesPerRow) * LutSteps + g;
+    return (static_cast<std::size_t>(y) * LutWidth + static_cast<std::size_t>(x)) * 4;
+}
+
+// 0..1 with NaN mapped to 0, so the float-to-index conversions below are always in range.
+float Unit(float v) {
+    return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+}
+
+// Rounds the four stored concentrations to bytes whose sum never exceeds 255, so the implied white
+// stays non-negative in every texel and in every interpolation between texels.
+void Quantise(const ConcentrationsD& p, std::uint8_t* texel) {
+    int q[4];
+    int sum = 0;
+    for (int i = 0; i < 4; ++i) {
+        q[i] = static_cast<int>(std::lround(std::clamp(p[i], 0.0, 1.0) * 255.0));
+        sum += q[i];
+    }
+    while (sum > 255) {
+        int largest = 0;
+        for (int i = 1; i < 4; ++i) {
+            if (q[i] > q[largest]) largest = i;
+        }
+        --q[largest];
+        --sum;
+    }
+    for (int i = 0; i < 4; ++i) texel[i] = static_cast<std::uint8_t>(q[i]);
+}
+
+}  // namespace
+
+const Lut& Lut::Shared() {
+    static const Lut lut = [] {
+        Lut l;
+        std::string error;
+        if (!detail::DecodeEmbeddedLut(l._rgba, error)) {
+            // Still correct, only slower to start: the same solver the baker runs.
+            std::fprintf(stderr, "pigment: %s; solving the table instead\n", error.c_str());
+            l = Bake();
+        }
+        return l;
+    }();
+    return lut;
+}
+
+std::array<std::uint8_t, 4> Lut::BakeTexel(int r, int g, int b) {
+    const std::array<double, 3> target{r / double(Last), g / double(Last), b / double(Last)};
+    std::array<std::uint8_t, 4> texel;
+    Quantise(SolveConcentrations(target).p, texel.data());
+    return texel;
+}
+
+Lut Lut::Bake() {
+    Lut lut;
+    lut._rgba.assign(static_cast<std::size_t>(LutWidth) * LutHeight * 4, 0);
+    for (int b = 0; b < LutSteps; ++b) {
+        for (int g = 0; g < LutSteps; ++g) {
+            for (int r = 0; r < LutSteps; ++r) {
+                const std::array<std::uint8_t, 4> texel = BakeTexel(r, g, b);
+                std::copy(texel.begin(), texel.end(), lut._rgba.begin() + TexelOffset(r, g, b));
+            }
+        }
+    }
+    return lut;
+}
+
+std::array<std::uint8_t, 4> Lut::Texel(int r, int g, int b) const {
+    const std::uint8_t* t = _rgba.data() + TexelOffset(r, g, b);
+    return {t[0], t[1], t[2], t[3]};
+}
+
+Concentrations Lut::Sample(float r, float g, float b) const {
+    // Grid coordinates; on the GPU these are the texel coordinates inside a slice's tile once the
+    // half-texel offset of texel centres is taken off.
+    const float qr = Unit(r) * float(Last);
+    const float qg = Unit(g) * float(Last);
+    const float qb = Unit(b) * float(Last);
+    const int r0 = static_cast<int>(qr);
+    const int g0 = static_cast<int>(qg);
+    const int b0 = static_cast<int>(qb);
+    const float fr = qr - float(r0);
+    const float fg = qg - float(g0);
+    const float fb = qb - float(b0);
+    // At the top edge the fraction is zero, so the clamped neighbour only guards the read.
+    const int r1 = std::min(r0 + 1, Last);
+    const int g1 = std::min(g0 + 1, Last);
+    const int b1 = std::min(b0 + 1, Last);
+
+    const std::uint8_t* t = _rgba.data();
+    float slice[2][4];
+    const int bs[2] = {b0, b1};
+    for (int k = 0; k < 2; ++k) {
+        const std::uint8_t* t00 = t + TexelOffset(r0, g0, bs[k]);
+        const std::uint8_t* t10 = t + TexelOffset(r1, g0, bs[k]);
+        const std::uint8_t* t01 = t + TexelOffset(r0, g1, bs[k]);
+        const std::uint8_t* t11 = t + TexelOffset(r1, g1, bs[k]);
+        for (int c = 0; c < 4; ++c) {
+            const float lo = float(t00[c]) + (float(t10[c]) - float(t00[c])) * fr;
+            const float hi = float(t01[c]) + (float(t11[c]) - float(t01[c])) * fr;
+            slice[k][c] = lo + (hi - lo) * fg;
+        }
+    }
+    Concentrations p;
+    float sum = 0.0f;
+    for (int c = 0; c < 4; ++c) {
+        p[c] = (slice[0][c] + (slice[1][c] - slice[0][c]) * fb) * (1.0f / 255.0f);
+        sum += p[c];
+    }
+    p[WhiteIndex] = std::max(1.0f - sum, 0.0f);
+    return p;
+}
+
+}  // namespace pigment
