@@ -27,12 +27,14 @@ struct AudioVec3 {
 // What a voice sounds like right now. Distance attenuation is already folded into `gain` by the
 // caller (see AudioSpatial.h), so every backend attenuates the same way.
 struct VoiceParams {
-    float pitch = 1.0f;   // playback rate; 2 = an octave up and twice as fast. Below 0 holds at 0
-    float gain = 1.0f;    // linear, 0..1, before the master gain
-    bool loop = false;    // wrap at the end instead of stopping
-    AudioVec3 position;   // listener-relative metres, for panning; (0,0,0) plays centred
-    AudioVec3 velocity;   // listener-relative metres per second, already scaled by Doppler level
-    float spread = 0.0f;  // degrees 0..360: 0 a point source, 180 and more all around the listener
+    float pitch = 1.0f;  // playback rate; 2 = an octave up and twice as fast. Below 0 holds at 0
+    float gain = 1.0f;   // linear, 0..1, before the master gain
+    bool loop = false;   // wrap at the end instead of stopping
+    // Listener-relative, in the listener's axes (x right, y up, z forward), metres; for panning.
+    // (0,0,0) plays centred.
+    AudioVec3 position{};
+    AudioVec3 velocity{};  // listener-relative metres per second, already scaled by Doppler level
+    float spread = 0.0f;   // degrees 0..360: 0 a point source, 180 and more all around the listener
     friend bool operator==(const VoiceParams&, const VoiceParams&) = default;
 };
 
@@ -42,10 +44,11 @@ public:
 
     virtual const char* Name() const = 0;
 
-    // Starts `clip` at `offsetSeconds` into it. Returns an invalid handle when there is nothing to
+    // Starts `clip` at `offsetSeconds` into it. The voice shares the clip's samples, so the clip
+    // asset itself need not outlive the call. Returns an invalid handle when there is nothing to
     // play (no clip, a silent clip, an offset at or past the end of a non-looping clip) or no
     // voice is free.
-    virtual VoiceHandle Play(const std::shared_ptr<const AudioClip>& clip, double offsetSeconds,
+    virtual VoiceHandle Play(const AudioClip* clip, double offsetSeconds,
                              const VoiceParams& params) = 0;
     // Applies new parameters; cheap enough to call every frame.
     virtual void Update(VoiceHandle voice, const VoiceParams& params) = 0;

@@ -14,11 +14,11 @@ const AudioBackendNull::Voice* AudioBackendNull::Find(VoiceHandle voice) const {
     return const_cast<AudioBackendNull*>(this)->Find(voice);
 }
 
-VoiceHandle AudioBackendNull::Play(const std::shared_ptr<const AudioClip>& clip,
-                                   double offsetSeconds, const VoiceParams& params) {
-    if (!clip || clip->IsSilent()) return {};
+VoiceHandle AudioBackendNull::Play(const AudioClip* clip, double offsetSeconds,
+                                   const VoiceParams& params) {
+    if (clip == nullptr || clip->IsSilent()) return {};
     double offset = std::isfinite(offsetSeconds) ? std::max(offsetSeconds, 0.0) : 0.0;
-    const double length = clip->length();
+    const double length = clip->pcm()->length();
     if (offset >= length) {
         if (!params.loop) return {};  // nothing left to play
         offset = std::fmod(offset, length);
@@ -28,7 +28,7 @@ VoiceHandle AudioBackendNull::Play(const std::shared_ptr<const AudioClip>& clip,
     while (slot < _voices.size() && _voices[slot].active) ++slot;
     if (slot == _voices.size()) _voices.emplace_back();
     Voice& v = _voices[slot];
-    v.clip = clip;
+    v.pcm = clip->pcm();
     v.params = params;
     v.position = offset;
     v.active = true;
@@ -61,9 +61,9 @@ void AudioBackendNull::Seek(VoiceHandle voice, double seconds) {
     Voice* v = Find(voice);
     if (v == nullptr || !std::isfinite(seconds)) return;
     v->position = std::max(seconds, 0.0);
-    if (v->position >= v->clip->length()) {
+    if (v->position >= v->pcm->length()) {
         if (v->params.loop)
-            v->position = std::fmod(v->position, static_cast<double>(v->clip->length()));
+            v->position = std::fmod(v->position, v->pcm->length());
         else
             Finish(*v, End::Finished, _clock);
     }
@@ -82,9 +82,11 @@ double AudioBackendNull::Time(VoiceHandle voice) const {
     return v == nullptr ? 0.0 : v->position;
 }
 
-const VoiceParams* AudioBackendNull::Params(VoiceHandle voice) const {
-    const Voice* v = Find(voice);
-    return v == nullptr ? nullptr : &v->params;
+const VoiceParams* AudioBackendNull::LiveParams(std::size_t play) const {
+    if (!_record) return nullptr;
+    for (const Voice& v : _voices)
+        if (v.active && v.record == play) return &v.params;
+    return nullptr;
 }
 
 int AudioBackendNull::ActiveVoices() const {
@@ -95,7 +97,7 @@ int AudioBackendNull::ActiveVoices() const {
 
 void AudioBackendNull::Finish(Voice& voice, End how, double when) {
     voice.active = false;
-    voice.clip.reset();
+    voice.pcm.reset();
     if (_record) {
         _plays[voice.record].end = how;
         _plays[voice.record].endTime = when;
@@ -110,7 +112,7 @@ void AudioBackendNull::Advance(double deltaSeconds) {
         // A real device holds a voice at pitch 0 and cannot play backwards; neither do we.
         const double rate = v.params.pitch > 0.0f ? v.params.pitch : 0.0;
         v.position += deltaSeconds * rate;
-        const double length = v.clip->length();
+        const double length = v.pcm->length();
         if (v.position < length) continue;
         if (v.params.loop) {
             v.position = std::fmod(v.position, length);

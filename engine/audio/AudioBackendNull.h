@@ -21,7 +21,7 @@ public:
     };
     enum class End { Playing, Stopped, Finished };
     struct PlayRecord {
-        std::shared_ptr<const AudioClip> clip;
+        const AudioClip* clip = nullptr;  // for identity checks only: it may be gone by now
         std::string clipName;
         double startTime = 0.0;       // backend clock at Play
         double startOffset = 0.0;     // seconds into the clip
@@ -35,7 +35,7 @@ public:
     explicit AudioBackendNull(bool record = false) : _record(record) {}
 
     const char* Name() const override { return "null"; }
-    VoiceHandle Play(const std::shared_ptr<const AudioClip>& clip, double offsetSeconds,
+    VoiceHandle Play(const AudioClip* clip, double offsetSeconds,
                      const VoiceParams& params) override;
     void Update(VoiceHandle voice, const VoiceParams& params) override;
     void Seek(VoiceHandle voice, double seconds) override;
@@ -50,11 +50,12 @@ public:
     int ActiveVoices() const;
     double Clock() const { return _clock; }
     float MasterGain() const { return _masterGain; }
-    const VoiceParams* Params(VoiceHandle voice) const;  // null once the voice has ended
+    // The current parameters of the voice of Plays()[play]; null once that voice has ended.
+    const VoiceParams* LiveParams(std::size_t play) const;
 
 private:
     struct Voice {
-        std::shared_ptr<const AudioClip> clip;
+        std::shared_ptr<const PcmData> pcm;
         VoiceParams params;
         double position = 0.0;
         std::uint32_t generation = 0;

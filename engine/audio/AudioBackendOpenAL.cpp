@@ -23,7 +23,7 @@ struct Slot {
     ALuint source = 0;
     std::uint32_t generation = 0;
     bool active = false;
-    std::shared_ptr<const AudioClip> clip;  // keeps the buffer's clip alive while it plays
+    std::shared_ptr<const PcmData> pcm;  // keeps the buffer's samples alive while it plays
     VoiceParams params;
 };
 
@@ -57,7 +57,7 @@ struct AudioBackendOpenAL::State {
     std::vector<Slot> slots;
     // Uploaded clips. Keyed by ownership rather than address: an expired entry still holds the
     // control block, so a new clip can never alias a stale buffer.
-    std::map<std::weak_ptr<const AudioClip>, ALuint, std::owner_less<>> buffers;
+    std::map<std::weak_ptr<const PcmData>, ALuint, std::owner_less<>> buffers;
     std::uint32_t nextGeneration = 1;
     bool warnedFull = false;
 
@@ -73,7 +73,7 @@ struct AudioBackendOpenAL::State {
         alSourceStop(s.source);
         alSourcei(s.source, AL_BUFFER, 0);
         s.active = false;
-        s.clip.reset();
+        s.pcm.reset();
     }
     void Apply(Slot& s, const VoiceParams& p, bool force) {
         const VoiceParams& old = s.params;
@@ -81,12 +81,13 @@ struct AudioBackendOpenAL::State {
         if (force || p.gain != old.gain) alSourcef(s.source, AL_GAIN, SafeGain(p.gain));
         if (force || p.loop != old.loop)
             alSourcei(s.source, AL_LOOPING, p.loop ? AL_TRUE : AL_FALSE);
+        // Our forward is +z, OpenAL's is -z.
         if (force || p.position != old.position)
             alSource3f(s.source, AL_POSITION, SafeCoord(p.position.x), SafeCoord(p.position.y),
-                       SafeCoord(p.position.z));
+                       -SafeCoord(p.position.z));
         if (force || p.velocity != old.velocity)
             alSource3f(s.source, AL_VELOCITY, SafeCoord(p.velocity.x), SafeCoord(p.velocity.y),
-                       SafeCoord(p.velocity.z));
+                       -SafeCoord(p.velocity.z));
         if (hasSourceRadius && (force || p.spread != old.spread || p.position != old.position)) {
             // A radius as wide as the distance surrounds the listener, which is what a spread of
             // 180 degrees or more means; below that the source widens with the angle.
@@ -98,10 +99,10 @@ struct AudioBackendOpenAL::State {
         }
         s.params = p;
     }
-    ALuint BufferFor(const std::shared_ptr<const AudioClip>& clip) {
-        if (auto it = buffers.find(clip); it != buffers.end()) return it->second;
+    ALuint BufferFor(const std::shared_ptr<const PcmData>& pcm) {
+        if (auto it = buffers.find(pcm); it != buffers.end()) return it->second;
         // Drop buffers of clips nobody holds any more before adding one; no voice can be using
-        // them because an active voice keeps its clip alive.
+        // them because an active voice keeps its samples alive.
         for (auto it = buffers.begin(); it != buffers.end();) {
             if (it->first.expired()) {
                 alDeleteBuffers(1, &it->second);
@@ -113,16 +114,17 @@ struct AudioBackendOpenAL::State {
         alGetError();
         ALuint buffer = 0;
         alGenBuffers(1, &buffer);
-        const auto data = clip->data();
-        alBufferData(buffer, clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
-                     data.data(), static_cast<ALsizei>(data.size_bytes()), clip->frequency());
+        alBufferData(buffer, pcm->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
+                     pcm->interleaved.data(),
+                     static_cast<ALsizei>(pcm->interleaved.size() * sizeof(std::int16_t)),
+                     pcm->frequency);
         if (const ALenum e = alGetError(); e != AL_NO_ERROR) {
             std::fprintf(stderr, "tintwell: audio: OpenAL refused clip '%s' (%s)\n",
-                         clip->name().c_str(), alGetString(e));
+                         pcm->name.c_str(), alGetString(e));
             alDeleteBuffers(1, &buffer);
             return 0;
         }
-        buffers.emplace(clip, buffer);
+        buffers.emplace(pcm, buffer);
         return buffer;
     }
 };
@@ -242,9 +244,9 @@ AudioBackendOpenAL::~AudioBackendOpenAL() {
     alcCloseDevice(_s->device);
 }
 
-VoiceHandle AudioBackendOpenAL::Play(const std::shared_ptr<const AudioClip>& clip,
-                                     double offsetSeconds, const VoiceParams& params) {
-    if (!clip || clip->IsSilent()) return {};
+VoiceHandle AudioBackendOpenAL::Play(const AudioClip* clip, double offsetSeconds,
+                                     const VoiceParams& params) {
+    if (clip == nullptr || clip->IsSilent()) return {};
     _s->MakeCurrent();
     // Offsets are set in whole sample frames: exact, and the same on every OpenAL.
     double offset = std::isfinite(offsetSeconds) ? std::max(offsetSeconds, 0.0) : 0.0;
@@ -277,7 +279,7 @@ VoiceHandle AudioBackendOpenAL::Play(const std::shared_ptr<const AudioClip>& cli
         _s->warnedFull = true;
         return {};
     }
-    const ALuint buffer = _s->BufferFor(clip);
+    const ALuint buffer = _s->BufferFor(clip->pcm());
     if (buffer == 0) return {};
 
     alGetError();
@@ -292,7 +294,7 @@ VoiceHandle AudioBackendOpenAL::Play(const std::shared_ptr<const AudioClip>& cli
         return {};
     }
     slot->active = true;
-    slot->clip = clip;
+    slot->pcm = clip->pcm();
     slot->generation = _s->nextGeneration++;
     if (_s->nextGeneration == 0) _s->nextGeneration = 1;
     _s->warnedFull = false;
@@ -310,13 +312,13 @@ void AudioBackendOpenAL::Seek(VoiceHandle voice, double seconds) {
     Slot* s = _s->Find(voice);
     if (s == nullptr || !std::isfinite(seconds)) return;
     _s->MakeCurrent();
-    double frames = std::floor(std::max(seconds, 0.0) * s->clip->frequency());
-    if (frames >= s->clip->samples()) {
+    double frames = std::floor(std::max(seconds, 0.0) * s->pcm->frequency);
+    if (frames >= s->pcm->frames()) {
         if (!s->params.loop) {
             _s->Release(*s);
             return;
         }
-        frames = std::fmod(frames, static_cast<double>(s->clip->samples()));
+        frames = std::fmod(frames, static_cast<double>(s->pcm->frames()));
     }
     alSourcei(s->source, AL_SAMPLE_OFFSET, static_cast<ALint>(frames));
 }
@@ -342,7 +344,7 @@ double AudioBackendOpenAL::Time(VoiceHandle voice) const {
     if (s == nullptr || !IsPlaying(voice)) return 0.0;
     ALint frame = 0;
     alGetSourcei(s->source, AL_SAMPLE_OFFSET, &frame);
-    return static_cast<double>(frame) / s->clip->frequency();
+    return static_cast<double>(frame) / s->pcm->frequency;
 }
 
 void AudioBackendOpenAL::SetMasterGain(float gain) {
@@ -352,7 +354,7 @@ void AudioBackendOpenAL::SetMasterGain(float gain) {
 
 void AudioBackendOpenAL::Advance(double /*deltaSeconds*/) {
     // The device keeps its own time; all that is left is to let finished voices go, which drops
-    // their clip references (and so, eventually, their buffers).
+    // their samples (and so, eventually, their buffers).
     _s->MakeCurrent();
     for (Slot& s : _s->slots) {
         if (!s.active) continue;

@@ -26,7 +26,7 @@ public:
     ~AudioBackendOpenAL() override;
 
     const char* Name() const override { return "openal"; }
-    VoiceHandle Play(const std::shared_ptr<const AudioClip>& clip, double offsetSeconds,
+    VoiceHandle Play(const AudioClip* clip, double offsetSeconds,
                      const VoiceParams& params) override;
     void Update(VoiceHandle voice, const VoiceParams& params) override;
     void Seek(VoiceHandle voice, double seconds) override;

@@ -26,21 +26,27 @@ std::string StemOf(const std::string& path) {
     return file;
 }
 
+std::shared_ptr<const PcmData> MakePcm(std::string name, int channels, int frequency,
+                                       std::vector<std::int16_t> interleaved) {
+    auto pcm = std::make_shared<PcmData>();
+    pcm->name = std::move(name);
+    pcm->channels = channels;
+    pcm->frequency = frequency;
+    pcm->interleaved = std::move(interleaved);
+    return pcm;
+}
+
 }  // namespace
 
-AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<std::int16_t> data)
-    : _name(std::move(name)), _channels(channels), _frequency(frequency), _data(std::move(data)) {
-    _frames = static_cast<int>(_data.size() / static_cast<std::size_t>(_channels));
-    _length = static_cast<float>(static_cast<double>(_frames) / _frequency);
+AudioClip::AudioClip(std::shared_ptr<const PcmData> pcm)
+    : _pcm(std::move(pcm)), _length(static_cast<float>(_pcm->length())) {}
+
+std::unique_ptr<AudioClip> AudioClip::Silent(std::string name) {
+    return std::unique_ptr<AudioClip>(new AudioClip(MakePcm(std::move(name), 1, 44100, {})));
 }
 
-std::shared_ptr<const AudioClip> AudioClip::Silent(std::string name) {
-    return std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), 1, 44100, {}));
-}
-
-std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, int channels,
-                                                        int frequency,
-                                                        std::vector<std::int16_t> interleaved) {
+std::unique_ptr<AudioClip> AudioClip::FromSamples(std::string name, int channels, int frequency,
+                                                  std::vector<std::int16_t> interleaved) {
     // Code-made clips follow the decoders' rules; a bad call is a programming error, so it gets a
     // silent clip rather than a half-valid one.
     if (channels < 1 || channels > audio_detail::MaxChannels ||
@@ -50,8 +56,8 @@ std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, int ch
                      name.c_str(), channels, frequency);
         return Silent(std::move(name));
     }
-    return std::shared_ptr<const AudioClip>(
-        new AudioClip(std::move(name), channels, frequency, std::move(interleaved)));
+    return std::unique_ptr<AudioClip>(
+        new AudioClip(MakePcm(std::move(name), channels, frequency, std::move(interleaved))));
 }
 
 AudioClipResult AudioClip::Decode(std::span<const std::uint8_t> bytes, const std::string& source) {
@@ -67,8 +73,8 @@ AudioClipResult AudioClip::Decode(std::span<const std::uint8_t> bytes, const std
         error = "not a WAV or Ogg Vorbis file (unrecognised header)";
     }
     if (!error.empty()) return {nullptr, source + ": " + error};
-    return {std::shared_ptr<const AudioClip>(new AudioClip(
-                StemOf(source), pcm.channels, pcm.frequency, std::move(pcm.interleaved))),
+    return {std::unique_ptr<AudioClip>(new AudioClip(
+                MakePcm(StemOf(source), pcm.channels, pcm.frequency, std::move(pcm.interleaved)))),
             {}};
 }
 
@@ -81,9 +87,9 @@ AudioClipResult AudioClip::TryLoad(const std::string& path) {
     return Decode(bytes, path);
 }
 
-std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& path) {
+std::unique_ptr<AudioClip> AudioClip::Load(const std::string& path) {
     AudioClipResult result = TryLoad(path);
-    if (result.clip) return result.clip;
+    if (result.clip) return std::move(result.clip);
     std::fprintf(stderr, "tintwell: audio: %s; playing silence instead\n", result.error.c_str());
     return Silent(StemOf(path));
 }

@@ -15,8 +15,13 @@ enum class AudioRolloffMode {
 
 // One point of a custom roll-off curve: `gain` at `distance` (as a fraction of maxDistance).
 struct RolloffKey {
-    float distance = 0.0f;
-    float gain = 1.0f;
+    float distance = 0.0f;  // = 0 // fraction of maxDistance, 0..1
+    float gain = 1.0f;      // = 1 // 0..1
+    template <class F>
+    void Fields(F& f) {
+        f("distance", distance);
+        f("gain", gain);
+    }
 };
 
 // Gain (0..1) for a source `distance` metres from the listener. Beyond maxDistance the

@@ -1,0 +1,43 @@
+#include "engine/audio/AudioListener.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Statics.h"
+
+namespace engine {
+
+namespace {
+
+void ResetListeners();
+
+std::vector<AudioListener*>& Enabled() {
+    static std::vector<AudioListener*> listeners;
+    static const bool registered = (Statics::Register(&ResetListeners), true);
+    (void)registered;
+    return listeners;
+}
+
+void ResetListeners() {
+    Enabled().clear();
+}
+
+}  // namespace
+
+AudioListener* AudioListener::Current() {
+    const auto& listeners = Enabled();
+    return listeners.empty() ? nullptr : listeners.back();
+}
+
+void AudioListener::OnEnable() {
+    auto& listeners = Enabled();
+    listeners.erase(std::remove(listeners.begin(), listeners.end(), this), listeners.end());
+    listeners.push_back(this);
+}
+
+void AudioListener::OnDisable() {
+    auto& listeners = Enabled();
+    listeners.erase(std::remove(listeners.begin(), listeners.end(), this), listeners.end());
+}
+
+}  // namespace engine
