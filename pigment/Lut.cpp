@@ -87,8 +87,7 @@ std::array<std::uint8_t, 4> Lut::Texel(int r, int g, int b) const {
 }
 
 Concentrations Lut::Sample(float r, float g, float b) const {
-    // Grid coordinates; on the GPU these are the texel coordinates inside a slice's tile once the
-    // half-texel offset of texel centres is taken off.
+    // Grid coordinates: grid point i sits at texel centre i + 0.5 of its slice's tile.
     const float qr = Unit(r) * float(Last);
     const float qg = Unit(g) * float(Last);
     const float qb = Unit(b) * float(Last);
@@ -103,24 +102,20 @@ Concentrations Lut::Sample(float r, float g, float b) const {
     const int g1 = std::min(g0 + 1, Last);
     const int b1 = std::min(b0 + 1, Last);
 
-    const std::uint8_t* t = _rgba.data();
-    float slice[2][4];
-    const int bs[2] = {b0, b1};
-    for (int k = 0; k < 2; ++k) {
-        const std::uint8_t* t00 = t + TexelOffset(r0, g0, bs[k]);
-        const std::uint8_t* t10 = t + TexelOffset(r1, g0, bs[k]);
-        const std::uint8_t* t01 = t + TexelOffset(r0, g1, bs[k]);
-        const std::uint8_t* t11 = t + TexelOffset(r1, g1, bs[k]);
-        for (int c = 0; c < 4; ++c) {
-            const float lo = float(t00[c]) + (float(t10[c]) - float(t00[c])) * fr;
-            const float hi = float(t01[c]) + (float(t11[c]) - float(t01[c])) * fr;
-            slice[k][c] = lo + (hi - lo) * fg;
-        }
-    }
+    // Same order of operations as the shader: texels to 0..1 first, then mix(a, b, t) =
+    // a * (1 - t) + b * t along red, green and blue in turn.
+    auto texel = [&](int tr, int tg, int tb, int c) {
+        return float(_rgba[TexelOffset(tr, tg, tb) + c]) / 255.0f;
+    };
+    auto mix = [](float x, float y, float t) { return x * (1.0f - t) + y * t; };
     Concentrations p;
     float sum = 0.0f;
     for (int c = 0; c < 4; ++c) {
-        p[c] = (slice[0][c] + (slice[1][c] - slice[0][c]) * fb) * (1.0f / 255.0f);
+        const float s0 = mix(mix(texel(r0, g0, b0, c), texel(r1, g0, b0, c), fr),
+                             mix(texel(r0, g1, b0, c), texel(r1, g1, b0, c), fr), fg);
+        const float s1 = mix(mix(texel(r0, g0, b1, c), texel(r1, g0, b1, c), fr),
+                             mix(texel(r0, g1, b1, c), texel(r1, g1, b1, c), fr), fg);
+        p[c] = mix(s0, s1, fb);
         sum += p[c];
     }
     p[WhiteIndex] = std::max(1.0f - sum, 0.0f);

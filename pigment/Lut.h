@@ -1,6 +1,6 @@
 // The sRGB -> pigment concentration table: a 64-step grid solved once, quantised to 8 bits and laid
 // out exactly as the GPU texture content/textures/pigment_lut.png holds it, and sampled with the
-// same texel-centre trilinear arithmetic as content/shaders/include/pigment.glsl. RgbToLatent
+// same trilinear arithmetic as content/shaders/include/pigment.glsl. RgbToLatent
 // samples it; the baker tool writes it out; a renderer may upload Rgba() directly instead of
 // reading the PNG.
 #pragma once
@@ -21,8 +21,7 @@ inline constexpr int LutHeight = LutSteps * LutTilesPerRow;  // 512
 // Texel layout: grid point (r, g, b) (each 0..63) is pixel x = (b % 8) * 64 + r,
 // y = (b / 8) * 64 + g, counted from the first row of the image. Channels R, G, B, A: the red,
 // yellow, blue and black concentrations times 255; the white is 255 minus their sum. Alpha is data,
-// not coverage: upload the bytes as they are (GL_RGBA8, linear filtering, no premultiplying, no
-// sRGB decoding, no mipmaps).
+// not coverage: upload the bytes as they are (GL_RGBA8, no premultiplying, no sRGB decoding).
 class Lut {
 public:
     // The table built into the library (decoded on the first call, a few milliseconds), then
@@ -41,8 +40,8 @@ public:
     const std::vector<std::uint8_t>& Rgba() const { return _rgba; }  // LutWidth * LutHeight * 4
 
     // Concentrations of the sRGB colour (r, g, b), each channel clamped to 0..1 (NaN as 0),
-    // interpolated between the eight surrounding grid points like the GPU's bilinear fetches from
-    // two slices blended by the blue fraction.
+    // interpolated trilinearly between the eight surrounding grid points with the same arithmetic
+    // as pigment.glsl.
     Concentrations Sample(float r, float g, float b) const;
 
 private:

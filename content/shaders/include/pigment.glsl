@@ -5,8 +5,9 @@
 // Paste or include after the shader's precision statements. It declares the lookup texture:
 //   uniform highp sampler2D _TinctaLUT;
 // bind content/textures/pigment_lut.png (512 x 512) to it as GL_RGBA8 exactly as stored: first PNG
-// row first, no premultiplying, no sRGB decoding, GL_LINEAR min and mag filters without mipmaps,
-// GL_CLAMP_TO_EDGE. Colours in and out are sRGB, 0..1.
+// row first, no premultiplying, no sRGB decoding. Only level 0 is read, with texelFetch, so the
+// filter and wrap modes do not matter (GL_NEAREST is the natural choice). Colours in and out are
+// sRGB, 0..1.
 //
 //   vec3 c = pigment_mix(a, b, 0.5);                    // two colours, weight of b
 //   vec3 c = pigment_mix(a, b, c, vec3(1.0));           // three colours, any weights (sum > 0)
@@ -52,18 +53,28 @@ highp vec3 pigment_compose(highp vec4 p, highp float white) {
 }
 
 // The 64^3 grid is stored as 64 slices of 64 x 64 texels (red across, green down), slice b at tile
-// (b % 8, b / 8). Bilinear filtering within the two nearest slices, blended by the blue fraction.
+// (b % 8, b / 8). Trilinear interpolation is done here with exact texel fetches rather than by the
+// texture unit: filtering hardware blends with as little as 8 bits of fraction, and next to a pure
+// pigment that alone moves a mix by several levels.
+highp vec4 pigment_texel(ivec3 g) {
+    return texelFetch(_TinctaLUT, ivec2((g.z % 8) * 64 + g.x, (g.z / 8) * 64 + g.y), 0);
+}
+
 highp vec4 pigment_concentrations(highp vec3 rgb) {
     highp vec3 q = clamp(rgb, 0.0, 1.0) * 63.0;
-    highp float slice = floor(q.b);
-    highp float f = q.b - slice;
-    highp float next = min(slice + 1.0, 63.0);
-    highp vec2 inTile = q.rg + 0.5;
-    highp vec2 tile0 = vec2(mod(slice, 8.0), floor(slice / 8.0)) * 64.0;
-    highp vec2 tile1 = vec2(mod(next, 8.0), floor(next / 8.0)) * 64.0;
-    highp vec4 a = textureLod(_TinctaLUT, (tile0 + inTile) / 512.0, 0.0);
-    highp vec4 b = textureLod(_TinctaLUT, (tile1 + inTile) / 512.0, 0.0);
-    return mix(a, b, f);
+    ivec3 i0 = ivec3(q);
+    highp vec3 f = q - vec3(i0);
+    // At the top edge the fraction is zero; the clamp only keeps the fetch inside the grid.
+    ivec3 i1 = min(i0 + 1, ivec3(63));
+    highp vec4 s0 = mix(mix(pigment_texel(i0), pigment_texel(ivec3(i1.x, i0.y, i0.z)), f.x),
+                        mix(pigment_texel(ivec3(i0.x, i1.y, i0.z)),
+                            pigment_texel(ivec3(i1.x, i1.y, i0.z)), f.x),
+                        f.y);
+    highp vec4 s1 = mix(mix(pigment_texel(ivec3(i0.x, i0.y, i1.z)),
+                            pigment_texel(ivec3(i1.x, i0.y, i1.z)), f.x),
+                        mix(pigment_texel(ivec3(i0.x, i1.y, i1.z)), pigment_texel(i1), f.x),
+                        f.y);
+    return mix(s0, s1, f.z);
 }
 
 PigmentLatent pigment_latent(highp vec3 rgb) {
