@@ -350,9 +350,9 @@ std::unique_ptr<PrefsSqlite> PrefsSqlite::Open(const std::string& path,
     const std::pair<StatementPtr*, const char*> sql[] = {
         {&statements->get, "SELECT kind, value FROM prefs WHERE key = ?1"},
         {&statements->has, "SELECT 1 FROM prefs WHERE key = ?1"},
-        {&statements->set,
-         "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3) "
-         "ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
+        // REPLACE rather than an upsert: updating `kind` under its CHECK in an upsert makes SQLite
+        // open a statement journal per set, which doubles the cost of a set.
+        {&statements->set, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)"},
         {&statements->remove, "DELETE FROM prefs WHERE key = ?1"},
         {&statements->removeAll, "DELETE FROM prefs"},
         {&statements->all, "SELECT key, kind, value FROM prefs ORDER BY key"},
