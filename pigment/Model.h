@@ -34,13 +34,14 @@ struct PigmentBands {
 // scattering is the tuning knob: the red scatters red light strongly (so it survives the blue in a
 // purple), the yellow scatters green strongly (so it survives the blue in a green), and the white
 // scatters most of all, so tints lighten quickly the way titanium white does. Red, yellow and blue
-// alone only reach a mid-dark mud, so a soft black carries the dark colours. K = S * (1 - R)^2 /
-// (2R) of the masstone.
+// alone only reach a mid-dark mud, so a black carries the dark colours; its K and S are both kept
+// low so that a little of it shades a colour instead of swamping it. K = S * (1 - R)^2 / (2R) of
+// the masstone.
 inline constexpr std::array<PigmentBands, PigmentCount> Pigments{{
     {{0.137283f, 4.29958f, 1.05336f}, {1.4f, 0.08f, 0.12f}},    // red (210, 24, 64)
     {{0.000144878f, 0.127477f, 12.6191f}, {0.4f, 1.3f, 0.3f}},  // yellow (252, 210, 28)
     {{6.13233f, 2.02442f, 0.323709f}, {0.1f, 0.3f, 1.0f}},      // blue (22, 72, 180)
-    {{17.6197f, 17.6197f, 17.6197f}, {0.25f, 0.25f, 0.25f}},    // black (20, 20, 20)
+    {{4.22873f, 4.22873f, 4.22873f}, {0.06f, 0.06f, 0.06f}},    // black (20, 20, 20)
     {{0.0f, 0.0f, 0.0f}, {1.6f, 1.6f, 1.6f}},                   // white (255, 255, 255)
 }};
 

@@ -29,11 +29,11 @@ struct PigmentLatent {
 const highp mat4x3 PIGMENT_K = mat4x3(0.137283, 4.29958, 1.05336,
                                       0.000144878, 0.127477, 12.6191,
                                       6.13233, 2.02442, 0.323709,
-                                      17.6197, 17.6197, 17.6197);
+                                      4.22873, 4.22873, 4.22873);
 const highp mat4x3 PIGMENT_S = mat4x3(1.4, 0.08, 0.12,
                                       0.4, 1.3, 0.3,
                                       0.1, 0.3, 1.0,
-                                      0.25, 0.25, 0.25);
+                                      0.06, 0.06, 0.06);
 const highp float PIGMENT_WHITE_S = 1.6;
 
 highp vec3 pigment_linear_to_srgb(highp vec3 l) {
