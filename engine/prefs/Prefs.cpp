@@ -30,14 +30,13 @@ void ResetPrefs() {
 // A store that stopped taking writes (disk full, lock held by another process past the timeout,
 // damage found mid-session) must not make the game see a set value vanish: its readable values
 // move into memory and the session carries on there. Reported once, when it happens.
-void FallBackToMemory(std::string_view action, std::string_view key) {
+void FallBackToMemory(const std::string& what) {
     PrefsState& state = State();
-    if (key.data() == nullptr) key = "";
     std::fprintf(stderr,
-                 "prefs: cannot %.*s '%.*s' in %s (%s); keeping preferences in memory for the "
-                 "rest of this session\n",
-                 static_cast<int>(action.size()), action.data(), static_cast<int>(key.size()),
-                 key.data(), state.backend->Location().c_str(), state.backend->LastError().c_str());
+                 "prefs: cannot %s in %s (%s); keeping preferences in memory for the rest of this "
+                 "session\n",
+                 what.c_str(), state.backend->Location().c_str(),
+                 state.backend->LastError().c_str());
     auto memory = std::make_unique<PrefsMemory>();
     for (const auto& [k, v] : state.backend->Snapshot()) memory->Write(k, v);
     state.backend = std::move(memory);
@@ -46,7 +45,7 @@ void FallBackToMemory(std::string_view action, std::string_view key) {
 void Store(std::string_view key, const PrefValue& value) {
     PrefsState& state = State();
     if (state.backend->Write(key, value)) return;
-    FallBackToMemory("save", key);
+    FallBackToMemory("save '" + std::string(key) + "'");
     state.backend->Write(key, value);
 }
 
@@ -107,14 +106,14 @@ bool Prefs::HasKey(std::string_view key) {
 void Prefs::DeleteKey(std::string_view key) {
     PrefsState& state = State();
     if (state.backend->Remove(key)) return;
-    FallBackToMemory("delete", key);
+    FallBackToMemory("delete '" + std::string(key) + "'");
     state.backend->Remove(key);
 }
 
 void Prefs::DeleteAll() {
     PrefsState& state = State();
     if (state.backend->RemoveAll()) return;
-    FallBackToMemory("delete", "*");
+    FallBackToMemory("delete all preferences");
     state.backend->RemoveAll();
 }
 

@@ -33,14 +33,15 @@ public:
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 
-    // Uses `dataDir`/prefs.sqlite3, creating the directory if missing. A corrupt store is moved
-    // aside and a fresh one used. Returns false when no file could be used; the reason has been
-    // printed on stderr and values then live in memory for this session.
+    // Desktop and headless builds: uses `dataDir`/prefs.sqlite3 (see ResolveDataDir), creating
+    // the directory if missing. A corrupt store is moved aside and a fresh one used. Returns false
+    // when no file could be used; the reason has been printed on stderr and values then live in
+    // memory for this session. Not in the web build, which has no file store.
     static bool OpenFile(const std::string& dataDir);
     // A fresh, empty in-memory store.
     static void UseMemory();
-    // Any other store (the web build's local storage, a store opened with special options).
-    // nullptr means a fresh in-memory store.
+    // Any other store: the web build passes OpenWebStoragePrefs() (PrefsWebStorage.h); tests
+    // pass a PrefsSqlite opened with their own options. nullptr means a fresh in-memory store.
     static void UseBackend(std::unique_ptr<PrefsBackend> backend);
     // Closes the current store; what follows lives in a fresh in-memory store.
     static void Close();

@@ -205,8 +205,8 @@ Attempt TryOpen(const std::string& path, const PrefsSqliteOptions& options) {
     // operating system's cache the moment the call returns: a killed or crashed process cannot
     // lose it (the kill test proves this), and the log's checksums keep the file consistent even
     // after a power cut. Only a power cut or kernel crash can drop the last few sets. FULL would
-    // close that gap at the cost of one fsync per set (milliseconds on phone flash, and the volume
-    // slider writes on every move), so it is an option, not the default.
+    // close that gap at the cost of one fsync per set (milliseconds on phone flash, and a settings
+    // slider may write on every move), so it is an option, not the default.
     rc =
         sqlite3_exec(db, options.fullSync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL",
                      nullptr, nullptr, nullptr);
