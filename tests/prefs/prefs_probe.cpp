@@ -57,8 +57,11 @@ int Get(const std::string& key, std::string_view kind) {
 // The acknowledgement goes out with write(2), unbuffered, only after both sets have returned:
 // whatever the parent reads was acknowledged by a finished Set.
 [[noreturn]] void Writer(int start) {
+    std::string key;
     for (int i = start; i < 100000000; ++i) {
-        Prefs::SetInt("k" + std::to_string(i), i);
+        key = "k";  // built in place: GCC 12 misreports `"k" + std::to_string(i)` at -O3
+        key += std::to_string(i);
+        Prefs::SetInt(key, i);
         Prefs::SetInt("last", i);
         const std::string ack = std::to_string(i) + "\n";
         if (write(STDOUT_FILENO, ack.data(), ack.size()) != static_cast<ssize_t>(ack.size())) {
