@@ -1,0 +1,49 @@
+// Which level is played: finds the playable level scenes of the build, keeps the position of
+// the current one and the level number shown to the player, stores both, and loads the current
+// or the next level. Static state for the whole run; the boot component fills it once.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/CallbackList.h"
+#include "engine/core/Routine.h"
+
+namespace Zarvik::Managers {
+
+class SceneController {
+public:
+    static constexpr const char* levelKey = "levelKey";
+    static constexpr const char* fakeLevelKey = "fakeLevelKey";
+    // Where the list continues after its last playable scene (the first six are the
+    // first-pass-only introduction).
+    static constexpr int LoopPosition = 6;
+
+    static int currentLevelIndex;
+    static std::vector<int> playableSceneIndexes;
+    static engine::CallbackList<> onSceneLoaded;
+
+    static int UILevelIndex() { return _uiLevelIndex; }
+
+    static void InitiateThisClass();
+    static void GetCurrentPlayableScenes();
+    static void GetLevelFromDisk();
+    static void SaveLevelToDisk();
+
+    // Routines, started on a host component (the load replaces the host's scene).
+    static engine::Routine CurrentLevel();
+    static engine::Routine NextLevel();
+    static engine::Routine SceneTransition();
+
+    // The position the list wraps to: LoopPosition when the list is that long, else 0.
+    static int WrapPosition();
+    // Designers' and tests' entry: play position `position` (clamped into the list).
+    static void OverridePosition(int position);
+
+    static void Reset();
+
+private:
+    static int _uiLevelIndex;
+};
+
+}  // namespace Zarvik::Managers

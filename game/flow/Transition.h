@@ -1,0 +1,20 @@
+// The boot scene's component: prepares the run's static state once (level list and stored
+// progress, analytics, remote settings) and on its first frame replaces the boot scene by the
+// stored level.
+#pragma once
+
+#include "engine/core/Component.h"
+
+class Transition : public engine::Component {
+public:
+    // Set by the executable's --level option: play this playable position instead of the stored
+    // one (-1 = use the store).
+    static int startPositionOverride;
+
+    template <class F>
+    void Fields(F&) {}
+
+protected:
+    void Awake() override;
+    void Start() override;
+};
