@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -52,7 +53,11 @@ private:
 const std::array<std::string, 64>& Keys() {
     static const auto keys = [] {
         std::array<std::string, 64> k;
-        for (size_t i = 0; i < k.size(); ++i) k[i] = "BirdKEYLevel" + std::to_string(i) + "Number1";
+        for (size_t i = 0; i < k.size(); ++i) {
+            char buf[48];
+            std::snprintf(buf, sizeof buf, "BirdKEYLevel%zuNumber1", i);
+            k[i] = buf;
+        }
         return k;
     }();
     return keys;

@@ -51,7 +51,7 @@ TEST(PrefsKill, AcknowledgedValuesSurviveSigkillAtAnyMoment) {
     engine::Statics::ResetAll();
     TempDir dir;
     const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
+    SCOPED_TRACE(::testing::Message() << "seed " << seed);
     std::mt19937 random(seed);
     // Every fourth kill counts from the start, so it may land while the writer opens the store
     // and recovers the log the previous one left; the others land among its sets.
@@ -61,7 +61,7 @@ TEST(PrefsKill, AcknowledgedValuesSurviveSigkillAtAnyMoment) {
     int next = 0;
     int roundsWithAcks = 0;
     for (int round = 0; round < Rounds; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
+        SCOPED_TRACE(::testing::Message() << "round " << round);
         int fd = -1;
         const pid_t pid = prefs_test::SpawnProbe({dir.path(), "writer", std::to_string(next)}, fd);
         ASSERT_GT(pid, 0);
@@ -83,7 +83,7 @@ TEST(PrefsKill, AcknowledgedValuesSurviveSigkillAtAnyMoment) {
         if (last >= next) {
             ++roundsWithAcks;
             for (int i = next; i <= last; ++i) {
-                ASSERT_EQ(Prefs::GetInt("k" + std::to_string(i), -1), i) << "k" << i;
+                ASSERT_EQ(Prefs::GetInt(prefs_test::NumberedKey("k", i), -1), i) << "k" << i;
             }
             // The overwritten key holds the last acknowledged value or the one after it.
             EXPECT_GE(Prefs::GetInt("last", -1), last);
@@ -95,7 +95,7 @@ TEST(PrefsKill, AcknowledgedValuesSurviveSigkillAtAnyMoment) {
     EXPECT_GE(roundsWithAcks, Rounds * 3 / 4);
 
     ASSERT_TRUE(Prefs::OpenFile(dir.path()));
-    for (int i = 0; i < next; ++i) ASSERT_EQ(Prefs::GetInt("k" + std::to_string(i), -1), i);
+    for (int i = 0; i < next; ++i) ASSERT_EQ(Prefs::GetInt(prefs_test::NumberedKey("k", i), -1), i);
     engine::Statics::ResetAll();
 }
 

@@ -101,7 +101,7 @@ void MakeValidStore(const std::string& dir) {
     ASSERT_TRUE(Prefs::OpenFile(dir));
     Prefs::SetInt("coin", 5);
     for (int i = 0; i < 400; ++i)
-        Prefs::SetString("pad" + std::to_string(i), std::string(100, 'p'));
+        Prefs::SetString(prefs_test::NumberedKey("pad", i), std::string(100, 'p'));
     Prefs::Close();  // the last connection folds the log into the main file
 }
 

@@ -47,10 +47,11 @@ TEST_P(PrefsSemantics, BoolIsTrueOnlyForAStoredOne) {
         {1, false, true},  {0, true, false},       {2, false, false},
         {-1, true, false}, {INT_MAX, true, false}, {INT_MIN + 1, true, false},
     };
-    for (const Case& c : cases) Prefs::SetInt("b" + std::to_string(c.stored), c.stored);
+    for (const Case& c : cases) Prefs::SetInt(prefs_test::NumberedKey("b", c.stored), c.stored);
     Reopen();
     for (const Case& c : cases) {
-        EXPECT_EQ(Prefs::GetBool("b" + std::to_string(c.stored), c.defaultValue), c.expected)
+        EXPECT_EQ(Prefs::GetBool(prefs_test::NumberedKey("b", c.stored), c.defaultValue),
+                  c.expected)
             << "stored " << c.stored;
     }
 
@@ -100,21 +101,22 @@ TEST_P(PrefsSemantics, ValuesAndKeysRoundTripExactly) {
     // Keys come from outside; quotes and SQL must be stored as plain text.
     const std::string keys[] = {"", "BirdKEYLevel12Number3", "it's'; DROP TABLE prefs; --", "ключ"};
 
-    for (size_t i = 0; i < std::size(ints); ++i) Prefs::SetInt("i" + std::to_string(i), ints[i]);
+    for (size_t i = 0; i < std::size(ints); ++i)
+        Prefs::SetInt(prefs_test::NumberedKey("i", i), ints[i]);
     for (size_t i = 0; i < std::size(floats); ++i) {
-        Prefs::SetFloat("f" + std::to_string(i), floats[i]);
+        Prefs::SetFloat(prefs_test::NumberedKey("f", i), floats[i]);
     }
     for (size_t i = 0; i < std::size(strings); ++i) {
-        Prefs::SetString("s" + std::to_string(i), strings[i]);
+        Prefs::SetString(prefs_test::NumberedKey("s", i), strings[i]);
     }
     for (size_t i = 0; i < std::size(keys); ++i) Prefs::SetInt(keys[i], static_cast<int>(i) + 10);
     Reopen();
 
     for (size_t i = 0; i < std::size(ints); ++i) {
-        EXPECT_EQ(Prefs::GetInt("i" + std::to_string(i), 42), ints[i]);
+        EXPECT_EQ(Prefs::GetInt(prefs_test::NumberedKey("i", i), 42), ints[i]);
     }
     for (size_t i = 0; i < std::size(floats); ++i) {
-        const float got = Prefs::GetFloat("f" + std::to_string(i), 42.0f);
+        const float got = Prefs::GetFloat(prefs_test::NumberedKey("f", i), 42.0f);
         if (std::isnan(floats[i])) {
             EXPECT_TRUE(std::isnan(got));
         } else {
@@ -123,7 +125,8 @@ TEST_P(PrefsSemantics, ValuesAndKeysRoundTripExactly) {
         }
     }
     for (size_t i = 0; i < std::size(strings); ++i) {
-        EXPECT_EQ(Prefs::GetString("s" + std::to_string(i), "?"), strings[i]) << "string #" << i;
+        EXPECT_EQ(Prefs::GetString(prefs_test::NumberedKey("s", i), "?"), strings[i])
+            << "string #" << i;
     }
     for (size_t i = 0; i < std::size(keys); ++i) {
         EXPECT_EQ(Prefs::GetInt(keys[i], -1), static_cast<int>(i) + 10)

@@ -74,6 +74,14 @@ private:
     std::string _text;
 };
 
+// "k12" from ("k", 12). Built with snprintf: GCC 12 raises a false -Wrestrict at -O3 on
+// `"k" + std::to_string(n)`.
+inline std::string NumberedKey(const char* prefix, long long n) {
+    char buf[64];
+    const int length = std::snprintf(buf, sizeof buf, "%s%lld", prefix, n);
+    return std::string(buf, length > 0 ? static_cast<size_t>(length) : 0);
+}
+
 inline int CountLines(const std::string& text) {
     int lines = 0;
     for (char c : text) lines += c == '\n';

@@ -57,16 +57,15 @@ int Get(const std::string& key, std::string_view kind) {
 // The acknowledgement goes out with write(2), unbuffered, only after both sets have returned:
 // whatever the parent reads was acknowledged by a finished Set.
 [[noreturn]] void Writer(int start) {
-    std::string key;
     for (int i = start; i < 100000000; ++i) {
-        key = "k";  // built in place: GCC 12 misreports `"k" + std::to_string(i)` at -O3
-        key += std::to_string(i);
-        Prefs::SetInt(key, i);
+        // Plain buffers: GCC 12 raises a false -Wrestrict on short string concatenation at -O3.
+        char key[16];
+        char ack[16];
+        const int keyLength = std::snprintf(key, sizeof key, "k%d", i);
+        const int ackLength = std::snprintf(ack, sizeof ack, "%d\n", i);
+        Prefs::SetInt(std::string_view(key, static_cast<size_t>(keyLength)), i);
         Prefs::SetInt("last", i);
-        const std::string ack = std::to_string(i) + "\n";
-        if (write(STDOUT_FILENO, ack.data(), ack.size()) != static_cast<ssize_t>(ack.size())) {
-            std::_Exit(3);
-        }
+        if (write(STDOUT_FILENO, ack, static_cast<size_t>(ackLength)) != ackLength) std::_Exit(3);
     }
     std::_Exit(0);
 }
