@@ -1,6 +1,7 @@
 #include "engine/services/Haptics.h"
 
 #include <array>
+#include <cstddef>
 
 #include "engine/core/Statics.h"
 

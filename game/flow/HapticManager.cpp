@@ -13,8 +13,14 @@ void HapticManager::Vibrate() {
     AndroidVibration();
 }
 
-void HapticManager::AndroidVibration() { engine::Haptics::Play(engine::HapticType::LightImpact); }
-void HapticManager::IphoneVibration() { engine::Haptics::Play(engine::HapticType::LightImpact); }
-void HapticManager::Reset() { HapticsEnabled = true; }
+void HapticManager::AndroidVibration() {
+    engine::Haptics::Play(engine::HapticType::LightImpact);
+}
+void HapticManager::IphoneVibration() {
+    engine::Haptics::Play(engine::HapticType::LightImpact);
+}
+void HapticManager::Reset() {
+    HapticsEnabled = true;
+}
 
 }  // namespace Zarvik::Managers

@@ -40,10 +40,11 @@ void SceneController::GetLevelFromDisk() {
     // Continue at the loop position rather than loading a scene that does not exist; the
     // shown number stays, so the player's count is not lost.
     if (count > 0 && (currentLevelIndex < 0 || currentLevelIndex >= count)) {
-        std::fprintf(stderr,
-                     "tintwell: stored level position %d is outside the %d playable scenes; continuing at "
-                     "position %d\n",
-                     currentLevelIndex, count, WrapPosition());
+        std::fprintf(
+            stderr,
+            "tintwell: stored level position %d is outside the %d playable scenes; continuing at "
+            "position %d\n",
+            currentLevelIndex, count, WrapPosition());
         currentLevelIndex = WrapPosition();
     }
 }
@@ -59,7 +60,9 @@ void SceneController::OverridePosition(int position) {
     currentLevelIndex = position < 0 ? 0 : (position >= count ? count - 1 : position);
 }
 
-engine::Routine SceneController::CurrentLevel() { co_await SceneTransition(); }
+engine::Routine SceneController::CurrentLevel() {
+    co_await SceneTransition();
+}
 
 engine::Routine SceneController::NextLevel() {
     // The shown number never wraps; it saturates rather than overflowing after 2^31 wins.
@@ -76,11 +79,12 @@ engine::Routine SceneController::SceneTransition() {
     onSceneLoaded.Invoke();
     const int count = static_cast<int>(playableSceneIndexes.size());
     if (count == 0 || currentLevelIndex < 0 || currentLevelIndex >= count) {
-        std::fprintf(stderr, "tintwell: no playable level at position %d (the build has %d)\n", currentLevelIndex,
-                     count);
+        std::fprintf(stderr, "tintwell: no playable level at position %d (the build has %d)\n",
+                     currentLevelIndex, count);
         co_return;
     }
-    auto op = engine::SceneManager::LoadSceneAsync(playableSceneIndexes[static_cast<size_t>(currentLevelIndex)]);
+    auto op = engine::SceneManager::LoadSceneAsync(
+        playableSceneIndexes[static_cast<size_t>(currentLevelIndex)]);
     co_await op->Wait();
 }
 

@@ -10,4 +10,6 @@ void Transition::Awake() {
     if (startPositionOverride >= 0) SceneController::OverridePosition(startPositionOverride);
 }
 
-void Transition::Start() { StartRoutine(Zarvik::Managers::SceneController::CurrentLevel()); }
+void Transition::Start() {
+    StartRoutine(Zarvik::Managers::SceneController::CurrentLevel());
+}
