@@ -2,7 +2,6 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-#include <AL/alext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +17,21 @@ namespace {
 
 // Enough for any burst of overlapping one-shots the game makes; openal-soft offers 256.
 constexpr int WantedVoices = 64;
+
+// The two extensions we use, declared here rather than taken from alext.h, which not every OpenAL
+// ships (the browser's does not need it). Values as the extensions define them.
+// ALC_SOFT_loopback:
+constexpr ALCint FormatChannelsSoft = 0x1990;
+constexpr ALCint FormatTypeSoft = 0x1991;
+constexpr ALCenum StereoSoft = 0x1501;
+constexpr ALCenum FloatSoft = 0x1406;
+using LoopbackOpenDeviceFn = ALCdevice*(ALC_APIENTRY*)(const ALCchar*);
+using IsRenderFormatSupportedFn = ALCboolean(ALC_APIENTRY*)(ALCdevice*, ALCsizei, ALCenum, ALCenum);
+using RenderSamplesFn = void(ALC_APIENTRY*)(ALCdevice*, ALCvoid*, ALCsizei);
+// ALC_SOFT_HRTF:
+constexpr ALCint HrtfSoft = 0x1992;
+// AL_EXT_SOURCE_RADIUS:
+constexpr ALenum SourceRadius = 0x1031;
 
 struct Slot {
     ALuint source = 0;
@@ -53,7 +67,7 @@ struct AudioBackendOpenAL::State {
     ALCcontext* context = nullptr;
     bool loopback = false;
     bool hasSourceRadius = false;
-    LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+    RenderSamplesFn renderSamples = nullptr;
     std::vector<Slot> slots;
     // Uploaded clips. Keyed by ownership rather than address: an expired entry still holds the
     // control block, so a new clip can never alias a stale buffer.
@@ -95,7 +109,7 @@ struct AudioBackendOpenAL::State {
                                               SafeCoord(p.position.z));
             const float half = std::clamp(std::isfinite(p.spread) ? p.spread : 0.0f, 0.0f, 180.0f) *
                                0.5f * std::numbers::pi_v<float> / 180.0f;
-            alSourcef(s.source, AL_SOURCE_RADIUS, distance * std::sin(half));
+            alSourcef(s.source, SourceRadius, distance * std::sin(half));
         }
         s.params = p;
     }
@@ -196,10 +210,10 @@ std::unique_ptr<AudioBackendOpenAL> AudioBackendOpenAL::OpenLoopback(int frequen
         return nullptr;
     }
     const auto openLoopback =
-        LoadAlcFunction<LPALCLOOPBACKOPENDEVICESOFT>(nullptr, "alcLoopbackOpenDeviceSOFT");
-    const auto formatSupported = LoadAlcFunction<LPALCISRENDERFORMATSUPPORTEDSOFT>(
-        nullptr, "alcIsRenderFormatSupportedSOFT");
-    const auto render = LoadAlcFunction<LPALCRENDERSAMPLESSOFT>(nullptr, "alcRenderSamplesSOFT");
+        LoadAlcFunction<LoopbackOpenDeviceFn>(nullptr, "alcLoopbackOpenDeviceSOFT");
+    const auto formatSupported =
+        LoadAlcFunction<IsRenderFormatSupportedFn>(nullptr, "alcIsRenderFormatSupportedSOFT");
+    const auto render = LoadAlcFunction<RenderSamplesFn>(nullptr, "alcRenderSamplesSOFT");
     if (openLoopback == nullptr || formatSupported == nullptr || render == nullptr) {
         error = "OpenAL lists ALC_SOFT_loopback but lacks its functions";
         return nullptr;
@@ -209,22 +223,16 @@ std::unique_ptr<AudioBackendOpenAL> AudioBackendOpenAL::OpenLoopback(int frequen
         error = "cannot open an OpenAL loopback device";
         return nullptr;
     }
-    if (formatSupported(device, frequency, ALC_STEREO_SOFT, ALC_FLOAT_SOFT) != ALC_TRUE) {
+    if (formatSupported(device, frequency, StereoSoft, FloatSoft) != ALC_TRUE) {
         error = "loopback device cannot mix stereo float at " + std::to_string(frequency) + " Hz";
         alcCloseDevice(device);
         return nullptr;
     }
     // Plain stereo without head-related filtering, so a centred mono voice lands equally in both
     // channels and levels can be compared.
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
-                                 ALC_STEREO_SOFT,
-                                 ALC_FORMAT_TYPE_SOFT,
-                                 ALC_FLOAT_SOFT,
-                                 ALC_FREQUENCY,
-                                 frequency,
-                                 ALC_HRTF_SOFT,
-                                 ALC_FALSE,
-                                 0};
+    const ALCint attributes[] = {FormatChannelsSoft, StereoSoft,    FormatTypeSoft,
+                                 FloatSoft,          ALC_FREQUENCY, frequency,
+                                 HrtfSoft,           ALC_FALSE,     0};
     auto state = Prepare(device, attributes, true, error);
     if (!state) return nullptr;
     state->renderSamples = render;

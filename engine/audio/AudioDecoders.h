@@ -19,6 +19,10 @@ struct DecodedPcm {
 std::string DecodeWav(std::span<const std::uint8_t> bytes, DecodedPcm& out);
 std::string DecodeOggVorbis(std::span<const std::uint8_t> bytes, DecodedPcm& out);
 
+// -1..1 float to 16-bit PCM: out-of-range values clip and NaN becomes silence (converting NaN or
+// a huge value to an integer directly would be undefined).
+std::int16_t FloatToPcm16(float v);
+
 // Shared limits, so both formats reject the same nonsense.
 inline constexpr int MaxChannels = 2;  // what every backend can play (mono or stereo)
 inline constexpr int MinFrequency = 1000;

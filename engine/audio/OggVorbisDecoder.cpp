@@ -1,9 +1,11 @@
 // Ogg Vorbis reader. The Ogg page layer is checked here first (bounds, checksums, one logical
 // stream, page order, an end-of-stream page), because the decoder quietly returns whatever it
 // managed to decode from a damaged file; only then does stb_vorbis decode the audio.
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "engine/audio/AudioDecoders.h"
@@ -93,6 +95,62 @@ std::string CheckPages(std::span<const std::uint8_t> bytes) {
            " pages";
 }
 
+// Reassembles the stream's first two packets from the page segments (a packet ends at the first
+// lacing value below 255). The pages were already checked by CheckPages.
+bool FirstTwoPackets(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t> (&packets)[2]) {
+    std::size_t index = 0;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::uint8_t* page = bytes.data() + pos;
+        const std::size_t segments = page[26];
+        const std::uint8_t* body = page + PageHeaderSize + segments;
+        std::size_t offset = 0;
+        for (std::size_t i = 0; i < segments; ++i) {
+            const std::size_t lace = page[PageHeaderSize + i];
+            packets[index].insert(packets[index].end(), body + offset, body + offset + lace);
+            offset += lace;
+            if (lace < 255 && ++index == 2) return true;
+        }
+        pos += PageHeaderSize + segments + offset;
+    }
+    return false;
+}
+
+bool IsVorbisHeader(const std::vector<std::uint8_t>& packet, std::uint8_t type) {
+    return packet.size() >= 7 && packet[0] == type &&
+           std::memcmp(packet.data() + 1, "vorbis", 6) == 0;
+}
+
+// The identification and comment headers are checked here: the first tells a Vorbis stream from
+// other Ogg audio, and the decoder trusts the second's length fields and would write past its
+// buffers on a damaged one.
+std::string CheckHeaders(std::span<const std::uint8_t> bytes) {
+    std::vector<std::uint8_t> packets[2];
+    const bool complete = FirstTwoPackets(bytes, packets);
+    if (!IsVorbisHeader(packets[0], 1)) return "Ogg stream is not Vorbis audio";
+    if (!complete) return "Ogg Vorbis stream ends before its comment header";
+    const std::vector<std::uint8_t>& packet = packets[1];
+    if (!IsVorbisHeader(packet, 3)) return "Ogg Vorbis: second packet is not a comment header";
+    const std::size_t size = packet.size();
+    std::size_t at = 7;
+    // Reads a length and checks that it fits in what is left of the packet.
+    auto length = [&](std::size_t unit) {
+        if (size - at < 4) return false;
+        const std::uint64_t n = U32(packet.data() + at);
+        at += 4;
+        if (n > (size - at) / unit) return false;
+        if (unit == 1) at += static_cast<std::size_t>(n);
+        return true;
+    };
+    const char* damaged = "Ogg Vorbis: comment header is damaged";
+    if (!length(1)) return damaged;  // vendor string
+    if (size - at < 4) return damaged;
+    const std::uint32_t count = U32(packet.data() + at);
+    if (!length(4)) return damaged;  // the count, at least 4 bytes per comment to follow
+    for (std::uint32_t i = 0; i < count; ++i)
+        if (!length(1)) return damaged;
+    return {};
+}
+
 const char* VorbisErrorText(int code) {
     switch (code) {
         case VORBIS_outofmem:
@@ -130,12 +188,24 @@ struct VorbisHandle {
 
 std::string DecodeOggVorbis(std::span<const std::uint8_t> bytes, DecodedPcm& out) {
     if (std::string e = CheckPages(bytes); !e.empty()) return e;
+    if (std::string e = CheckHeaders(bytes); !e.empty()) return e;
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return "Ogg file too large";
 
-    int error = 0;
+    // The decoder allocates from an arena of ours: a damaged header that asks for absurd amounts
+    // of memory then fails cleanly at the arena's end instead of reaching malloc. Real files need
+    // well under the first size; doubling covers unusual encoders up to a hard cap.
+    constexpr std::size_t FirstArena = std::size_t{1} << 20;
+    constexpr std::size_t MaxArena = std::size_t{64} << 20;
+    std::unique_ptr<char[]> arena;  // declared before the handle: it must outlive it
     VorbisHandle handle;
-    handle.v =
-        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
+    int error = 0;
+    for (std::size_t size = FirstArena;; size *= 2) {
+        arena.reset(new char[size]);
+        stb_vorbis_alloc alloc{arena.get(), static_cast<int>(size)};
+        handle.v =
+            stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, &alloc);
+        if (handle.v != nullptr || error != VORBIS_outofmem || size >= MaxArena) break;
+    }
     if (handle.v == nullptr) return std::string("Ogg Vorbis: ") + VorbisErrorText(error);
     const stb_vorbis_info info = stb_vorbis_get_info(handle.v);
     if (info.channels < 1 || info.channels > MaxChannels)
@@ -146,24 +216,24 @@ std::string DecodeOggVorbis(std::span<const std::uint8_t> bytes, DecodedPcm& out
         return "unsupported sample rate " + std::to_string(info.sample_rate) + " Hz";
 
     // The last page's granule position gives the exact length, trailing encoder padding excluded.
-    const unsigned expected = stb_vorbis_stream_length_in_samples(handle.v);
+    const std::size_t expected = stb_vorbis_stream_length_in_samples(handle.v);
     if (expected == 0) return "Ogg Vorbis stream has no length (no granule position)";
-    // Every audio packet takes at least one byte and yields at most 4096 frames, so a longer
-    // length is a corrupt granule position: refuse it rather than allocate for it.
-    if (static_cast<std::uint64_t>(expected) > static_cast<std::uint64_t>(bytes.size()) * 4096u)
-        return "Ogg Vorbis length of " + std::to_string(expected) +
-               " samples is impossible for a file of " + std::to_string(bytes.size()) + " bytes";
 
-    const std::size_t total = static_cast<std::size_t>(expected) * info.channels;
-    out.interleaved.assign(total, 0);
+    // Decoded as floats and converted here, with clamping, because a damaged packet can decode
+    // to values far outside -1..1. The output grows with what actually decodes rather than being
+    // sized from the (untrusted) length up front.
+    const auto channels = static_cast<std::size_t>(info.channels);
+    constexpr std::size_t ChunkFrames = 4096;
+    std::vector<float> chunk(ChunkFrames * channels);
+    out.interleaved.clear();
     std::size_t filled = 0;  // in frames
     while (filled < expected) {
-        const std::size_t room = (expected - filled) * info.channels;
-        const int chunk =
-            room > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<int>(room);
-        const int got = stb_vorbis_get_samples_short_interleaved(
-            handle.v, info.channels, out.interleaved.data() + filled * info.channels, chunk);
+        const std::size_t want = std::min(ChunkFrames, expected - filled);
+        const int got = stb_vorbis_get_samples_float_interleaved(
+            handle.v, info.channels, chunk.data(), static_cast<int>(want * channels));
         if (got <= 0) break;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(got) * channels; ++i)
+            out.interleaved.push_back(FloatToPcm16(chunk[i]));
         filled += static_cast<std::size_t>(got);
     }
     if (filled < expected)

@@ -71,14 +71,14 @@ std::string ParseFormat(const std::uint8_t* p, std::uint32_t size, Format& f) {
     return {};
 }
 
+}  // namespace
+
 std::int16_t FloatToPcm16(float v) {
-    if (!(v == v)) return 0;  // NaN: converting it to an integer would be undefined
+    if (!(v == v)) return 0;  // NaN
     if (v > 1.0f) v = 1.0f;
     if (v < -1.0f) v = -1.0f;
     return static_cast<std::int16_t>(std::lrintf(v * 32767.0f));
 }
-
-}  // namespace
 
 std::string DecodeWav(std::span<const std::uint8_t> bytes, DecodedPcm& out) {
     const std::size_t size = bytes.size();

@@ -74,6 +74,16 @@ Bytes OggPage(std::uint8_t flags, std::uint32_t sequence, const Bytes& payload) 
     for (int i = 0; i < 4; ++i) p[22 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
     return p;
 }
+// Recomputes the checksum of the page at `start` after a test has edited it.
+void FixPageCrc(Bytes& ogg, std::size_t start) {
+    std::size_t size = 27 + ogg[start + 26];
+    for (int i = 0; i < ogg[start + 26]; ++i) size += ogg[start + 27 + i];
+    Bytes page(ogg.begin() + static_cast<long>(start),
+               ogg.begin() + static_cast<long>(start + size));
+    for (int i = 0; i < 4; ++i) page[22 + i] = 0;
+    const std::uint32_t crc = OggCrc(page);
+    for (int i = 0; i < 4; ++i) ogg[start + 22 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
+}
 // Byte offsets of the pages in an Ogg file.
 std::vector<std::size_t> PageStarts(const Bytes& ogg) {
     std::vector<std::size_t> starts;
@@ -155,6 +165,14 @@ TEST(AudioClip, BrokenFilesGiveClearErrors) {
     oggFlipped[ogg.size() / 2] ^= 0x40;
     Bytes oggGap(ogg.begin(), ogg.begin() + static_cast<long>(pages[1]));  // drop page 1
     oggGap.insert(oggGap.end(), ogg.begin() + static_cast<long>(pages[2]), ogg.end());
+    // A comment header whose vendor length runs far past its packet, with valid checksums: the
+    // decoder would trust the length and write out of bounds.
+    Bytes oggComment = ogg;
+    const std::size_t commentPage = pages[1];
+    const std::size_t comment = commentPage + 27 + ogg[commentPage + 26];
+    ASSERT_EQ(ogg[comment], 3);  // the comment packet opens the second page
+    for (int i = 0; i < 4; ++i) oggComment[comment + 7 + static_cast<std::size_t>(i)] = 0xF0;
+    FixPageCrc(oggComment, commentPage);
     Bytes oggTrailing = ogg;
     oggTrailing.insert(oggTrailing.end(), {'x', 'y', 'z'});
     Bytes riffLies = wav;
@@ -194,8 +212,9 @@ TEST(AudioClip, BrokenFilesGiveClearErrors) {
         {"Ogg cut short", oggCut, "truncated Ogg"},
         {"Ogg corrupted", oggFlipped, "checksum mismatch"},
         {"Ogg page missing", oggGap, "Ogg page missing"},
+        {"Ogg comment lengths lie", oggComment, "comment header is damaged"},
         {"Ogg trailing data", oggTrailing, "unexpected data after the end of the Ogg stream"},
-        {"Ogg not Vorbis", OggPage(0x06, 0, Bytes(30, 'z')), "Ogg Vorbis: "},
+        {"Ogg not Vorbis", OggPage(0x06, 0, Bytes(30, 'z')), "Ogg stream is not Vorbis audio"},
         {"Ogg no stream start", OggPage(0x04, 0, Bytes(30, 'z')), "not a stream start"},
         {"Ogg no end", OggPage(0x02, 0, Bytes(30, 'z')), "no end-of-stream page"},
     };
