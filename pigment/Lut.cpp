@@ -102,20 +102,33 @@ Concentrations Lut::Sample(float r, float g, float b) const {
     const int g1 = std::min(g0 + 1, Last);
     const int b1 = std::min(b0 + 1, Last);
 
-    // Same order of operations as the shader: texels to 0..1 first, then mix(a, b, t) =
-    // a * (1 - t) + b * t along red, green and blue in turn.
-    auto texel = [&](int tr, int tg, int tb, int c) {
-        return float(_rgba[TexelOffset(tr, tg, tb) + c]) / 255.0f;
-    };
-    auto mix = [](float x, float y, float t) { return x * (1.0f - t) + y * t; };
+    // The shader's order of operations: mix(a, b, t) = a * (1 - t) + b * t along red, green and
+    // blue in turn. It scales texels to 0..1 first; scaling the result instead is the same value
+    // within a rounding and saves 31 divisions. Written four channels wide so the compiler can use
+    // SIMD.
+    const std::uint8_t* t = _rgba.data();
+    const std::size_t offsets[8] = {TexelOffset(r0, g0, b0), TexelOffset(r1, g0, b0),
+                                    TexelOffset(r0, g1, b0), TexelOffset(r1, g1, b0),
+                                    TexelOffset(r0, g0, b1), TexelOffset(r1, g0, b1),
+                                    TexelOffset(r0, g1, b1), TexelOffset(r1, g1, b1)};
+    float v[8][4];
+    for (int k = 0; k < 8; ++k) {
+        for (int c = 0; c < 4; ++c) v[k][c] = float(t[offsets[k] + c]);
+    }
+    float along[4][4];  // after red: (g0,b0), (g1,b0), (g0,b1), (g1,b1)
+    for (int k = 0; k < 4; ++k) {
+        for (int c = 0; c < 4; ++c) along[k][c] = v[2 * k][c] * (1.0f - fr) + v[2 * k + 1][c] * fr;
+    }
+    float slice[2][4];
+    for (int k = 0; k < 2; ++k) {
+        for (int c = 0; c < 4; ++c) {
+            slice[k][c] = along[2 * k][c] * (1.0f - fg) + along[2 * k + 1][c] * fg;
+        }
+    }
     Concentrations p;
     float sum = 0.0f;
     for (int c = 0; c < 4; ++c) {
-        const float s0 = mix(mix(texel(r0, g0, b0, c), texel(r1, g0, b0, c), fr),
-                             mix(texel(r0, g1, b0, c), texel(r1, g1, b0, c), fr), fg);
-        const float s1 = mix(mix(texel(r0, g0, b1, c), texel(r1, g0, b1, c), fr),
-                             mix(texel(r0, g1, b1, c), texel(r1, g1, b1, c), fr), fg);
-        p[c] = mix(s0, s1, fb);
+        p[c] = (slice[0][c] * (1.0f - fb) + slice[1][c] * fb) * (1.0f / 255.0f);
         sum += p[c];
     }
     p[WhiteIndex] = std::max(1.0f - sum, 0.0f);

@@ -55,31 +55,31 @@ T LinearToSrgb(T l) {
     return l <= T(0.0031308) ? l * T(12.92) : T(1.055) * std::pow(l, T(1) / T(2.4)) - T(0.055);
 }
 
-// Reflectance of an opaque layer from its K/S ratio. Written as 1 / (1 + q + sqrt(q^2 + 2q)), the
-// same value as the textbook 1 + q - sqrt(q^2 + 2q) without its cancellation for large q, which
-// matters in 32-bit floats (and on GPUs) for dark mixtures.
+// Reflectance of an opaque layer with absorption k and scattering s: with q = k / s,
+// R = 1 + q - sqrt(q^2 + 2q), written here as s / (s + k + sqrt(k^2 + 2ks)). That is the same value
+// without the textbook form's cancellation for dark layers (which matters in 32-bit floats and on
+// GPUs) and with one division instead of two. s must be positive.
 template <class T>
-T ReflectanceFromKs(T q) {
-    return T(1) / (T(1) + q + std::sqrt(q * (q + T(2))));
+T Reflectance(T k, T s) {
+    return s / (s + k + std::sqrt(k * (k + T(2) * s)));
 }
 
 // Linear-light reflectance of the mixture with concentrations p (any non-negative scale: only the
 // ratios matter). Negative entries count as zero; an all-zero vector is bare white paper.
 template <class T>
 std::array<T, 3> ComposeLinear(const std::array<T, PigmentCount>& p) {
-    std::array<T, 3> out{};
-    for (int b = 0; b < 3; ++b) {
-        T k = 0;
-        T s = 0;
-        for (int i = 0; i < PigmentCount; ++i) {
-            const T c = p[i] > T(0) ? p[i] : T(0);
-            k += c * T(Pigments[i].k[b]);
-            s += c * T(Pigments[i].s[b]);
+    std::array<T, 3> k{};
+    std::array<T, 3> s{};
+    for (int i = 0; i < PigmentCount; ++i) {
+        const T c = std::max(p[i], T(0));
+        for (int b = 0; b < 3; ++b) {
+            k[b] += c * T(Pigments[i].k[b]);
+            s[b] += c * T(Pigments[i].s[b]);
         }
-        // s is zero only when no pigment is present; k is then zero too and the layer is white.
-        const T q = k / std::max(s, T(1e-20));
-        out[b] = ReflectanceFromKs(q);
     }
+    std::array<T, 3> out;
+    // s is zero only when no pigment is present; k is then zero too and the layer is white.
+    for (int b = 0; b < 3; ++b) out[b] = Reflectance(k[b], std::max(s[b], T(1e-20)));
     return out;
 }
 

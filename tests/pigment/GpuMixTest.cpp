@@ -175,7 +175,7 @@ TEST(PigmentGpu, GlslMixesMatchTheCpuWithinTwoLevels) {
     };
 
     const int width = static_cast<int>(cases.size());
-    const DriverAllocations driverAllocations;
+    [[maybe_unused]] const DriverAllocations driverAllocations;
     OffscreenGl gl(width, 1);
     if (!gl.error().empty()) GTEST_SKIP() << "OpenGL ES offscreen unavailable: " << gl.error();
 

@@ -46,9 +46,9 @@ highp vec3 pigment_compose(highp vec4 p, highp float white) {
     p = max(p, vec4(0.0));
     white = max(white, 0.0);
     highp vec3 k = PIGMENT_K * p;
-    highp vec3 s = PIGMENT_S * p + white * PIGMENT_WHITE_S;
-    highp vec3 q = k / max(s, vec3(1e-20));
-    highp vec3 r = 1.0 / (1.0 + q + sqrt(q * (q + 2.0)));
+    highp vec3 s = max(PIGMENT_S * p + white * PIGMENT_WHITE_S, vec3(1e-20));
+    // R = 1 + k/s - sqrt((k/s)^2 + 2k/s), in the form without cancellation for dark mixtures.
+    highp vec3 r = s / (s + k + sqrt(k * (k + 2.0 * s)));
     return pigment_linear_to_srgb(r);
 }
 

@@ -1,0 +1,158 @@
+// GPU cost per pixel of pigment.glsl mixing three colours, against the same shader averaging the
+// three in RGB: full-screen draws into an offscreen 540 x 960 RGBA8 target, timed to glFinish.
+// Compare the two items_per_second figures for the ratio.
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "pigment/Lut.h"
+
+namespace {
+
+constexpr int Width = 540;
+constexpr int Height = 960;
+
+constexpr const char* VertexShader = R"(#version 300 es
+void main() {
+    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// Per-pixel colours so neither shader can fold its work into constants.
+constexpr const char* Inputs = R"(
+uniform highp vec3 uA;
+uniform highp vec3 uB;
+uniform highp vec3 uC;
+out highp vec4 fragColour;
+highp vec3 vary(highp vec3 c, highp float k) {
+    return c * (0.5 + 0.5 * fract(gl_FragCoord.x * k + gl_FragCoord.y * 0.0037));
+}
+)";
+
+constexpr const char* PigmentMain = R"(
+void main() {
+    fragColour = vec4(pigment_mix(vary(uA, 0.0031), vary(uB, 0.0023), vary(uC, 0.0041), vec3(1.0)), 1.0);
+}
+)";
+
+constexpr const char* AverageMain = R"(
+void main() {
+    fragColour = vec4((vary(uA, 0.0031) + vary(uB, 0.0023) + vary(uC, 0.0041)) / 3.0, 1.0);
+}
+)";
+
+class Gl {
+public:
+    static Gl& Get() {
+        static Gl gl;
+        return gl;
+    }
+    bool ok = false;
+    GLuint pigmentProgram = 0;
+    GLuint averageProgram = 0;
+
+private:
+    Gl() {
+        auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+            eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        EGLDisplay d = getPlatformDisplay ? getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA,
+                                                               EGL_DEFAULT_DISPLAY, nullptr)
+                                          : eglGetDisplay(EGL_DEFAULT_DISPLAY);
+        if (d == EGL_NO_DISPLAY || !eglInitialize(d, nullptr, nullptr)) return;
+        eglBindAPI(EGL_OPENGL_ES_API);
+        const EGLint contextAttribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_NONE};
+        EGLContext c = eglCreateContext(d, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, contextAttribs);
+        if (c == EGL_NO_CONTEXT || !eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, c)) return;
+        GLuint rb = 0, fbo = 0;
+        glGenRenderbuffers(1, &rb);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, Width, Height);
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
+        glViewport(0, 0, Width, Height);
+
+        const auto& lut = pigment::Lut::Shared().Rgba();
+        GLuint tex = 0;
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pigment::LutWidth, pigment::LutHeight, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, lut.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        GLuint vao = 0;
+        glGenVertexArrays(1, &vao);
+        glBindVertexArray(vao);
+
+        std::ifstream in(std::string(TW_SOURCE_DIR) + "/content/shaders/include/pigment.glsl");
+        std::stringstream include;
+        include << in.rdbuf();
+        const std::string head =
+            "#version 300 es\nprecision highp float;\n" + include.str() + Inputs;
+        pigmentProgram = Link(head + PigmentMain);
+        averageProgram = Link(head + AverageMain);
+        ok = pigmentProgram != 0 && averageProgram != 0;
+    }
+
+    static GLuint Link(const std::string& fragment) {
+        GLuint p = glCreateProgram();
+        for (auto [type, src] : {std::pair<GLenum, std::string>{GL_VERTEX_SHADER, VertexShader},
+                                 std::pair<GLenum, std::string>{GL_FRAGMENT_SHADER, fragment}}) {
+            GLuint s = glCreateShader(type);
+            const char* text = src.c_str();
+            glShaderSource(s, 1, &text, nullptr);
+            glCompileShader(s);
+            GLint compiled = 0;
+            glGetShaderiv(s, GL_COMPILE_STATUS, &compiled);
+            if (!compiled) {
+                char log[2048];
+                glGetShaderInfoLog(s, sizeof log, nullptr, log);
+                std::fprintf(stderr, "bench_pigment: shader: %s\n", log);
+                return 0;
+            }
+            glAttachShader(p, s);
+        }
+        glLinkProgram(p);
+        GLint linked = 0;
+        glGetProgramiv(p, GL_LINK_STATUS, &linked);
+        return linked ? p : 0;
+    }
+};
+
+void Draw(benchmark::State& state, bool pigment) {
+    Gl& gl = Gl::Get();
+    if (!gl.ok) {
+        state.SkipWithError("no OpenGL ES 3 offscreen context");
+        return;
+    }
+    const GLuint program = pigment ? gl.pigmentProgram : gl.averageProgram;
+    glUseProgram(program);
+    glUniform3f(glGetUniformLocation(program, "uA"), 0.09f, 0.28f, 0.71f);
+    glUniform3f(glGetUniformLocation(program, "uB"), 0.99f, 0.82f, 0.11f);
+    glUniform3f(glGetUniformLocation(program, "uC"), 0.82f, 0.09f, 0.25f);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glFinish();  // warm-up: shader compilation happens on first use
+    for (auto _ : state) {
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glFinish();
+    }
+    state.SetItemsProcessed(state.iterations() * Width * Height);
+}
+
+void BM_GlslPigmentMix3(benchmark::State& state) {
+    Draw(state, true);
+}
+void BM_GlslRgbAverage3(benchmark::State& state) {
+    Draw(state, false);
+}
+BENCHMARK(BM_GlslPigmentMix3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GlslRgbAverage3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
