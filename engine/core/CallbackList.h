@@ -51,14 +51,15 @@ public:
         e.target = key;
         e.kind = &typeid(std::function<void(Args...)>);
         e.functor = std::make_shared<std::function<void(Args...)>>(std::move(fn));
-        e.thunk = [](const Entry& self, Args... a) { (*self.functor)(a...); };
+        e.thunk = &FunctorThunk;
         Append(std::move(e));
     }
     void RemoveFunctor(const void* key) {
         Entry e;
         e.target = key;
         e.kind = &typeid(std::function<void(Args...)>);
-        e.thunk = [](const Entry& self, Args... a) { (*self.functor)(a...); };
+        // The same thunk as AddFunctor's: entries compare equal on it.
+        e.thunk = &FunctorThunk;
         RemoveLast(e);
     }
 
@@ -76,6 +77,7 @@ public:
     void Clear() { _list.reset(); }
 
 private:
+    static void FunctorThunk(const Entry& self, Args... a) { (*self.functor)(a...); }
     template <class T, class M>
     static Entry MakeMember(T* target, M T::*method) {
         using Fn = void (T::*)(Args...);

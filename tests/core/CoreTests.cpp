@@ -233,6 +233,18 @@ TEST(CallbackListTest, RemoveTakesTheLastEqualEntryAndTargetsAreCompared) {
     EXPECT_EQ(log, (Strings{"a1", "b1"}));  // the last "a" went, the first stays in front of b
 }
 
+TEST(CallbackListTest, KeyedFunctorsAreRemovedByTheirKey) {
+    Strings log;
+    CallbackList<int> list;
+    int keyA = 0, keyB = 0;
+    list.AddFunctor(&keyA, [&](int v) { log.push_back("a" + std::to_string(v)); });
+    list.AddFunctor(&keyB, [&](int v) { log.push_back("b" + std::to_string(v)); });
+    list.RemoveFunctor(&keyA);
+    list.Invoke(1);
+    EXPECT_EQ(log, (Strings{"b1"}));
+    EXPECT_EQ(list.Count(), 1);
+}
+
 TEST(CallbackListTest, ListenersAddedDuringARaiseRunFromTheNextRaise) {
     Strings log;
     CallbackList<> list;

@@ -1,0 +1,45 @@
+#include "game/flow/GameManager.h"
+
+#include "engine/core/Statics.h"
+
+namespace Zarvik::Managers {
+
+engine::CallbackList<> GameManager::onLevelLoaded;
+engine::CallbackList<> GameManager::onLevelStart;
+engine::CallbackList<> GameManager::onLevelOver;
+engine::CallbackList<> GameManager::onLevelSuccess;
+engine::CallbackList<> GameManager::onLevelFail;
+
+namespace {
+// The events are touched directly (subscribe, raise), so the reset is registered as soon as
+// this file is linked in rather than on some first call.
+const bool registered = [] {
+    engine::Statics::Register(&GameManager::Reset);
+    return true;
+}();
+}  // namespace
+
+void GameManager::GameStart() {
+    onLevelStart.Invoke();
+}
+
+void GameManager::GameSuccess() {
+    onLevelOver.Invoke();
+    onLevelSuccess.Invoke();
+}
+
+void GameManager::GameFail() {
+    onLevelOver.Invoke();
+    onLevelFail.Invoke();
+}
+
+void GameManager::Reset() {
+    (void)registered;
+    onLevelLoaded.Clear();
+    onLevelStart.Clear();
+    onLevelOver.Clear();
+    onLevelSuccess.Clear();
+    onLevelFail.Clear();
+}
+
+}  // namespace Zarvik::Managers
