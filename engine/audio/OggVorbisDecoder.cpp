@@ -226,14 +226,18 @@ std::string DecodeOggVorbis(std::span<const std::uint8_t> bytes, DecodedPcm& out
     constexpr std::size_t ChunkFrames = 4096;
     std::vector<float> chunk(ChunkFrames * channels);
     out.interleaved.clear();
+    // Reserve for the stated length, but never more than a few seconds' worth on its say-so.
+    out.interleaved.reserve(std::min(expected, std::size_t{1} << 20) * channels);
     std::size_t filled = 0;  // in frames
     while (filled < expected) {
         const std::size_t want = std::min(ChunkFrames, expected - filled);
         const int got = stb_vorbis_get_samples_float_interleaved(
             handle.v, info.channels, chunk.data(), static_cast<int>(want * channels));
         if (got <= 0) break;
+        const std::size_t base = out.interleaved.size();
+        out.interleaved.resize(base + static_cast<std::size_t>(got) * channels);
         for (std::size_t i = 0; i < static_cast<std::size_t>(got) * channels; ++i)
-            out.interleaved.push_back(FloatToPcm16(chunk[i]));
+            out.interleaved[base + i] = FloatToPcm16(chunk[i]);
         filled += static_cast<std::size_t>(got);
     }
     if (filled < expected)

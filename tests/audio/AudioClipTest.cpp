@@ -51,11 +51,12 @@ Bytes Riff(const std::vector<Bytes>& chunks, const char* form = "WAVE") {
     return Chunk("RIFF", body);
 }
 
-// Ogg pages for hand-made streams; the checksum is the one every Ogg reader verifies.
-std::uint32_t OggCrc(const Bytes& page) {
+// Ogg pages for hand-made streams; the checksum is the one every Ogg reader verifies, taken with
+// the page's own checksum field (bytes 22..25) counted as zero.
+std::uint32_t OggCrc(const std::uint8_t* page, std::size_t size) {
     std::uint32_t crc = 0;
-    for (std::uint8_t byte : page) {
-        crc ^= static_cast<std::uint32_t>(byte) << 24;
+    for (std::size_t n = 0; n < size; ++n) {
+        crc ^= static_cast<std::uint32_t>(n >= 22 && n < 26 ? 0 : page[n]) << 24;
         for (int i = 0; i < 8; ++i) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
     }
     return crc;
@@ -70,7 +71,7 @@ Bytes OggPage(std::uint8_t flags, std::uint32_t sequence, const Bytes& payload) 
     p.push_back(1);
     p.push_back(static_cast<std::uint8_t>(payload.size()));
     p.insert(p.end(), payload.begin(), payload.end());
-    const std::uint32_t crc = OggCrc(p);
+    const std::uint32_t crc = OggCrc(p.data(), p.size());
     for (int i = 0; i < 4; ++i) p[22 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
     return p;
 }
@@ -78,10 +79,7 @@ Bytes OggPage(std::uint8_t flags, std::uint32_t sequence, const Bytes& payload) 
 void FixPageCrc(Bytes& ogg, std::size_t start) {
     std::size_t size = 27 + ogg[start + 26];
     for (int i = 0; i < ogg[start + 26]; ++i) size += ogg[start + 27 + i];
-    Bytes page(ogg.begin() + static_cast<long>(start),
-               ogg.begin() + static_cast<long>(start + size));
-    for (int i = 0; i < 4; ++i) page[22 + i] = 0;
-    const std::uint32_t crc = OggCrc(page);
+    const std::uint32_t crc = OggCrc(ogg.data() + start, size);
     for (int i = 0; i < 4; ++i) ogg[start + 22 + i] = static_cast<std::uint8_t>(crc >> (8 * i));
 }
 // Byte offsets of the pages in an Ogg file.
