@@ -306,7 +306,7 @@ std::vector<std::uint8_t> EncodeOggVorbis(std::span<const float> interleaved, in
     ogg_stream_packetin(&stream, &comments);
     ogg_stream_packetin(&stream, &codebooks);
     ogg_page page;
-    // The headers get pages of their own, as the Vorbis spec asks of the first page.
+    // The headers get pages of their own: Vorbis wants the identification header alone on page 0.
     while (ogg_stream_flush(&stream, &page) != 0) appendPage(page);
 
     auto drain = [&]() {
