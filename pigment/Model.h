@@ -8,6 +8,8 @@
 #include <array>
 #include <cmath>
 
+#include "pigment/SrgbCurve.h"
+
 namespace pigment {
 
 // Index of each primary in a concentration vector, and of its channel (R, G, B, A) in the lookup
@@ -53,6 +55,15 @@ T SrgbToLinear(T c) {
 template <class T>
 T LinearToSrgb(T l) {
     return l <= T(0.0031308) ? l * T(12.92) : T(1.055) * std::pow(l, T(1) / T(2.4)) - T(0.055);
+}
+
+// The run-time path: the same curve from a table (SrgbCurve.h), within 2e-6 of the formula. Values
+// above 1 (reflectance never is) come out as 1.
+template <>
+inline float LinearToSrgb(float l) {
+    if (l <= 0.0031308f) return l * 12.92f;
+    if (l >= 1.0f) return 1.0f;
+    return detail::EncodeSrgbFromTable(l);
 }
 
 // Reflectance of an opaque layer with absorption k and scattering s: with q = k / s,
