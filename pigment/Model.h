@@ -1,4 +1,4 @@
-// The paint model under pigment mixing: four primary pigments, each with a Kubelka–Munk absorption
+// The paint model under pigment mixing: five primary pigments, each with a Kubelka–Munk absorption
 // K and scattering S per band (linear-light red, green, blue), and the sRGB transfer curve. The
 // mixing API, the lookup-table solver and the tools call it; content/shaders/include/pigment.glsl
 // repeats these numbers and equations for the GPU.
