@@ -2,13 +2,14 @@
 // a latent pigment vector, average latents, and convert back; the board shader does the same on the
 // GPU through content/shaders/include/pigment.glsl and its lookup texture.
 //
-// The model, in short. Five primary pigments (red, yellow, blue, black, white; Model.h) each absorb
-// (K) and scatter (S) light per band of linear-light RGB. A mixture with concentrations p reflects,
-// per band, R = KM(sum p_i K_i / sum p_i S_i) (Kubelka–Munk for an opaque layer), which is then
-// sRGB-encoded. A colour c is represented by the concentrations p that come closest to it (solved
-// offline on a 64^3 grid, Lut.h) and the residual c - M(p). Mixing averages (p, residual);
-// converting back gives M(p) + residual, clamped to 0..1. So a single colour round-trips exactly
-// while the pigment part makes blue + yellow a green instead of RGB's grey.
+// The model, in short. Five primary pigments (red, yellow, blue, black, white; Model.h) each
+// absorb (K) and scatter (S) light per band of linear-light RGB. A mixture with concentrations p
+// reflects, per band, R = KM(sum p_i K_i / sum p_i S_i) (Kubelka–Munk for an opaque layer), which
+// is then sRGB-encoded. A colour c is represented by concentrations p (solved offline on a 64^3
+// grid, Lut.h: the mixture that makes c, or for colours out of the pigments' reach the one where a
+// line from c towards mid grey enters their gamut) and the residual c - M(p). Mixing averages
+// (p, residual); converting back gives M(p) + residual, clamped to 0..1. So a single colour
+// round-trips exactly while the pigment part makes blue + yellow a green instead of RGB's grey.
 #pragma once
 
 #include <span>
