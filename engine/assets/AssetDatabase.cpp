@@ -145,7 +145,7 @@ std::string JsonTypeName(const nlohmann::json& j) {
     return "an object";
 }
 
-Asset* LoadAssetForField(const std::string& path, LoadContext& ctx, const std::string& field) {
+Asset* LoadAssetForField(const std::string& path, LoadContext& ctx, const FieldPath& field) {
     try {
         return AssetDatabase::Load(path);
     } catch (const LoadError& e) {
@@ -156,8 +156,8 @@ Asset* LoadAssetForField(const std::string& path, LoadContext& ctx, const std::s
 void JsonReader::Finish(std::initializer_list<const char*> alsoAllowed) const {
     for (auto it = _json.begin(); it != _json.end(); ++it) {
         const std::string& k = it.key();
-        if (_seen.count(k)) continue;
         bool allowed = false;
+        for (const char* n : _seen) allowed |= k == n;
         for (const char* a : alsoAllowed) allowed |= k == a;
         if (!allowed) _ctx.Fail(_prefix + k, "unknown field");
     }

@@ -51,6 +51,7 @@ concept HasFields = requires(T& t, FieldProbe& f) {
 };
 
 class AssetDatabase;
+class FieldPath;
 
 // Per-file state of a load: where we are (for messages) and the object references to resolve
 // once every object of the file exists.
@@ -70,13 +71,38 @@ public:
     std::vector<Fixup> fixups;
 
     [[noreturn]] void Fail(const std::string& field, const std::string& message) const;
+    [[noreturn]] void Fail(const FieldPath& field, const std::string& message) const;
 };
 
 std::string JsonTypeName(const nlohmann::json& j);
 // Looks up a component's registered type name (for messages and component-typed references).
 std::string ComponentTypeName(const Component* c);
 // Loads an asset through the database; throws LoadError naming `ctx` and `field` on failure.
-Asset* LoadAssetForField(const std::string& path, LoadContext& ctx, const std::string& field);
+Asset* LoadAssetForField(const std::string& path, LoadContext& ctx, const FieldPath& field);
+
+// Where a value sits inside a component ("Holder.numbers[2]"), built as a string only when a
+// message or a reference needs it, so loading valid files does not allocate per field.
+class FieldPath {
+public:
+    FieldPath(const std::string& prefix, const char* name) : _prefix(&prefix), _name(name) {}
+    FieldPath(const FieldPath& parent, size_t index) : _parent(&parent), _index(index) {}
+    FieldPath(const FieldPath& parent, const char* member) : _parent(&parent), _name(member) {}
+    std::string str() const {
+        if (!_parent) return *_prefix + _name;
+        if (_name) return _parent->str() + "." + _name;
+        return _parent->str() + "[" + std::to_string(_index) + "]";
+    }
+
+private:
+    const FieldPath* _parent = nullptr;
+    const std::string* _prefix = nullptr;
+    const char* _name = nullptr;
+    size_t _index = 0;
+};
+
+inline void LoadContext::Fail(const FieldPath& field, const std::string& message) const {
+    Fail(field.str(), message);
+}
 
 class JsonReader {
 public:
@@ -85,12 +111,12 @@ public:
 
     template <class T>
     void operator()(const char* name, T& value, int flags = 0) {
-        _seen.insert(name);
-        const std::string field = _prefix + name;
+        _seen.push_back(name);
+        const FieldPath field(_prefix, name);
         auto it = _json.find(name);
         if (it == _json.end() || it->is_null()) {
             if constexpr (std::is_pointer_v<T>) {
-                if (flags & Required) _ctx.Fail(field, "required reference is missing");
+                if (flags & Required) _ctx.Fail(field.str(), "required reference is missing");
             }
             return;
         }
@@ -101,37 +127,36 @@ public:
     void Finish(std::initializer_list<const char*> alsoAllowed = {}) const;
 
     template <class T>
-    void Read(const nlohmann::json& j, T& value, const std::string& field);
+    void Read(const nlohmann::json& j, T& value, const FieldPath& field);
 
 private:
-    [[noreturn]] void TypeFail(const std::string& field, const char* wanted,
+    [[noreturn]] void TypeFail(const FieldPath& field, const char* wanted,
                                const nlohmann::json& j) const {
         _ctx.Fail(field, std::string("expected ") + wanted + ", got " + JsonTypeName(j));
     }
-    float ReadFloat(const nlohmann::json& j, const std::string& field) const {
+    float ReadFloat(const nlohmann::json& j, const FieldPath& field) const {
         if (!j.is_number()) TypeFail(field, "a number", j);
         return j.get<float>();
     }
     template <size_t N>
-    std::array<float, N> ReadFloats(const nlohmann::json& j, const std::string& field,
+    std::array<float, N> ReadFloats(const nlohmann::json& j, const FieldPath& field,
                                     const char* wanted) const {
         if (!j.is_array() || j.size() != N) TypeFail(field, wanted, j);
         std::array<float, N> out{};
-        for (size_t i = 0; i < N; ++i)
-            out[i] = ReadFloat(j[i], field + "[" + std::to_string(i) + "]");
+        for (size_t i = 0; i < N; ++i) out[i] = ReadFloat(j[i], FieldPath(field, i));
         return out;
     }
 
     const nlohmann::json& _json;
     LoadContext& _ctx;
     std::string _prefix;
-    std::unordered_set<std::string_view> _seen;
+    std::vector<const char*> _seen;  // declared names, in order; few per type
 };
 
 Color ParseHexColor(const std::string& s, bool* ok);
 
 template <class T>
-void JsonReader::Read(const nlohmann::json& j, T& value, const std::string& field) {
+void JsonReader::Read(const nlohmann::json& j, T& value, const FieldPath& field) {
     if constexpr (std::is_same_v<T, nlohmann::json>) {
         value = j;  // kept raw (templates hold their object list this way)
     } else if constexpr (std::is_same_v<T, bool>) {
@@ -229,8 +254,7 @@ void JsonReader::Read(const nlohmann::json& j, T& value, const std::string& fiel
         if (!j.is_array()) TypeFail(field, "a list", j);
         value.clear();
         value.resize(j.size());
-        for (size_t i = 0; i < j.size(); ++i)
-            Read(j[i], value[i], field + "[" + std::to_string(i) + "]");
+        for (size_t i = 0; i < j.size(); ++i) Read(j[i], value[i], FieldPath(field, i));
     } else if constexpr (std::is_pointer_v<T>) {
         using P = std::remove_cv_t<std::remove_pointer_t<T>>;
         if constexpr (std::is_base_of_v<Asset, P>) {
@@ -251,7 +275,8 @@ void JsonReader::Read(const nlohmann::json& j, T& value, const std::string& fiel
                 id = j["id"].get<int64_t>();
                 if (j.contains("component")) {
                     if (!j["component"].is_string())
-                        TypeFail(field + ".component", "a component type name", j["component"]);
+                        TypeFail(FieldPath(field, "component"), "a component type name",
+                                 j["component"]);
                     component = j["component"].get<std::string>();
                 }
                 for (auto it = j.begin(); it != j.end(); ++it)
@@ -265,7 +290,7 @@ void JsonReader::Read(const nlohmann::json& j, T& value, const std::string& fiel
             LoadContext::Fixup fx;
             fx.id = id;
             fx.component = component;
-            fx.field = field;
+            fx.field = field.str();
             fx.wanted = typeid(P).name();
             fx.apply = [slot](GameObject* go, const std::string& comp) -> bool {
                 if constexpr (std::is_same_v<P, GameObject>) {
@@ -288,7 +313,7 @@ void JsonReader::Read(const nlohmann::json& j, T& value, const std::string& fiel
         }
     } else if constexpr (HasFields<T>) {
         if (!j.is_object()) TypeFail(field, "an object", j);
-        JsonReader nested(j, _ctx, field + ".");
+        JsonReader nested(j, _ctx, field.str() + ".");
         value.Fields(nested);
         nested.Finish();
     } else {

@@ -54,6 +54,10 @@ public:
     void StopAllRoutines();
 
 protected:
+    // Components with no Update or LateUpdate (transforms, colliders, data holders) call this in
+    // their constructor so the frame loop never visits them.
+    void SkipFrameHooks() { _skipFrameHooks = true; }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -74,6 +78,7 @@ private:
     bool _startQueued = false;
     bool _destroyed = false;
     bool _destroyQueued = false;
+    bool _skipFrameHooks = false;
     uint64_t _sequence = 0;  // creation order, breaks execution-order ties
     int _updateIndex = -1;   // slot in the runtime's update list, -1 when not listed
 };

@@ -93,7 +93,7 @@ Scene* Runtime::PersistentSceneIfAny() {
 
 void Runtime::ListForUpdate(Component* c) {
     auto& s = S();
-    if (c->_updateIndex >= 0) return;
+    if (c->_updateIndex >= 0 || c->_skipFrameHooks) return;
     if (s.walking) {
         if (std::find(s.pendingUpdates.begin(), s.pendingUpdates.end(), c) ==
             s.pendingUpdates.end())

@@ -13,7 +13,7 @@ namespace engine {
 
 class Transform : public Component {
 public:
-    Transform() = default;
+    Transform() { SkipFrameHooks(); }
 
     Transform* parent() const { return _parent; }
     const std::vector<Transform*>& children() const { return _children; }
