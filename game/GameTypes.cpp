@@ -7,6 +7,10 @@
 #include "game/common/GameEventChannels.h"
 #include "game/flow/Transition.h"
 
+// Puzzle loop: sounds, wallet, progress indicators, end screens.
+#include "game/audio/AudioAsset.h"
+#include "game/economy/CoinManager.h"
+
 void RegisterGameTypes() {
     using engine::Registry;
     using namespace Tintwell::Core;
@@ -30,4 +34,8 @@ void RegisterGameTypes() {
     Registry::AddAsset<GameEventVector3>("GameEventVector3");
 
     Registry::AddComponent<Transition>("Transition");
+
+    // ---- Puzzle loop: sounds, wallet, progress indicators, end screens ----
+    Registry::AddAsset<AudioAsset>("AudioAsset");
+    Registry::AddComponent<CoinManager>("CoinManager");
 }

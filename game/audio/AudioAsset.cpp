@@ -1,0 +1,66 @@
+#include "game/audio/AudioAsset.h"
+
+#include <cmath>
+
+#include "engine/core/Object.h"
+#include "engine/core/Time.h"
+#include "game/audio/AudioAssetManager.h"
+
+namespace {
+
+// Two decimals, halves to even (1.125 -> 1.12): the default rounding mode of nearbyint.
+float RoundTo2(double seconds) {
+    return static_cast<float>(std::nearbyint(seconds * 100.0) / 100.0);
+}
+
+}  // namespace
+
+void AudioAsset::Play() {
+    if (AudioAssetManager::IsMuted()) return;
+    engine::GameObject* go = engine::GameObject::Create(SourceName);
+    auto* source = go->AddComponent<engine::AudioSource>();
+    SetSourceSettings(source);
+    source->Play();
+    const double end = engine::Time::timeAsDouble + static_cast<double>(usedClipDuration);
+    // Hosted by the source: if its scene is unloaded first, the routine ends with it.
+    source->StartRoutine(StopAtEnd(source, end));
+}
+
+engine::Routine AudioAsset::StopAtEnd(engine::AudioSource* source, double end) {
+    while (engine::Time::timeAsDouble < end) co_await engine::NextFrame{};
+    source->Stop();
+    engine::Destroy(source->gameObject());
+}
+
+void AudioAsset::SetSourceSettings(engine::AudioSource* source) {
+    source->clip = clip;
+    source->SetTime(normalizedTime.x * originalClipDuration);
+    source->playOnAwake = false;
+    source->loop = false;
+    source->pitch = fixedPitch;
+    source->volume = fixedVolume;
+    if (use3DSound) {
+        source->rolloffMode = audioRolloffMode;
+        source->minDistance = minimumDistance;
+        source->maxDistance = maximumDistance;
+        source->dopplerLevel = dopplerLevel;
+        source->spread = spread;
+    }
+}
+
+void AudioAsset::OnValidate() {
+    if (clip) {
+        originalClipDuration = RoundTo2(clip->length());
+        // The product is a 32-bit one, as the durations are; only the rounding is wider.
+        usedClipDuration = RoundTo2(
+            static_cast<double>(originalClipDuration * (normalizedTime.y - normalizedTime.x)));
+    }
+    if (minimumDistance >= maximumDistance - 5.0f) {
+        if (maximumDistance > 5.0f) {
+            minimumDistance = maximumDistance - 5.0f;
+        } else {
+            maximumDistance = 5.0f;
+            minimumDistance = 0.0f;
+        }
+    }
+}

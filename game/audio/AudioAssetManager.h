@@ -1,0 +1,13 @@
+// The game's global mute switch for sound assets: while IsMuted is set, AudioAsset::Play does
+// nothing. Nothing in the game flips it yet; a mute control would. Static for the whole run.
+#pragma once
+
+class AudioAssetManager {
+public:
+    static bool IsMuted();  // = false
+    static void SetIsMuted(bool value);
+    static void Reset();
+
+private:
+    static bool _isMuted;
+};
