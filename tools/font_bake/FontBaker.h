@@ -1,0 +1,65 @@
+// Bakes a TrueType font into the signed-distance-field atlas and metrics the engine's text
+// reads (engine/text/Font.h): the characters the content uses, printable ASCII, and the
+// characters the engine itself writes (the level label, digits, group separators). Used by the
+// font_bake tool and by the test that checks the committed atlas is up to date.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fontbake {
+
+struct Options {
+    // Faces in priority order: each character comes from the first face that has it. The first
+    // face also gives the line metrics. DejaVu Sans (fonts-dejavu-core) draws Latin, digits and
+    // punctuation; Droid Sans Fallback (fonts-droid-fallback) has CJK but almost no Latin.
+    std::vector<std::string> fontFiles = {
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+        "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+    };
+    int emPixels = 48;     // baked size: labels up to about 3x this stay sharp
+    int spread = 8;        // distance in baked pixels from the edge to black or white
+    int supersample = 8;   // the outline is rasterised this much finer for the distances
+    int atlasWidth = 512;  // pixels; the height grows to fit
+    int gap = 1;           // empty pixels between boxes so filtering never bleeds
+};
+
+struct BakedGlyph {
+    char32_t codepoint = 0;
+    int x = 0, y = 0, w = 0, h = 0;  // box in the atlas
+    float left = 0, top = 0, advance = 0;
+};
+
+struct BakedFont {
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;  // width * height, row 0 at the top
+    float size = 0, spread = 0, ascent = 0, descent = 0, lineHeight = 0;
+    std::string source;
+    std::vector<BakedGlyph> glyphs;  // sorted by code point
+    std::vector<char32_t> missing;   // requested but in no face (and not synthesised)
+};
+
+// Code points of every string value in the JSON files under `contentDir` (recursively),
+// skipping the fonts folder itself. Files that are not valid JSON are reported in `errors`.
+std::vector<char32_t> ContentCharacters(const std::filesystem::path& contentDir,
+                                        std::vector<std::string>* errors = nullptr);
+// ContentCharacters plus printable ASCII and the characters the engine and game write
+// themselves; sorted, without duplicates.
+std::vector<char32_t> RequiredCharacters(const std::filesystem::path& contentDir,
+                                         std::vector<std::string>* errors = nullptr);
+
+// Returns false with `error` set when a font file cannot be used.
+bool Bake(const Options& options, const std::vector<char32_t>& characters, BakedFont& out,
+          std::string& error);
+
+// Writes `<dir>/<name>.png` (8-bit grey) and `<dir>/<name>.json` (a Font asset whose atlas
+// path is `<contentPrefix><name>.png`).
+bool Write(const BakedFont& font, const std::filesystem::path& dir, const std::string& name,
+           const std::string& contentPrefix, std::string& error);
+
+// The Font asset JSON text Write produces (deterministic, one glyph per line).
+std::string MetricsJson(const BakedFont& font, const std::string& atlasPath);
+
+}  // namespace fontbake
