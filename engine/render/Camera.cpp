@@ -4,6 +4,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Statics.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
@@ -16,6 +17,18 @@ void Screen::Reset() {
     width = 1080;
     height = 1920;
     dpi = 160;
+}
+
+Camera::~Camera() {
+    Graphics::RemoveCamera(this);
+}
+
+void Camera::OnEnable() {
+    Graphics::AddCamera(this);
+}
+
+void Camera::OnDisable() {
+    Graphics::RemoveCamera(this);
 }
 
 Camera* Camera::main() {

@@ -4,6 +4,7 @@
 // forward (+z); the board camera is turned 90 degrees about x to look straight down (-y).
 #pragma once
 
+#include "engine/core/Layers.h"
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4.h"
@@ -19,8 +20,9 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     Color backgroundColor{0.96f, 0.94f, 0.89f, 1};
-    int depth = 0;           // cameras draw in ascending depth
-    bool clearColor = true;  // clear to backgroundColor before drawing
+    int depth = 0;                                    // cameras draw in ascending depth
+    bool clearColor = true;                           // clear to backgroundColor before drawing
+    LayerMask cullingMask = LayerMask::Everything();  // layers this camera draws
 
     template <class F>
     void Fields(F& f) {
@@ -32,7 +34,9 @@ public:
         f("backgroundColor", backgroundColor);
         f("depth", depth);
         f("clearColor", clearColor);
+        f("cullingMask", cullingMask);
     }
+    ~Camera() override;
 
     static Camera* main();
 
@@ -53,6 +57,11 @@ public:
     Vector3 ScreenToViewportPoint(Vector3 screen) const;
     Vector3 ViewportToWorldPoint(Vector3 viewport) const;
     Ray ScreenPointToRay(Vector2 screen) const;
+
+protected:
+    // Enabled cameras are listed with the renderer (Graphics), which draws them by depth.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

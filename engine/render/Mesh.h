@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+#include "engine/render/GpuSlot.h"
 
 namespace engine {
 
@@ -43,6 +44,9 @@ public:
     static Mesh Disc(int segments = 48);
     // Equilateral triangle of side 1 in the x-y plane, centroid at the origin, apex toward +y.
     static Mesh Triangle();
+
+    // The backend's buffers for this mesh (see GpuSlot.h).
+    mutable GpuSlot gpu;
 
 private:
     uint32_t _version = 1;

@@ -1,0 +1,31 @@
+// The command line of `tintwell`: parsing and the usage text. main.cpp turns the result into a
+// run; bad input gives one message and the usage line, never a half-configured start.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    bool nullRenderer = false;
+    bool vsync = true;
+    int width = 540, height = 960;
+    int frames = -1;
+    float fixedDt = 0;
+    bool hasSeed = false;
+    unsigned seed = 0;
+    std::string dataDir;
+    std::string contentDir;
+    std::string screenshot;
+    std::string inputScript;
+};
+
+// False with a message (without the program name) in `error`.
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string* error);
+const char* UsageLine();
+const char* HelpText();
+
+}  // namespace app

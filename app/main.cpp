@@ -1,0 +1,123 @@
+// `tintwell`: boots scene 0 of the content's build list on the platform the options ask for
+// (a window, headless with real GL, headless without GL, or the browser) and runs frames until
+// the game quits, the window closes or --frames is reached.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Registry.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/InputScript.h"
+#include "engine/platform/MainLoop.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/Startup.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/RenderTypes.h"
+
+namespace {
+
+// The run outlives main() in the browser, where the page's animation frames call the loop after
+// main has returned control; it lives here rather than on main's stack.
+struct Run {
+    std::unique_ptr<engine::Platform> platform;
+    std::unique_ptr<engine::MainLoop> loop;
+};
+Run g_run;
+
+int Fail(int code, const std::string& message) {
+    std::fprintf(stderr, "tintwell: %s\n", message.c_str());
+    return code;
+}
+
+void ShutDown() {
+    // Scenes end with their hooks (OnDisable, OnDestroy) while every service still exists.
+    std::vector<engine::Scene*> scenes;
+    for (const auto& s : engine::Runtime::LoadedScenes()) scenes.push_back(s.get());
+    for (engine::Scene* s : scenes) engine::Runtime::UnloadScene(s);
+    if (g_run.platform) g_run.platform->Close();
+    engine::Audio::Close();
+    engine::Prefs::Close();
+}
+
+bool Step(void*) {
+    return g_run.loop->Step();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    app::Options o;
+    std::string error;
+    if (!app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), o, &error)) {
+        std::fprintf(stderr, "tintwell: %s\n%s\n", error.c_str(), app::UsageLine());
+        return 2;
+    }
+    if (o.help) {
+        std::printf("%s\n\n%s", app::UsageLine(), app::HelpText());
+        return 0;
+    }
+
+    std::string content = o.contentDir;
+    if (content.empty())
+        if (const char* env = std::getenv("TINTWELL_CONTENT_DIR"); env && *env) content = env;
+    if (content.empty()) content = engine::DefaultContentDir(TW_BUILD_CONTENT_DIR);
+
+    engine::RegisterCoreTypes();
+    engine::RegisterRenderTypes();
+    engine::RegisterAudioTypes();
+    engine::AssetDatabase::SetRoot(content);
+    if (!engine::Layers::Load(content + "/layers.json", &error)) return Fail(2, error);
+    if (!engine::SceneManager::LoadBuildList(content, &error)) return Fail(2, error);
+
+    if (o.hasSeed)
+        engine::Random::InitState(o.seed);
+    else if (!o.headless)  // headless runs repeat exactly unless a seed says otherwise
+        engine::Random::InitState(
+            static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+
+    const engine::PlatformKind kind = o.nullRenderer ? engine::PlatformKind::HeadlessNoGpu
+                                      : o.headless   ? engine::PlatformKind::Headless
+                                                     : engine::DefaultPlatformKind();
+    g_run.platform = engine::CreatePlatform(kind);
+    if (!g_run.platform) return Fail(1, "this build has no platform for these options");
+    engine::PlatformOptions po;
+    po.kind = kind;
+    po.width = o.width;
+    po.height = o.height;
+    po.vsync = o.vsync;
+    if (!g_run.platform->Open(po, &error)) {
+        if (kind == engine::PlatformKind::Headless) error += " (--null-renderer runs without GL)";
+        return Fail(1, error);
+    }
+
+    engine::OpenPreferences(o.dataDir, o.headless);
+    if (!o.headless) engine::Audio::Open();  // on failure it says so once and plays silently
+    if (!o.inputScript.empty() && !engine::InputScript::Load(o.inputScript, &error)) {
+        ShutDown();
+        return Fail(2, error);
+    }
+
+    engine::LoopOptions lo;
+    lo.frames = o.frames;
+    lo.fixedDt = o.fixedDt > 0 ? o.fixedDt : (o.headless ? 1.0f / 60.0f : 0.0f);
+    lo.screenshotPath = o.screenshot;
+    g_run.loop = std::make_unique<engine::MainLoop>(*g_run.platform, lo);
+    g_run.loop->SyncScreen();
+    // A broken boot scene is reported by the scene manager, which asks the loop to quit with
+    // status 2 before any frame runs.
+    engine::SceneManager::LoadScene(0);
+    g_run.platform->RunLoop(&Step, nullptr);
+    const int code = g_run.loop->exitCode();
+    ShutDown();
+    return code;
+}

@@ -1,0 +1,80 @@
+#include "engine/platform/MainLoop.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/ImageIO.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+
+MainLoop::MainLoop(Platform& platform, LoopOptions options)
+    : _platform(platform), _options(std::move(options)) {}
+
+void MainLoop::SyncScreen() {
+    int w = 0, h = 0;
+    _platform.GetDrawableSize(&w, &h);
+    Screen::SetSize(w, h);
+    Screen::dpi = 160.0f * _platform.pixelRatio();
+}
+
+bool MainLoop::Finish(int code) {
+    _exitCode = code;
+    _done = true;
+    return false;
+}
+
+bool MainLoop::WriteScreenshot() {
+    RenderBackend* b = _platform.renderBackend();
+    Image img;
+    if (!b || !b->ReadPixels(&img.width, &img.height, img.rgba)) {
+        std::fprintf(stderr, "tintwell: --screenshot %s: this renderer has no pixels to save\n",
+                     _options.screenshotPath.c_str());
+        return false;
+    }
+    std::string error;
+    if (!WritePng(_options.screenshotPath, img, &error)) {
+        std::fprintf(stderr, "tintwell: --screenshot: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool MainLoop::Step() {
+    if (_done) return false;
+    // A failure before the first frame (a broken boot scene) ends the run without a frame.
+    if (Engine::quitRequested()) return Finish(Engine::exitCode());
+    if (!_platform.PollEvents()) Engine::Quit(0);
+    if (Engine::quitRequested()) return Finish(Engine::exitCode());
+    SyncScreen();
+
+    float dt = _options.fixedDt;
+    const auto now = std::chrono::steady_clock::now();
+    if (!(dt > 0)) {
+        // Real time, but a stall (a debugger, a hidden browser tab) never becomes one huge step.
+        dt = _started ? std::chrono::duration<float>(now - _last).count() : 1.0f / 60.0f;
+        dt = std::clamp(dt, 0.0f, 0.1f);
+    }
+    _last = now;
+    _started = true;
+
+    Engine::RunFrame(dt);
+    ++_framesRun;
+    const bool last =
+        Engine::quitRequested() || (_options.frames >= 0 && _framesRun >= _options.frames);
+    if (last) {
+        const int code = Engine::quitRequested() ? Engine::exitCode() : 0;
+        // A frame that ended in an error is not the picture anyone asked for.
+        if (!_options.screenshotPath.empty() && code == 0 && !WriteScreenshot()) return Finish(1);
+        _platform.Present();
+        return Finish(code);
+    }
+    _platform.Present();
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+// One frame of the running game, the same on every platform: events, screen size, the engine's
+// frame (input, logic, rendering), the optional screenshot, then present. The platform's RunLoop
+// calls Step until it returns false; the executable reads exitCode() afterwards.
+#pragma once
+
+#include <chrono>
+#include <string>
+
+namespace engine {
+
+class Platform;
+
+struct LoopOptions {
+    int frames = -1;             // quit after this many frames; -1 = run until asked to quit
+    float fixedDt = 0;           // > 0: every frame advances this many seconds (repeatable runs)
+    std::string screenshotPath;  // write the last frame here as PNG ("" = none)
+};
+
+class MainLoop {
+public:
+    MainLoop(Platform& platform, LoopOptions options);
+
+    // Runs one frame; false when the run is over (quit requested, frame count reached, window
+    // closed, or a screenshot could not be written).
+    bool Step();
+    int exitCode() const { return _exitCode; }
+    int framesRun() const { return _framesRun; }
+
+    // Copies the screen size from the platform (also done at the start of every Step).
+    void SyncScreen();
+
+private:
+    bool Finish(int code);
+    bool WriteScreenshot();
+
+    Platform& _platform;
+    LoopOptions _options;
+    int _framesRun = 0;
+    int _exitCode = 0;
+    bool _done = false;
+    std::chrono::steady_clock::time_point _last;
+    bool _started = false;
+};
+
+}  // namespace engine

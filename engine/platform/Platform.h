@@ -1,0 +1,61 @@
+// The platform layer's one interface: a window or an offscreen surface with its GPU context (or
+// none), its events fed into engine::Input, presenting frames, and the loop that calls the frame.
+// One implementation per target lives under sdl/, web/ and headless/; the executable picks one
+// with CreatePlatform and nothing else in the engine or the game knows which one runs.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class RenderBackend;
+
+enum class PlatformKind {
+    Desktop,        // a real window (SDL2 + OpenGL ES 3.0)
+    Headless,       // no window, real GL on an offscreen surface (SDL's offscreen driver, EGL)
+    HeadlessNoGpu,  // no window and no GL: the null renderer, for runs that need no pixels
+    Web,            // the browser canvas (Emscripten html5 + WebGL2)
+};
+
+struct PlatformOptions {
+    PlatformKind kind = PlatformKind::Desktop;
+    int width = 540;   // window size in screen points (desktop) or surface pixels (headless)
+    int height = 960;  // portrait by default, like the phones the game is made for
+    bool vsync = true;
+    std::string title = "Tintwell";
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Opens the window or surface and its renderer; false with one message naming what failed.
+    virtual bool Open(const PlatformOptions& options, std::string* error) = 0;
+    // Moves the events that arrived since the last call into engine::Input's queue. Returns
+    // false when the user asked to close the window.
+    virtual bool PollEvents() = 0;
+    // Drawable size in pixels (what Screen::width/height report) and pixels per screen point.
+    virtual void GetDrawableSize(int* width, int* height) const = 0;
+    virtual float pixelRatio() const { return 1; }
+    // Shows the frame just rendered (swap, or nothing offscreen).
+    virtual void Present() = 0;
+    // The renderer of this surface; valid between Open and Close.
+    virtual RenderBackend* renderBackend() = 0;
+    virtual void Close() = 0;
+
+    // Calls `step` once per display frame until it returns false. Desktop and headless loop
+    // here and return afterwards; the web hands `step` to the browser's animation frames and
+    // never returns (the page keeps running).
+    using StepFn = bool (*)(void* user);
+    virtual void RunLoop(StepFn step, void* user) {
+        while (step(user)) {
+        }
+    }
+};
+
+// The platforms of this build: desktop builds offer Desktop, Headless and HeadlessNoGpu, the web
+// build offers Web. Returns nullptr for a kind this build does not have.
+std::unique_ptr<Platform> CreatePlatform(PlatformKind kind);
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+// Start-up choices that differ by target but not by game: which platform runs by default, where
+// the content tree is, and which persistent stores (preferences) and audio output to open. The
+// executable calls these once; each build links the implementation for its target.
+#pragma once
+
+#include <string>
+
+#include "engine/platform/Platform.h"
+
+namespace engine {
+
+// Desktop builds: a window. The web build: the browser canvas.
+PlatformKind DefaultPlatformKind();
+
+// The content tree when neither --content nor $TINTWELL_CONTENT_DIR names one: next to an
+// installed executable (<prefix>/share/tintwell/content), else the source tree's content/ of
+// the build; the web build's packed /content.
+std::string DefaultContentDir(const std::string& buildTreeContent);
+
+// Preferences: a file in the data dir on desktop (--data-dir, else the usual places), the
+// browser's local storage on the web. Headless runs given neither --data-dir nor
+// $TINTWELL_DATA_DIR keep them in memory, so tests and bots never touch a player's progress.
+void OpenPreferences(const std::string& dataDirOption, bool headless);
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/platform/Startup.h"
+#include "engine/prefs/DataDir.h"
+#include "engine/prefs/Prefs.h"
+
+namespace engine {
+
+PlatformKind DefaultPlatformKind() {
+    return PlatformKind::Desktop;
+}
+
+std::string DefaultContentDir(const std::string& buildTreeContent) {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto installed = exe.parent_path().parent_path() / "share" / "tintwell" / "content";
+        if (std::filesystem::exists(installed / "build.json", ec)) return installed.string();
+    }
+    return buildTreeContent;
+}
+
+void OpenPreferences(const std::string& dataDirOption, bool headless) {
+    const char* env = std::getenv("TINTWELL_DATA_DIR");
+    if (headless && dataDirOption.empty() && !(env && *env)) {
+        Prefs::UseMemory();
+        return;
+    }
+    const std::string dir = ResolveDataDir(dataDirOption);
+    if (dir.empty()) {
+        Prefs::UseMemory();
+        return;
+    }
+    Prefs::OpenFile(dir);  // on failure it has said why and keeps values in memory
+}
+
+}  // namespace engine

@@ -1,0 +1,226 @@
+#include "engine/render/Graphics.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Statics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Shader.h"
+
+namespace engine {
+
+namespace {
+
+// Plain pointers with constant initialisation: GpuSlot destructors may run during static
+// destruction and must still find (or not find) the backend safely.
+RenderBackend* g_backend = nullptr;
+uint32_t g_nextSerial = 1;
+
+struct OverlayEntry {
+    Graphics::OverlayPass pass;
+    int order;
+};
+
+struct DrawEntry {
+    int queue;
+    int sortingOrder;
+    float distance;
+    uint64_t sequence;
+    const Mesh* mesh;
+    const Material* material;
+    const Transform* transform;
+};
+
+struct State {
+    std::vector<MeshRenderer*> renderers;
+    std::vector<Camera*> cameras;
+    std::vector<DrawEntry> draws;  // reused every camera, so steady frames do not allocate
+    Graphics::FrameStats last;
+    Graphics::FrameStats current;
+};
+// Never destroyed: renderers and cameras left in scenes at exit unlist themselves from their
+// destructors, which may run after this file's statics would have been torn down.
+State& S() {
+    static State* const s = new State;
+    return *s;
+}
+std::vector<OverlayEntry>& Overlays() {
+    static std::vector<OverlayEntry> v;
+    return v;
+}
+
+void Register() {
+    static const bool registered = (Statics::Register(&Graphics::Reset), true);
+    (void)registered;
+}
+
+bool DrawsBefore(const DrawEntry& a, const DrawEntry& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    if (a.distance != b.distance) {
+        // See-through things go back to front so each blends over what lies behind it; solid
+        // ones front to back so the depth test skips hidden pixels.
+        return a.queue >= Shader::QueueTransparent ? a.distance > b.distance
+                                                   : a.distance < b.distance;
+    }
+    return a.sequence < b.sequence;
+}
+
+void DrawCamera(Camera* cam) {
+    State& s = S();
+    RenderBackend* b = g_backend;
+    b->SetViewport({0, 0, Screen::width, Screen::height});
+    b->Clear(cam->clearColor, cam->backgroundColor, true);
+    b->SetViewProjection(cam->worldToCameraMatrix(), cam->projectionMatrix());
+    const Transform* ct = cam->transform();
+    const Vector3 camPos = ct->position(), camFwd = ct->forward();
+    s.draws.clear();
+    for (MeshRenderer* r : s.renderers) {
+        GameObject* go = r->gameObject();
+        if (!cam->cullingMask.Contains(go->layer())) continue;
+        const Material* mat = r->sharedMaterial();
+        if (!mat || !mat->shader()) continue;  // nothing to draw with
+        const MeshFilter* mf = go->GetComponent<MeshFilter>();
+        if (!mf || !mf->mesh || mf->mesh->indices.empty()) continue;
+        const Transform* t = go->transform();
+        s.draws.push_back({mat->renderQueue(), r->sortingOrder,
+                           Vector3::Dot(t->position() - camPos, camFwd), Runtime::SequenceOf(r),
+                           mf->mesh, mat, t});
+    }
+    std::sort(s.draws.begin(), s.draws.end(), DrawsBefore);
+    for (const DrawEntry& d : s.draws) b->Draw(*d.mesh, *d.material, d.transform->LocalToWorld());
+    s.current.renderers += static_cast<int>(s.draws.size());
+}
+
+}  // namespace
+
+RenderBackend::RenderBackend() : _serial(g_nextSerial++) {}
+
+RenderBackend::~RenderBackend() {
+    if (g_backend == this) g_backend = nullptr;
+}
+
+void GpuSlot::Release() {
+    if (handle != 0 && g_backend && g_backend->serial() == backendSerial)
+        g_backend->ReleaseSlot(handle);
+    handle = 0;
+    backendSerial = 0;
+    uploadedVersion = 0;
+}
+
+void Graphics::SetBackend(RenderBackend* backend) {
+    Register();
+    g_backend = backend;
+    Engine::AddHook(FrameStage::Render, &Graphics::RenderFrame);
+}
+
+RenderBackend* Graphics::backend() {
+    return g_backend;
+}
+
+void Graphics::RenderFrame() {
+    State& s = S();
+    if (!g_backend) return;
+    s.current = {};
+    g_backend->BeginFrame(Screen::width, Screen::height);
+    // Few cameras, nearly always in order already: insertion sort by depth, stable.
+    auto& cams = s.cameras;
+    for (size_t i = 1; i < cams.size(); ++i)
+        for (size_t j = i; j > 0 && cams[j]->depth < cams[j - 1]->depth; --j)
+            std::swap(cams[j], cams[j - 1]);
+    if (cams.empty()) {
+        // No camera sees anything: show black rather than whatever the buffer held.
+        g_backend->SetViewport({0, 0, Screen::width, Screen::height});
+        g_backend->Clear(true, Color::Black(), true);
+    }
+    for (Camera* cam : cams) DrawCamera(cam);
+    s.current.cameras = static_cast<int>(cams.size());
+    if (!Overlays().empty()) {
+        g_backend->SetViewport({0, 0, Screen::width, Screen::height});
+        g_backend->SetViewProjection(Matrix4::Identity(), ScreenPixelProjection());
+        for (const OverlayEntry& o : Overlays()) o.pass();
+        g_backend->SetScissor(nullptr);
+    }
+    g_backend->EndFrame();
+    s.current.drawCalls = g_backend->drawCalls();
+    s.last = s.current;
+}
+
+void Graphics::AddOverlayPass(OverlayPass pass, int order) {
+    auto& v = Overlays();
+    for (const auto& o : v)
+        if (o.pass == pass) return;
+    auto it = std::upper_bound(v.begin(), v.end(), order,
+                               [](int ord, const OverlayEntry& e) { return ord < e.order; });
+    v.insert(it, {pass, order});
+}
+
+void Graphics::RemoveOverlayPass(OverlayPass pass) {
+    auto& v = Overlays();
+    v.erase(std::remove_if(v.begin(), v.end(),
+                           [pass](const OverlayEntry& e) { return e.pass == pass; }),
+            v.end());
+}
+
+void Graphics::SetViewProjection(const Matrix4& view, const Matrix4& projection) {
+    if (g_backend) g_backend->SetViewProjection(view, projection);
+}
+
+void Graphics::DrawMesh(const Mesh& mesh, const Material& material, const Matrix4& objectToWorld) {
+    if (!g_backend || !material.shader() || mesh.indices.empty()) return;  // nothing to draw
+    g_backend->Draw(mesh, material, objectToWorld);
+}
+
+void Graphics::SetScissor(const PixelRect* rect) {
+    if (g_backend) g_backend->SetScissor(rect);
+}
+
+Matrix4 Graphics::ScreenPixelProjection() {
+    return Matrix4::Ortho(0, static_cast<float>(Screen::width), 0,
+                          static_cast<float>(Screen::height), -1, 1);
+}
+
+const Graphics::FrameStats& Graphics::lastFrame() {
+    return S().last;
+}
+
+void Graphics::AddRenderer(MeshRenderer* r) {
+    Register();
+    auto& v = S().renderers;
+    if (std::find(v.begin(), v.end(), r) == v.end()) v.push_back(r);
+}
+
+void Graphics::RemoveRenderer(MeshRenderer* r) {
+    auto& v = S().renderers;
+    v.erase(std::remove(v.begin(), v.end(), r), v.end());
+}
+
+void Graphics::AddCamera(Camera* c) {
+    Register();
+    auto& v = S().cameras;
+    if (std::find(v.begin(), v.end(), c) == v.end()) v.push_back(c);
+}
+
+void Graphics::RemoveCamera(Camera* c) {
+    auto& v = S().cameras;
+    v.erase(std::remove(v.begin(), v.end(), c), v.end());
+}
+
+void Graphics::Reset() {
+    State& s = S();
+    s.renderers.clear();
+    s.cameras.clear();
+    s.draws.clear();
+    s.last = {};
+    s.current = {};
+    // The backend belongs to the platform surface, which outlives a reset only in tests; they
+    // install it again. Overlay passes stay: they belong to modules, like frame hooks.
+    g_backend = nullptr;
+}
+
+}  // namespace engine

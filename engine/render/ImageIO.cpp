@@ -1,0 +1,99 @@
+#include "engine/render/ImageIO.h"
+
+#include <fstream>
+#include <iterator>
+
+// The third-party PNG codecs, private to this file: STB_*_STATIC keeps their symbols internal so
+// they cannot collide with another copy linked into the same program.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#pragma GCC diagnostic ignored "-Wshadow"
+#pragma GCC diagnostic ignored "-Wdouble-promotion"
+#pragma GCC diagnostic ignored "-Wcast-qual"
+#endif
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb/stb_image_write.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace engine {
+
+bool DecodePng(const uint8_t* data, size_t size, Image& out, std::string* error) {
+    if (size == 0 || size > 0x7fffffff) {
+        if (error) *error = "empty or oversized image data";
+        return false;
+    }
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* px = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 4);
+    if (!px) {
+        if (error) *error = std::string("not a readable PNG (") + stbi_failure_reason() + ")";
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(px, px + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(px);
+    return true;
+}
+
+bool ReadPng(const std::string& path, Image& out, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = path + ": cannot open file";
+        return false;
+    }
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    std::string why;
+    if (!DecodePng(bytes.data(), bytes.size(), out, &why)) {
+        if (error) *error = path + ": " + why;
+        return false;
+    }
+    return true;
+}
+
+namespace {
+void AppendBytes(void* context, void* data, int size) {
+    auto* v = static_cast<std::vector<uint8_t>*>(context);
+    const auto* p = static_cast<const uint8_t*>(data);
+    v->insert(v->end(), p, p + size);
+}
+}  // namespace
+
+bool WritePng(const std::string& path, const Image& image, std::string* error) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
+        if (error) *error = path + ": image has no pixels to write";
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    if (!stbi_write_png_to_func(&AppendBytes, &bytes, image.width, image.height, 4,
+                                image.rgba.data(), image.width * 4)) {
+        if (error) *error = path + ": PNG encoding failed";
+        return false;
+    }
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        if (error) *error = path + ": cannot write file";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

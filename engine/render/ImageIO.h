@@ -1,0 +1,22 @@
+// PNG reading and writing for textures, screenshots and golden-image tests. The decoders are
+// compiled into engine_render with internal linkage, so other targets may carry their own copy.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // width * height * 4, top row first
+};
+
+// Decodes PNG bytes into RGBA8. False with a reason in `error`.
+bool DecodePng(const uint8_t* data, size_t size, Image& out, std::string* error);
+bool ReadPng(const std::string& path, Image& out, std::string* error);
+// Writes RGBA8, top row first. False with a reason naming the path.
+bool WritePng(const std::string& path, const Image& image, std::string* error);
+
+}  // namespace engine

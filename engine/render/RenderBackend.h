@@ -1,0 +1,64 @@
+// What a renderer must do for the engine: frames, clears, draws of a mesh with a material, and
+// reading the pixels back. Graphics (Graphics.h) drives it; the GLES3 backend (gl/) and the null
+// backend (NullBackend.h) implement it. Nothing outside backend files makes GL calls.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4.h"
+
+namespace engine {
+
+class Mesh;
+class Material;
+class Shader;
+
+// Pixel rectangle, origin bottom left (the framebuffer's convention).
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+class RenderBackend {
+public:
+    RenderBackend();
+    virtual ~RenderBackend();
+    RenderBackend(const RenderBackend&) = delete;
+    RenderBackend& operator=(const RenderBackend&) = delete;
+
+    virtual const char* name() const = 0;
+    // False for the null backend: nothing is drawn and there are no pixels to read.
+    virtual bool drawsPixels() const = 0;
+
+    virtual void BeginFrame(int width, int height) = 0;
+    virtual void SetViewport(const PixelRect& rect) = 0;
+    virtual void Clear(bool colour, Color colourValue, bool depth) = 0;
+    // Camera matrices for the draws that follow.
+    virtual void SetViewProjection(const Matrix4& view, const Matrix4& projection) = 0;
+    // Limits the draws that follow to `rect`; nullptr turns the limit off.
+    virtual void SetScissor(const PixelRect* rect) = 0;
+    virtual void Draw(const Mesh& mesh, const Material& material, const Matrix4& objectToWorld) = 0;
+    virtual void EndFrame() = 0;
+
+    // The frame drawn last, RGBA8, top row first. False when the backend has no pixels.
+    virtual bool ReadPixels(int* width, int* height, std::vector<uint8_t>& rgba) = 0;
+    // Compiles and links the shader now rather than at its first draw. On failure `error`
+    // holds the compiler's messages with file and line of the shader's sources.
+    virtual bool PrepareShader(const Shader& shader, std::string* error) = 0;
+    // Called by GpuSlot when a resource goes away.
+    virtual void ReleaseSlot(uint32_t handle) = 0;
+
+    // Distinguishes backend instances, so a GpuSlot filled by an earlier one reads as empty.
+    uint32_t serial() const { return _serial; }
+    int drawCalls() const { return _drawCalls; }  // since the last BeginFrame
+
+protected:
+    int _drawCalls = 0;
+
+private:
+    uint32_t _serial;
+};
+
+}  // namespace engine

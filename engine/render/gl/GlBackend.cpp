@@ -1,0 +1,600 @@
+#include "engine/render/gl/GlBackend.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+namespace {
+
+// Handles carry their table in the top bits so one GpuSlot type serves every resource.
+enum : uint32_t { KindMesh = 1u << 28, KindTexture = 2u << 28, KindProgram = 3u << 28 };
+constexpr uint32_t KindMask = 0xF0000000u, IndexMask = 0x0FFFFFFFu;
+
+constexpr int FloatsPerVertex = 9;  // position 3, uv 2, colour 4
+
+struct MeshGpu {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    GLsizeiptr vboBytes = 0, iboBytes = 0;
+    bool live = false;
+};
+
+struct TextureGpu {
+    GLuint id = 0;
+    bool live = false;
+};
+
+struct UniformInfo {
+    GLint location = -1;
+    GLenum type = 0;
+    GLint count = 1;  // array elements the program uses
+    int components = 1;
+    int unit = -1;  // texture unit for samplers
+    const ShaderProperty* property = nullptr;
+    std::vector<float> defaults;  // count * components floats
+};
+
+struct ProgramGpu {
+    GLuint program = 0;
+    bool failed = false;
+    bool live = false;
+    const Shader* shader = nullptr;
+    std::vector<UniformInfo> uniforms;
+    GLint objectToWorld = -1, matrixVP = -1, matrixMVP = -1, time = -1, screen = -1;
+    uint32_t uploadedMaterialVersion = 0;  // material values last uploaded (globally unique)
+};
+
+int ComponentsOf(GLenum type) {
+    switch (type) {
+        case GL_FLOAT_VEC2:
+            return 2;
+        case GL_FLOAT_VEC3:
+            return 3;
+        case GL_FLOAT_VEC4:
+            return 4;
+        default:
+            return 1;
+    }
+}
+
+class GlBackend final : public RenderBackend {
+public:
+    GlBackend() {
+        // GLES3 guarantees 16 fragment texture units; fewer samplers than that in one shader.
+        glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &_maxUnits);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    }
+    ~GlBackend() override {
+        FlushReleases();
+        for (auto& m : _meshes) FreeMesh(m);
+        for (auto& t : _textures) FreeTexture(t);
+        for (auto& p : _programs) FreeProgram(p);
+    }
+
+    const char* name() const override { return "gles3"; }
+    bool drawsPixels() const override { return true; }
+
+    void BeginFrame(int width, int height) override {
+        FlushReleases();
+        _drawCalls = 0;
+        _width = width;
+        _height = height;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_CULL_FACE);
+        glDepthFunc(GL_LEQUAL);
+        // Material uploads are remembered per program only within a frame's GL state; a new
+        // frame may follow other GL users (tests, tools), so start afresh.
+        for (auto& p : _programs) p.uploadedMaterialVersion = 0;
+        _boundProgram = 0;
+    }
+
+    void SetViewport(const PixelRect& r) override { glViewport(r.x, r.y, r.width, r.height); }
+
+    void Clear(bool colour, Color c, bool depth) override {
+        GLbitfield bits = 0;
+        if (colour) {
+            glClearColor(c.r, c.g, c.b, c.a);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            bits |= GL_COLOR_BUFFER_BIT;
+        }
+        if (depth) {
+            glDepthMask(GL_TRUE);
+            glClearDepthf(1.0f);
+            bits |= GL_DEPTH_BUFFER_BIT;
+        }
+        if (bits) glClear(bits);
+    }
+
+    void SetViewProjection(const Matrix4& view, const Matrix4& projection) override {
+        _viewProjection = projection * view;
+    }
+
+    void SetScissor(const PixelRect* r) override {
+        if (!r) {
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(r->x, r->y, std::max(r->width, 0), std::max(r->height, 0));
+    }
+
+    void Draw(const Mesh& mesh, const Material& material, const Matrix4& objectToWorld) override {
+        const Shader* shader = material.shader();
+        if (!shader || mesh.indices.empty()) return;  // nothing to draw
+        ProgramGpu* prog = Program(*shader, nullptr);
+        if (!prog || prog->failed) return;  // reported once when it failed to build
+        MeshGpu* m = MeshBuffers(mesh);
+        if (!m) return;
+        if (_boundProgram != prog->program) {
+            glUseProgram(prog->program);
+            _boundProgram = prog->program;
+        }
+        ApplyState(*shader);
+        if (prog->objectToWorld >= 0)
+            glUniformMatrix4fv(prog->objectToWorld, 1, GL_FALSE, objectToWorld.m);
+        if (prog->matrixVP >= 0) glUniformMatrix4fv(prog->matrixVP, 1, GL_FALSE, _viewProjection.m);
+        if (prog->matrixMVP >= 0) {
+            const Matrix4 mvp = _viewProjection * objectToWorld;
+            glUniformMatrix4fv(prog->matrixMVP, 1, GL_FALSE, mvp.m);
+        }
+        if (prog->time >= 0)
+            glUniform4f(prog->time, Time::time, Time::unscaledTime, Time::deltaTime,
+                        static_cast<float>(Time::frameCount));
+        if (prog->screen >= 0) {
+            const float w = static_cast<float>(std::max(_width, 1)),
+                        h = static_cast<float>(std::max(_height, 1));
+            glUniform4f(prog->screen, w, h, 1.0f / w, 1.0f / h);
+        }
+        UploadMaterial(*prog, material);
+        glBindVertexArray(m->vao);
+        glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(0);
+        ++_drawCalls;
+    }
+
+    void EndFrame() override {
+        glUseProgram(0);
+        _boundProgram = 0;
+    }
+
+    bool ReadPixels(int* width, int* height, std::vector<uint8_t>& rgba) override {
+        if (_width <= 0 || _height <= 0) return false;
+        const size_t row = static_cast<size_t>(_width) * 4;
+        rgba.resize(row * static_cast<size_t>(_height));
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        // GL reads the bottom row first; images are stored top row first.
+        std::vector<uint8_t> tmp(row);
+        for (int y = 0; y < _height / 2; ++y) {
+            uint8_t* a = &rgba[static_cast<size_t>(y) * row];
+            uint8_t* b = &rgba[static_cast<size_t>(_height - 1 - y) * row];
+            std::memcpy(tmp.data(), a, row);
+            std::memcpy(a, b, row);
+            std::memcpy(b, tmp.data(), row);
+        }
+        *width = _width;
+        *height = _height;
+        return true;
+    }
+
+    bool PrepareShader(const Shader& shader, std::string* error) override {
+        std::string log;
+        ProgramGpu* p = Program(shader, &log);
+        if (p && !p->failed) return true;
+        if (error) *error = log;
+        return false;
+    }
+
+    void ReleaseSlot(uint32_t handle) override { _released.push_back(handle); }
+
+private:
+    template <class T>
+    static uint32_t NewEntry(std::vector<T>& table, uint32_t kind) {
+        for (size_t i = 0; i < table.size(); ++i)
+            if (!table[i].live) {
+                table[i] = T{};
+                table[i].live = true;
+                return kind | static_cast<uint32_t>(i + 1);
+            }
+        table.emplace_back();
+        table.back().live = true;
+        return kind | static_cast<uint32_t>(table.size());
+    }
+
+    template <class T>
+    static T* Lookup(std::vector<T>& table, const GpuSlot& slot, uint32_t kind, uint32_t serial) {
+        if (slot.handle == 0 || slot.backendSerial != serial || (slot.handle & KindMask) != kind)
+            return nullptr;
+        const uint32_t i = (slot.handle & IndexMask) - 1;
+        if (i >= table.size() || !table[i].live) return nullptr;
+        return &table[i];
+    }
+
+    void FlushReleases() {
+        for (uint32_t h : _released) {
+            const uint32_t i = (h & IndexMask) - 1;
+            switch (h & KindMask) {
+                case KindMesh:
+                    if (i < _meshes.size()) FreeMesh(_meshes[i]);
+                    break;
+                case KindTexture:
+                    if (i < _textures.size()) FreeTexture(_textures[i]);
+                    break;
+                case KindProgram:
+                    if (i < _programs.size()) {
+                        if (_boundProgram == _programs[i].program) _boundProgram = 0;
+                        FreeProgram(_programs[i]);
+                    }
+                    break;
+                default:
+                    break;
+            }
+        }
+        _released.clear();
+    }
+
+    static void FreeMesh(MeshGpu& m) {
+        if (!m.live) return;
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+        m = MeshGpu{};
+    }
+    static void FreeTexture(TextureGpu& t) {
+        if (!t.live) return;
+        glDeleteTextures(1, &t.id);
+        t = TextureGpu{};
+    }
+    static void FreeProgram(ProgramGpu& p) {
+        if (!p.live) return;
+        if (p.program) glDeleteProgram(p.program);
+        p = ProgramGpu{};
+    }
+
+    MeshGpu* MeshBuffers(const Mesh& mesh) {
+        MeshGpu* m = Lookup(_meshes, mesh.gpu, KindMesh, serial());
+        if (!m) {
+            mesh.gpu.handle = NewEntry(_meshes, KindMesh);
+            mesh.gpu.backendSerial = serial();
+            mesh.gpu.uploadedVersion = 0;
+            m = &_meshes[(mesh.gpu.handle & IndexMask) - 1];
+            glGenVertexArrays(1, &m->vao);
+            glGenBuffers(1, &m->vbo);
+            glGenBuffers(1, &m->ibo);
+            glBindVertexArray(m->vao);
+            glBindBuffer(GL_ARRAY_BUFFER, m->vbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->ibo);
+            const GLsizei stride = FloatsPerVertex * sizeof(float);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(3 * sizeof(float)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(5 * sizeof(float)));
+            glBindVertexArray(0);
+        }
+        if (mesh.gpu.uploadedVersion == mesh.version()) return m;
+        // A mesh whose arrays disagree would read past its data: draw nothing instead.
+        const size_t n = mesh.vertices.size();
+        if ((!mesh.uv.empty() && mesh.uv.size() != n) ||
+            (!mesh.colors.empty() && mesh.colors.size() != n))
+            return nullptr;
+        for (uint32_t i : mesh.indices)
+            if (i >= n) return nullptr;
+        _vertexScratch.resize(n * FloatsPerVertex);
+        for (size_t i = 0; i < n; ++i) {
+            float* v = &_vertexScratch[i * FloatsPerVertex];
+            v[0] = mesh.vertices[i].x;
+            v[1] = mesh.vertices[i].y;
+            v[2] = mesh.vertices[i].z;
+            const Vector2 uv = mesh.uv.empty() ? Vector2{0, 0} : mesh.uv[i];
+            v[3] = uv.x;
+            v[4] = uv.y;
+            const Color c = mesh.colors.empty() ? Color::White() : mesh.colors[i];
+            v[5] = c.r;
+            v[6] = c.g;
+            v[7] = c.b;
+            v[8] = c.a;
+        }
+        const auto vBytes = static_cast<GLsizeiptr>(_vertexScratch.size() * sizeof(float));
+        const auto iBytes = static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t));
+        glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, m->vbo);
+        if (vBytes <= m->vboBytes) {
+            glBufferSubData(GL_ARRAY_BUFFER, 0, vBytes, _vertexScratch.data());
+        } else {
+            glBufferData(GL_ARRAY_BUFFER, vBytes, _vertexScratch.data(), GL_DYNAMIC_DRAW);
+            m->vboBytes = vBytes;
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m->ibo);
+        if (iBytes <= m->iboBytes) {
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, iBytes, mesh.indices.data());
+        } else {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, iBytes, mesh.indices.data(), GL_DYNAMIC_DRAW);
+            m->iboBytes = iBytes;
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        m->indexCount = static_cast<GLsizei>(mesh.indices.size());
+        mesh.gpu.uploadedVersion = mesh.version();
+        return m;
+    }
+
+    GLuint TextureId(const Texture& tex) {
+        TextureGpu* t = Lookup(_textures, tex.gpu, KindTexture, serial());
+        if (!t) {
+            tex.gpu.handle = NewEntry(_textures, KindTexture);
+            tex.gpu.backendSerial = serial();
+            tex.gpu.uploadedVersion = 0;
+            t = &_textures[(tex.gpu.handle & IndexMask) - 1];
+            glGenTextures(1, &t->id);
+        }
+        glBindTexture(GL_TEXTURE_2D, t->id);
+        if (tex.gpu.uploadedVersion != tex.version()) {
+            const bool empty = tex.width() == 0 || tex.height() == 0;
+            static const uint8_t white[4] = {255, 255, 255, 255};
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, empty ? 1 : tex.width(),
+                         empty ? 1 : tex.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         empty ? white : tex.pixels().data());
+            tex.gpu.uploadedVersion = tex.version();
+        }
+        // Sampling settings are public fields and may change without a new version.
+        const GLint filter = tex.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+        const GLint wrap = tex.wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        return t->id;
+    }
+
+    static GLuint CompileStage(GLenum type, const std::string& source, const Shader& shader,
+                               std::string& log) {
+        GLuint s = glCreateShader(type);
+        const char* text = source.c_str();
+        glShaderSource(s, 1, &text, nullptr);
+        glCompileShader(s);
+        GLint ok = GL_FALSE;
+        glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            GLint len = 0;
+            glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+            std::string info(static_cast<size_t>(std::max(len, 1)), '\0');
+            glGetShaderInfoLog(s, len, nullptr, info.data());
+            info.resize(std::strlen(info.c_str()));
+            log += shader.MapCompilerLog(info);
+            glDeleteShader(s);
+            return 0;
+        }
+        return s;
+    }
+
+    ProgramGpu* Program(const Shader& shader, std::string* logOut) {
+        if (ProgramGpu* p = Lookup(_programs, shader.gpu, KindProgram, serial());
+            p && shader.gpu.uploadedVersion == shader.version()) {
+            if (logOut && p->failed) *logOut = _failLogs[(shader.gpu.handle & IndexMask) - 1];
+            return p;
+        }
+        if (ProgramGpu* stale = Lookup(_programs, shader.gpu, KindProgram, serial())) {
+            // The shader changed in place: rebuild in the same entry.
+            if (_boundProgram == stale->program) _boundProgram = 0;
+            FreeProgram(*stale);
+            stale->live = true;
+        } else {
+            shader.gpu.handle = NewEntry(_programs, KindProgram);
+        }
+        shader.gpu.backendSerial = serial();
+        shader.gpu.uploadedVersion = shader.version();
+        const size_t index = (shader.gpu.handle & IndexMask) - 1;
+        if (_failLogs.size() <= index) _failLogs.resize(index + 1);
+        _failLogs[index].clear();
+        ProgramGpu* p = &_programs[index];
+        p->shader = &shader;
+        std::string log;
+        const GLuint vs =
+            CompileStage(GL_VERTEX_SHADER, shader.StageSource(Shader::Stage::Vertex), shader, log);
+        const GLuint fs = CompileStage(GL_FRAGMENT_SHADER,
+                                       shader.StageSource(Shader::Stage::Fragment), shader, log);
+        if (vs && fs) {
+            p->program = glCreateProgram();
+            glAttachShader(p->program, vs);
+            glAttachShader(p->program, fs);
+            glLinkProgram(p->program);
+            GLint ok = GL_FALSE;
+            glGetProgramiv(p->program, GL_LINK_STATUS, &ok);
+            if (!ok) {
+                GLint len = 0;
+                glGetProgramiv(p->program, GL_INFO_LOG_LENGTH, &len);
+                std::string info(static_cast<size_t>(std::max(len, 1)), '\0');
+                glGetProgramInfoLog(p->program, len, nullptr, info.data());
+                info.resize(std::strlen(info.c_str()));
+                log += shader.assetPath() + ": link error: " + info;
+            }
+        }
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        if (!log.empty()) {
+            p->failed = true;
+            if (p->program) glDeleteProgram(p->program);
+            p->program = 0;
+            // Said once per shader; its draws are skipped, the frame goes on.
+            std::fprintf(stderr, "tintwell: shader %s failed to build:\n%s",
+                         shader.assetPath().c_str(), log.c_str());
+            _failLogs[index] = log;
+            if (logOut) *logOut = log;
+            return p;
+        }
+        Introspect(*p, shader);
+        return p;
+    }
+
+    void Introspect(ProgramGpu& p, const Shader& shader) {
+        p.objectToWorld = glGetUniformLocation(p.program, "tw_ObjectToWorld");
+        p.matrixVP = glGetUniformLocation(p.program, "tw_MatrixVP");
+        p.matrixMVP = glGetUniformLocation(p.program, "tw_MatrixMVP");
+        p.time = glGetUniformLocation(p.program, "tw_Time");
+        p.screen = glGetUniformLocation(p.program, "tw_ScreenSize");
+        GLint count = 0;
+        glGetProgramiv(p.program, GL_ACTIVE_UNIFORMS, &count);
+        glUseProgram(p.program);
+        _boundProgram = p.program;
+        int nextUnit = 0;
+        for (GLint i = 0; i < count; ++i) {
+            char name[256];
+            GLsizei len = 0;
+            GLint size = 0;
+            GLenum type = 0;
+            glGetActiveUniform(p.program, static_cast<GLuint>(i), sizeof name, &len, &size, &type,
+                               name);
+            std::string n(name, static_cast<size_t>(len));
+            if (n.size() > 3 && n.compare(n.size() - 3, 3, "[0]") == 0) n.resize(n.size() - 3);
+            const ShaderProperty* prop = shader.FindProperty(Shader::PropertyToID(n));
+            if (!prop) continue;  // an engine uniform or a uniform block member
+            UniformInfo u;
+            u.location = glGetUniformLocation(p.program, n.c_str());
+            u.type = type;
+            u.count = size;
+            u.components = ComponentsOf(type);
+            u.property = prop;
+            if (type == GL_SAMPLER_2D) {
+                if (nextUnit >= _maxUnits) continue;  // more samplers than the GPU has units
+                u.unit = nextUnit++;
+                glUniform1i(u.location, u.unit);
+            } else {
+                u.defaults.resize(static_cast<size_t>(u.count) * u.components);
+                for (GLint e = 0; e < u.count; ++e)
+                    for (int k = 0; k < u.components; ++k)
+                        u.defaults[static_cast<size_t>(e) * u.components + k] =
+                            prop->defaultValue[k];
+                _uniformScratch.resize(std::max(_uniformScratch.size(), u.defaults.size()));
+            }
+            p.uniforms.push_back(std::move(u));
+        }
+    }
+
+    void UploadMaterial(ProgramGpu& p, const Material& material) {
+        for (const UniformInfo& u : p.uniforms) {
+            if (u.unit < 0) continue;
+            const Texture* tex = material.GetTexture(u.property->id);
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
+            TextureId(tex ? *tex : *Texture::white());
+        }
+        glActiveTexture(GL_TEXTURE0);
+        if (p.uploadedMaterialVersion == material.version()) return;
+        p.uploadedMaterialVersion = material.version();
+        for (const UniformInfo& u : p.uniforms) {
+            if (u.unit >= 0) continue;
+            const Material::Value* v = material.FindValue(u.property->id);
+            const float* src = u.defaults.data();
+            if (v && !v->data.empty()) {
+                // Stored values cover what they cover; the rest of the uniform reads defaults.
+                const size_t stride = v->isVector ? 4 : 1;
+                const size_t have = v->data.size() / stride;
+                float* dst = _uniformScratch.data();
+                for (GLint e = 0; e < u.count; ++e)
+                    for (int k = 0; k < u.components; ++k) {
+                        const size_t o = static_cast<size_t>(e) * u.components + k;
+                        dst[o] = static_cast<size_t>(e) < have && static_cast<size_t>(k) < stride
+                                     ? v->data[static_cast<size_t>(e) * stride + k]
+                                     : u.defaults[o];
+                    }
+                src = dst;
+            }
+            switch (u.type) {
+                case GL_FLOAT:
+                    glUniform1fv(u.location, u.count, src);
+                    break;
+                case GL_FLOAT_VEC2:
+                    glUniform2fv(u.location, u.count, src);
+                    break;
+                case GL_FLOAT_VEC3:
+                    glUniform3fv(u.location, u.count, src);
+                    break;
+                case GL_FLOAT_VEC4:
+                    glUniform4fv(u.location, u.count, src);
+                    break;
+                case GL_INT:
+                    for (GLint e = 0; e < u.count; ++e) {
+                        const float f = src[e];
+                        // Clamp: a float outside int range has no int value.
+                        const GLint iv = f != f                ? 0
+                                         : f <= -2147483648.0f ? INT32_MIN
+                                         : f >= 2147483647.0f  ? INT32_MAX
+                                                               : static_cast<GLint>(f);
+                        glUniform1i(u.location + e, iv);
+                    }
+                    break;
+                default:
+                    break;  // a type the shader parser does not offer as a property
+            }
+        }
+    }
+
+    void ApplyState(const Shader& s) {
+        if (s.zTest())
+            glEnable(GL_DEPTH_TEST);
+        else
+            glDisable(GL_DEPTH_TEST);
+        glDepthMask(s.zWrite() ? GL_TRUE : GL_FALSE);
+        switch (s.blend()) {
+            case BlendMode::Off:
+                glDisable(GL_BLEND);
+                break;
+            case BlendMode::Alpha:
+                glEnable(GL_BLEND);
+                // Alpha of the target accumulates coverage, so an opaque background stays opaque.
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                    GL_ONE_MINUS_SRC_ALPHA);
+                break;
+            case BlendMode::Premultiplied:
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                break;
+            case BlendMode::Additive:
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+                break;
+            case BlendMode::Multiply:
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_DST_COLOR, GL_ZERO, GL_ZERO, GL_ONE);
+                break;
+        }
+    }
+
+    std::vector<MeshGpu> _meshes;
+    std::vector<TextureGpu> _textures;
+    std::vector<ProgramGpu> _programs;
+    std::vector<std::string> _failLogs;
+    std::vector<uint32_t> _released;
+    std::vector<float> _vertexScratch;
+    std::vector<float> _uniformScratch;
+    GLuint _boundProgram = 0;
+    Matrix4 _viewProjection;
+    GLint _maxUnits = 16;
+    int _width = 0, _height = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<RenderBackend> CreateGlBackend() {
+    return std::make_unique<GlBackend>();
+}
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+// The OpenGL ES 3.0 renderer (desktop through SDL and EGL, WebGL2 in the browser: the same code
+// and the same shaders). Create it with a GLES3 context current; the platform layer owns the
+// context and destroys the backend before the context.
+//   Implemented: meshes (positions, uvs, colours, 32-bit indices) with re-upload on change,
+//   RGBA8 textures with point or bilinear filtering and clamp or repeat, shader programs from
+//   Shader assets with file:line compile errors, material properties including arrays (values
+//   never set upload the shader's defaults), blending, depth test/write, scissor, read-back.
+//   Not implemented: mipmaps, render textures, instancing, multiple render targets.
+#pragma once
+
+#include <memory>
+
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+std::unique_ptr<RenderBackend> CreateGlBackend();
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+// The executable end to end: options, strict content loading and headless runs on the real
+// content, through the binary itself.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/render/ImageIO.h"
+#include "tests/platform/RunApp.h"
+
+using apptest::RunTintwell;
+
+namespace {
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("tw_app_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "content" / "scenes");
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    void Write(const std::string& rel, const std::string& text) {
+        std::ofstream(dir / "content" / rel) << text;
+    }
+    std::string Content() const { return (dir / "content").string(); }
+    std::filesystem::path dir;
+};
+
+TEST_F(AppTest, BrokenBootSceneExitsWithStatus2AndNamesFileObjectAndField) {
+    Write("build.json", R"({"scenes": ["scenes/Broken.json"]})");
+    Write("layers.json", R"({"layers": ["Default"]})");
+    Write("scenes/Broken.json", R"({"objects": [
+        {"id": 1, "name": "Main Camera", "components": [{"type": "Camera", "depth": "front"}]}]})");
+    const auto r =
+        RunTintwell({"--headless", "--null-renderer", "--frames", "5", "--content", Content()});
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("tintwell: scenes/Broken.json: object 'Main Camera' (id 1): "
+                            "Camera.depth: expected an integer"),
+              std::string::npos)
+        << r.output;
+}
+
+TEST_F(AppTest, BrokenListsAndMissingFilesAreReportedNotCrashed) {
+    struct Case {
+        const char* build;
+        const char* layers;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {nullptr, R"({"layers": ["Default"]})", "build.json: cannot open the scene build list"},
+        {R"({"scenes": [1]})", R"({"layers": ["Default"]})", "build.json: every scene entry"},
+        {R"({"scenes": ["scenes/Missing.json"]})", R"({"layers": ["Default"]})",
+         "scenes/Missing.json: cannot open the scene file"},
+        {R"({"scenes": ["scenes/A.json"]})", "{", "layers.json: expected"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir / "content" / "build.json");
+        if (c.build) Write("build.json", c.build);
+        Write("layers.json", c.layers);
+        const auto r =
+            RunTintwell({"--headless", "--null-renderer", "--frames", "1", "--content", Content()});
+        EXPECT_EQ(r.status, 2) << c.expected << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
+    }
+}
+
+TEST_F(AppTest, RunsFramesHeadlessOnTheRealContentAndExitsZero) {
+    // Real GL offscreen, then without GL; the real content from the environment ctest sets.
+    for (const char* renderer : {"--headless", "--null-renderer"}) {
+        const auto r = RunTintwell({renderer, "--frames", "30", "--data-dir", dir.string()});
+        EXPECT_EQ(r.status, 0) << renderer << "\n" << r.output;
+    }
+}
+
+TEST_F(AppTest, ScreenshotWritesTheLastFrameAtTheWindowSize) {
+    const std::string png = (dir / "shot.png").string();
+    const auto r =
+        RunTintwell({"--headless", "--window", "96x160", "--frames", "3", "--screenshot", png});
+    ASSERT_EQ(r.status, 0) << r.output;
+    engine::Image img;
+    std::string error;
+    ASSERT_TRUE(engine::ReadPng(png, img, &error)) << error;
+    EXPECT_EQ(img.width, 96);
+    EXPECT_EQ(img.height, 160);
+}
+
+TEST_F(AppTest, BadOptionsPrintTheUsageLineAndExitWithStatus2) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--bogus"},
+        {"--frames"},
+        {"--frames", "-3"},
+        {"--window", "540by960"},
+        {"--fixed-dt", "0"},
+        {"--seed", "4294967296"},
+        {"--null-renderer", "--screenshot", "x.png"},
+    };
+    for (const auto& args : cases) {
+        const auto r = RunTintwell(args);
+        EXPECT_EQ(r.status, 2) << args[0] << "\n" << r.output;
+        EXPECT_NE(r.output.find("usage: tintwell"), std::string::npos) << r.output;
+    }
+    const auto help = RunTintwell({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("--input-script"), std::string::npos);
+}
+
+TEST_F(AppTest, ContentDirectoryComesFromTheOptionBeforeTheEnvironment) {
+    Write("build.json", R"({"scenes": ["scenes/Empty.json"]})");
+    Write("layers.json", R"({"layers": ["Default"]})");
+    Write("scenes/Empty.json", R"({"objects": []})");
+    const std::string env = "TINTWELL_CONTENT_DIR=" + apptest::Quote((dir / "nowhere").string());
+    EXPECT_EQ(RunTintwell({"--null-renderer", "--frames", "2"}, env).status, 2);
+    const auto r = RunTintwell({"--null-renderer", "--frames", "2", "--content", Content()}, env);
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+}  // namespace
