@@ -27,9 +27,4 @@ protected:
     }
 };
 
-// Counts global allocations so tests can show that steady updates allocate nothing.
-struct AllocationCounter {
-    static long count;
-};
-
 }  // namespace tweentest

@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "../support/AllocationCounter.h"
 #include "TweenFixture.h"
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 
 using namespace engine;
-using tweentest::AllocationCounter;
+using testsupport::AllocationCounter;
 using tweentest::TweenTest;
 
 namespace {

@@ -1,14 +1,15 @@
-// Replaces the global allocation functions of this test program to count calls.
+// Replaces the global allocation functions of the test program it is linked into, to count
+// calls (see AllocationCounter.h).
 #include <cstdlib>
 #include <new>
 
-#include "TweenFixture.h"
+#include "AllocationCounter.h"
 
-long tweentest::AllocationCounter::count = 0;
+long testsupport::AllocationCounter::count = 0;
 
 namespace {
 void* Allocate(std::size_t n) {
-    ++tweentest::AllocationCounter::count;
+    ++testsupport::AllocationCounter::count;
     return std::malloc(n ? n : 1);
 }
 }  // namespace
