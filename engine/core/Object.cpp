@@ -86,6 +86,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
         for (Transform* ch : t->_children) ch->_parent = t;
         if (old->_parent)
             std::replace(old->_parent->_children.begin(), old->_parent->_children.end(), old, t);
+        Runtime::ForgetReplacedTransform(old);  // a live object's transform waits for Start
         _components[0] = std::move(c);
         _transform = t;
         return raw;

@@ -294,6 +294,10 @@ void CollectTree(GameObject* go, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
+void Runtime::ForgetReplacedTransform(Component* old) {
+    ForgetComponent(old);
+}
+
 void Runtime::ForgetComponent(Component* c) {
     auto& s = S();
     UnlistForUpdate(c);

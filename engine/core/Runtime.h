@@ -49,6 +49,9 @@ public:
     static void DestroyNow(GameObject* go);
     static void DestroyNow(Component* c);
     static void MarkDontDestroyOnLoad(GameObject* go);
+    // A Transform about to be freed because a RectTransform took its place: drops it from the
+    // start queue and every other list, so no frame step touches freed memory.
+    static void ForgetReplacedTransform(Component* old);
     static uint64_t NextSequence();
 
     // Number of components in the Update list (for benchmarks and tests).

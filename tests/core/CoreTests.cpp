@@ -281,6 +281,28 @@ Routine EveryFrame(Strings* log) {
 }
 }  // namespace
 
+TEST_F(EngineTest, ReplacingTheTransformOfALiveObjectKeepsTheTreeAndFramesSafe) {
+    // A live object's transform waits in the start queue; replacing it (as adding a UI
+    // rectangle transform does) must take it off every list before it is freed.
+    struct WideTransform : Transform {};
+    Build({{"scenes/S.json", R"({"objects": []})"}});
+    ASSERT_TRUE(SceneManager::LoadScene(0));
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* go = GameObject::Create("go");
+    GameObject* child = GameObject::Create("child");
+    go->transform()->SetParent(parent->transform());
+    child->transform()->SetParent(go->transform());
+    go->transform()->SetLocalPosition({1, 2, 3});
+    auto* wide = go->AddComponent<WideTransform>();
+    EXPECT_EQ(go->transform(), wide);
+    EXPECT_EQ(wide->parent(), parent->transform());
+    EXPECT_EQ(child->transform()->parent(), wide);
+    EXPECT_EQ(parent->transform()->GetChild(0), wide);
+    EXPECT_EQ(wide->localPosition(), Vector3(1, 2, 3));
+    Frame();
+    Frame();
+}
+
 TEST_F(EngineTest, WaitForSecondsCountsGameTime) {
     struct Case {
         float timeScale;
