@@ -21,7 +21,7 @@ bool ToInt(const std::string& s, long long min, long long max, long long* out) {
 const char* UsageLine() {
     return "usage: tintwell [--headless [--null-renderer]] [--window WxH] [--frames N] "
            "[--fixed-dt S] [--seed N] [--data-dir D] [--content DIR] [--screenshot FILE] "
-           "[--input-script FILE] [--no-vsync] [--help]";
+           "[--input-script FILE] [--level P] [--no-vsync] [--help]";
 }
 
 const char* HelpText() {
@@ -40,6 +40,8 @@ const char* HelpText() {
            "                       installed or the source tree's content/)\n"
            "  --screenshot FILE    write the last frame as PNG (use with --frames N)\n"
            "  --input-script FILE  feed touches from a JSON script (docs/input-scripts.md)\n"
+           "  --level P            start at playable position P (0 = the first level) instead of\n"
+           "                       the stored one; for designers and tests\n"
            "  --no-vsync           do not wait for the display between frames\n"
            "  --help               this text\n"
            "\n"
@@ -107,6 +109,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string*
         } else if (a == "--input-script") {
             if (!value(&o.inputScript) || o.inputScript.empty())
                 return fail("--input-script needs a file name");
+        } else if (a == "--level") {
+            long long n = 0;
+            if (!value(&v) || !ToInt(v, 0, 1000000, &n))
+                return fail("--level needs a playable position (0 or more)");
+            o.level = static_cast<int>(n);
         } else {
             return fail("unknown option \"" + a + "\"");
         }

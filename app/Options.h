@@ -21,6 +21,7 @@ struct Options {
     std::string contentDir;
     std::string screenshot;
     std::string inputScript;
+    int level = -1;  // playable position to start at; -1 = the stored one
 };
 
 // False with a message (without the program name) in `error`.

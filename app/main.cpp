@@ -13,16 +13,21 @@
 #include "engine/assets/Registry.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/camera_rig/CameraBrain.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputScript.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Startup.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
+#include "game/GameTypes.h"
+#include "game/flow/Transition.h"
 
 namespace {
 
@@ -75,6 +80,11 @@ int main(int argc, char** argv) {
     engine::RegisterCoreTypes();
     engine::RegisterRenderTypes();
     engine::RegisterAudioTypes();
+    engine::RegisterPhysicsTypes();
+    engine::RegisterCameraRigTypes();
+    engine::RegisterUiTypes();
+    RegisterGameTypes();
+    Transition::startPositionOverride = o.level;
     engine::AssetDatabase::SetRoot(content);
     if (!engine::Layers::Load(content + "/layers.json", &error)) return Fail(2, error);
     if (!engine::SceneManager::LoadBuildList(content, &error)) return Fail(2, error);
