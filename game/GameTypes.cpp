@@ -10,6 +10,18 @@
 // Puzzle loop: sounds, wallet, progress indicators, end screens.
 #include "game/audio/AudioAsset.h"
 #include "game/economy/CoinManager.h"
+#include "game/economy/CoinTween.h"
+#include "game/economy/MoneyPresenter.h"
+#include "game/flow/LevelCounterUI.h"
+#include "game/flow/LevelTransitionUI.h"
+#include "game/flow/ObjectActivatorOnStart.h"
+#include "game/flow/ObjectActivatorOnSuccess.h"
+#include "game/flow/ObjectActivatorWithButton.h"
+#include "game/flow/RetryOnButtonClick.h"
+#include "game/flow/RetryPanel.h"
+#include "game/targets/BirdCounter.h"
+#include "game/targets/LevelProgressionSlider.h"
+#include "game/targets/SoftMatchSliderHandler.h"
 
 void RegisterGameTypes() {
     using engine::Registry;
@@ -38,4 +50,16 @@ void RegisterGameTypes() {
     // ---- Puzzle loop: sounds, wallet, progress indicators, end screens ----
     Registry::AddAsset<AudioAsset>("AudioAsset");
     Registry::AddComponent<CoinManager>("CoinManager");
+    Registry::AddComponent<Zarvik::UI::MoneyPresenter>("MoneyPresenter");
+    Registry::AddComponent<CoinTween>("CoinTween");
+    Registry::AddComponent<Zarvik::UI::SoftMatchSliderHandler>("SoftMatchSliderHandler");
+    Registry::AddComponent<BirdCounter>("BirdCounter");
+    Registry::AddComponent<Zarvik::UI::LevelProgressionSlider>("LevelProgressionSlider");
+    Registry::AddComponent<Zarvik::UI::LevelTransitionUI>("LevelTransitionUI");
+    Registry::AddComponent<Zarvik::UI::RetryOnButtonClick>("RetryOnButtonClick");
+    Registry::AddComponent<Zarvik::UI::RetryPanel>("RetryPanel");
+    Registry::AddComponent<Zarvik::UI::LevelCounterUI>("LevelCounterUI");
+    Registry::AddComponent<Zarvik::UI::ObjectActivatorOnStart>("ObjectActivatorOnStart");
+    Registry::AddComponent<Zarvik::UI::ObjectActivatorOnSuccess>("ObjectActivatorOnSuccess");
+    Registry::AddComponent<Zarvik::UI::ObjectActivatorWithButton>("ObjectActivatorWithButton");
 }

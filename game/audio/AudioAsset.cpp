@@ -1,9 +1,11 @@
 #include "game/audio/AudioAsset.h"
 
 #include <cmath>
+#include <memory>
 
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
+#include "engine/tween/Tweens.h"
 #include "game/audio/AudioAssetManager.h"
 
 namespace {
@@ -37,8 +39,14 @@ void AudioAsset::SetSourceSettings(engine::AudioSource* source) {
     source->SetTime(normalizedTime.x * originalClipDuration);
     source->playOnAwake = false;
     source->loop = false;
-    source->pitch = fixedPitch;
-    source->volume = fixedVolume;
+    if (useCurvedPitch)
+        FollowCurve(source, pitchCurve, &engine::AudioSource::pitch);
+    else
+        source->pitch = fixedPitch;
+    if (useCurvedVolume)
+        FollowCurve(source, volumeCurve, &engine::AudioSource::volume);
+    else
+        source->volume = fixedVolume;
     if (use3DSound) {
         source->rolloffMode = audioRolloffMode;
         source->minDistance = minimumDistance;
@@ -46,6 +54,23 @@ void AudioAsset::SetSourceSettings(engine::AudioSource* source) {
         source->dopplerLevel = dopplerLevel;
         source->spread = spread;
     }
+}
+
+void AudioAsset::FollowCurve(engine::AudioSource* source, const engine::AnimationCurve& curve,
+                             float engine::AudioSource::*value) const {
+    source->*value = curve.Evaluate(0.0f);
+    // The tween targets the source, so it dies silently with the source's object; the curve is
+    // copied so that the sound does not depend on the asset staying loaded.
+    auto t = std::make_shared<float>(0.0f);
+    engine::Tweens::To<float>(
+        source, [t] { return *t; },
+        [t, source, value, curve](float v) {
+            *t = v;
+            source->*value = curve.Evaluate(v);
+        },
+        1.0f, usedClipDuration)
+        ->SetEase(engine::Ease::Linear)
+        ->SetLink(source->gameObject());
 }
 
 void AudioAsset::OnValidate() {

@@ -3,6 +3,7 @@
 // win) call Play(); every call makes its own short-lived "One Shot Source", so sounds overlap.
 #pragma once
 
+#include "engine/anim/AnimationCurve.h"
 #include "engine/assets/Asset.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -17,9 +18,13 @@ public:
     engine::Vector2 normalizedTime{0, 1};  // = (0, 1) // window start and end, fractions of clip
     bool useCurvedVolume = false;          // = false // volume from volumeCurve over the window
     float fixedVolume = 1.0f;              // = 1 // 0..1
-    bool useCurvedPitch = false;           // = false // pitch from pitchCurve over the window
-    float fixedPitch = 1.0f;               // = 1 // -3..3
-    bool use3DSound = false;               // = false // apply the five settings below
+    // Volume over the window, input 0..1. = a flat line at 1.
+    engine::AnimationCurve volumeCurve = engine::AnimationCurve::Linear(0, 1, 1, 1);
+    bool useCurvedPitch = false;  // = false // pitch from pitchCurve over the window
+    float fixedPitch = 1.0f;      // = 1 // -3..3
+    // Pitch over the window, input 0..1. = a flat line at 1.
+    engine::AnimationCurve pitchCurve = engine::AnimationCurve::Linear(0, 1, 1, 1);
+    bool use3DSound = false;  // = false // apply the five settings below
     engine::AudioRolloffMode audioRolloffMode = engine::AudioRolloffMode::Logarithmic;
     float spread = 0.0f;             // = 0 // degrees 0..360
     float dopplerLevel = 1.0f;       // = 1 // 0..5
@@ -47,8 +52,10 @@ public:
         f("normalizedTime", normalizedTime);
         f("useCurvedVolume", useCurvedVolume);
         f("fixedVolume", fixedVolume);
+        f("volumeCurve", volumeCurve);
         f("useCurvedPitch", useCurvedPitch);
         f("fixedPitch", fixedPitch);
+        f("pitchCurve", pitchCurve);
         f("use3DSound", use3DSound);
         f("audioRolloffMode", audioRolloffMode);
         f("spread", spread);
@@ -58,5 +65,8 @@ public:
     }
 
 private:
+    // Sets `value` from `curve` at 0 now and then follows the curve linearly over the window.
+    void FollowCurve(engine::AudioSource* source, const engine::AnimationCurve& curve,
+                     float engine::AudioSource::*value) const;
     static engine::Routine StopAtEnd(engine::AudioSource* source, double end);
 };

@@ -154,3 +154,29 @@ TEST_F(AudioAssetTest, LoadedAssetsDeriveTheirDurationsFromTheClip) {
         EXPECT_NE(std::string(e.what()).find("clip"), std::string::npos) << e.what();
     }
 }
+
+TEST_F(AudioAssetTest, CurvedVolumeAndPitchFollowTheirCurvesAcrossTheWindow) {
+    AudioAsset a;
+    a.clip = clip.get();
+    a.normalizedTime = {0.0f, 0.5f};  // a 1 s window
+    a.useCurvedVolume = true;
+    a.volumeCurve = AnimationCurve::Linear(0, 1, 1, 0);
+    a.useCurvedPitch = true;
+    a.pitchCurve = AnimationCurve::Linear(0, 0.5f, 1, 1.5f);
+    a.OnValidate();
+    a.Play();
+    ASSERT_EQ(audio->Plays().size(), 1u);
+    EXPECT_FLOAT_EQ(audio->Plays()[0].first.gain, 1.0f);  // the curves' values at 0
+    EXPECT_FLOAT_EQ(audio->Plays()[0].first.pitch, 0.5f);
+    Frames(4, 0.25f);
+    const auto& changes = audio->Plays()[0].changes;
+    ASSERT_GE(changes.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const float t = 0.25f * static_cast<float>(i);
+        EXPECT_NEAR(changes[i].gain, 1.0f - t, 1e-4f);
+        EXPECT_NEAR(changes[i].pitch, 0.5f + t, 1e-4f);
+    }
+    EXPECT_EQ(audio->Plays()[0].end, AudioBackendNull::End::Stopped);
+    EXPECT_TRUE(OneShotSources().empty());
+}

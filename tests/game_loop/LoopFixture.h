@@ -21,6 +21,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Statics.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 
 namespace looptest {
@@ -31,6 +32,7 @@ protected:
         engine::Statics::ResetAll();
         engine::RegisterCoreTypes();
         engine::RegisterAudioTypes();
+        engine::RegisterUiTypes();
         RegisterGameTypes();
         root = std::filesystem::temp_directory_path() /
                ("tw_loop_" + std::to_string(::getpid()) + "_" +

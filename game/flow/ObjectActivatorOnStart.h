@@ -1,0 +1,22 @@
+// Sets its own object's active state on the first frame: how a level hides what must exist (and
+// subscribe) at load but not be seen yet, such as hint panels.
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace Zarvik::UI {
+
+class ObjectActivatorOnStart : public engine::Component {
+public:
+    bool status = true;  // = true // this object's active state after the first frame
+
+    template <class F>
+    void Fields(F& f) {
+        f("status", status);
+    }
+
+protected:
+    void Start() override;
+};
+
+}  // namespace Zarvik::UI

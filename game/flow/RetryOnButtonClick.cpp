@@ -1,0 +1,40 @@
+#include "game/flow/RetryOnButtonClick.h"
+
+#include "engine/core/Statics.h"
+#include "game/flow/SceneController.h"
+
+namespace Zarvik::UI {
+
+engine::CallbackList<> RetryOnButtonClick::onRetry;
+
+namespace {
+// Birds subscribe to onRetry directly, so the reset is registered when this file is linked in.
+const bool registered = [] {
+    engine::Statics::Register(&RetryOnButtonClick::Reset);
+    return true;
+}();
+}  // namespace
+
+void RetryOnButtonClick::Reset() {
+    (void)registered;
+    onRetry.Clear();
+}
+
+void RetryOnButtonClick::Awake() {
+    _button = gameObject()->GetComponentInChildren<engine::Button>();
+}
+
+void RetryOnButtonClick::OnEnable() {
+    if (_button) _button->onClick.Add(this, &RetryOnButtonClick::ReloadCurrentLevel);
+}
+
+void RetryOnButtonClick::OnDisable() {
+    if (_button) _button->onClick.Remove(this, &RetryOnButtonClick::ReloadCurrentLevel);
+}
+
+void RetryOnButtonClick::ReloadCurrentLevel() {
+    onRetry.Invoke();
+    StartRoutine(Managers::SceneController::CurrentLevel());
+}
+
+}  // namespace Zarvik::UI
