@@ -1,0 +1,174 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Statics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+namespace {
+struct State {
+    std::vector<Canvas*> canvases;
+    uint64_t serial = 0;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+void Collect(const Transform* t, float alpha, bool blocks, std::vector<CanvasEntry>& out) {
+    const GameObject* go = t->gameObject();
+    if (!go->activeSelf() || go->IsDestroyed()) return;
+    // Groups first: a graphic on the same object as a group is inside it.
+    for (const auto& c : go->components()) {
+        if (c->IsDestroyed() || !c->enabled()) continue;
+        if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get())) {
+            if (g->ignoreParentGroups) {
+                alpha = 1;
+                blocks = true;
+            }
+            alpha *= g->alpha;
+            blocks = blocks && g->blocksRaycasts;
+        }
+    }
+    for (const auto& c : go->components()) {
+        if (c->IsDestroyed() || !c->enabled()) continue;
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) out.push_back({g, alpha, blocks});
+    }
+    for (const Transform* child : t->children()) Collect(child, alpha, blocks, out);
+}
+}  // namespace
+
+RectTransform* Canvas::rectTransform() const {
+    return dynamic_cast<RectTransform*>(transform());
+}
+
+bool Canvas::isRootCanvas() const {
+    for (const Transform* p = transform()->parent(); p; p = p->parent())
+        if (Canvas* c = p->gameObject()->GetComponent<Canvas>(); c && c->enabled()) return false;
+    return true;
+}
+
+Camera* Canvas::eventCamera() const {
+    if (renderMode == RenderMode::ScreenSpaceOverlay) return nullptr;
+    return worldCamera ? worldCamera : Camera::main();
+}
+
+void Canvas::CollectGraphics(std::vector<CanvasEntry>& out) const {
+    out.clear();
+    if (!gameObject()->activeInHierarchy()) return;
+    float alpha = 1;
+    bool blocks = true;
+    // Groups above the canvas (rare, but a fading parent should fade it too).
+    for (const Transform* p = transform()->parent(); p; p = p->parent())
+        if (const auto* g = p->gameObject()->GetComponent<CanvasGroup>(); g && g->enabled()) {
+            alpha *= g->alpha;
+            blocks = blocks && g->blocksRaycasts;
+            if (g->ignoreParentGroups) break;
+        }
+    Collect(transform(), alpha, blocks, out);
+}
+
+const std::vector<Canvas*>& Canvas::activeCanvases() {
+    return S().canvases;
+}
+
+bool Canvas::DrawsBefore(const Canvas* a, const Canvas* b) {
+    const bool ao = a->renderMode == RenderMode::ScreenSpaceOverlay;
+    const bool bo = b->renderMode == RenderMode::ScreenSpaceOverlay;
+    if (ao != bo) return !ao;
+    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+    return a->_enableSerial < b->_enableSerial;
+}
+
+void Canvas::Awake() {
+    // A canvas needs a rectangle to lay its children out in.
+    if (!rectTransform()) gameObject()->AddComponent<RectTransform>();
+}
+
+void Canvas::OnEnable() {
+    Statics::Register(&Canvas::Reset);
+    Engine::AddHook(FrameStage::Input, &Canvas::UpdateOverlays, 1000);
+    auto& v = S().canvases;
+    if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
+    _enableSerial = ++S().serial;
+    if (renderMode == RenderMode::ScreenSpaceOverlay) FitToScreen();
+}
+
+void Canvas::OnDisable() {
+    auto& v = S().canvases;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+void Canvas::FitToScreen() {
+    RectTransform* rt = rectTransform();
+    if (!rt || !isRootCanvas()) return;
+    const float w = static_cast<float>(Screen::width), h = static_cast<float>(Screen::height);
+    if (const auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->enabled())
+        _scaleFactor = scaler->ComputeScaleFactor(w, h);
+    // A zero or broken scale would collapse every element onto one point.
+    if (!(_scaleFactor > 0) || !std::isfinite(_scaleFactor)) _scaleFactor = 1;
+    const float s = _scaleFactor;
+    if (!_screenDriven) {
+        _ownRect = {rt->anchorMin(), rt->anchorMax(), rt->pivot(),      rt->anchoredPosition(),
+                    rt->sizeDelta(), rt->_z,          rt->localScale(), rt->localRotation()};
+        _screenDriven = true;
+    }
+    // Centre pivot at the screen's centre, scaled: canvas units * s = pixels from the origin
+    // at the bottom left, which is exactly the screen's pixel grid.
+    if (rt->anchorMin() != Vector2{0, 0} || rt->anchorMax() != Vector2{0, 0})
+        rt->SetAnchors({0, 0}, {0, 0});
+    if (rt->pivot() != Vector2{0.5f, 0.5f}) rt->SetPivot({0.5f, 0.5f});
+    if (rt->sizeDelta() != Vector2{w / s, h / s}) rt->SetSizeDelta({w / s, h / s});
+    if (rt->anchoredPosition() != Vector2{w * 0.5f, h * 0.5f})
+        rt->SetAnchoredPosition({w * 0.5f, h * 0.5f});
+    if (rt->localScale() != Vector3{s, s, 1}) rt->SetLocalScale({s, s, 1});
+    if (!(rt->localRotation() == Quaternion::Identity()))
+        rt->SetLocalRotation(Quaternion::Identity());
+}
+
+void Canvas::RestoreOwnRect() {
+    RectTransform* rt = rectTransform();
+    _screenDriven = false;
+    if (!rt) return;
+    const OwnRect& o = _ownRect;
+    rt->SetLocalScale(o.scale);
+    rt->SetLocalRotation(o.rotation);
+    rt->_anchorMin = o.anchorMin;
+    rt->_anchorMax = o.anchorMax;
+    rt->_pivot = o.pivot;
+    rt->_sizeDelta = o.sizeDelta;
+    rt->_anchoredPosition = o.anchoredPosition;
+    rt->_z = o.z;
+    rt->ApplyLayout();
+}
+
+void Canvas::UpdateOverlays() {
+    for (Canvas* c : S().canvases) {
+        if (c->renderMode == RenderMode::ScreenSpaceOverlay)
+            c->FitToScreen();
+        else if (c->_screenDriven)
+            c->RestoreOwnRect();
+    }
+}
+
+void Canvas::Reset() {
+    S() = State{};
+}
+
+float CanvasScaler::ComputeScaleFactor(float w, float h) const {
+    if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor;
+    if (!(referenceResolution.x > 0) || !(referenceResolution.y > 0) || !(w > 0) || !(h > 0))
+        return 1;
+    const float m = Clamp01(matchWidthOrHeight);
+    const float lw = std::log2(w / referenceResolution.x);
+    const float lh = std::log2(h / referenceResolution.y);
+    return std::exp2(Lerp(lw, lh, m));
+}
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+// Registers the user-interface types with the content registry (RectTransform, Canvas,
+// CanvasScaler, CanvasGroup, Image, Text, Button, Toggle, Slider, EventSystem) and the text
+// module's Font. The executable and tests call it next to the other Register...Types calls.
+#pragma once
+
+namespace engine {
+
+void RegisterUiTypes();
+
+}  // namespace engine

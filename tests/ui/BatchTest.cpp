@@ -1,0 +1,126 @@
+// Canvases into vertex lists and draw commands: what each graphic adds, fills, and how few
+// commands a HUD needs.
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/UiBatch.h"
+
+namespace uitest {
+namespace {
+
+class BatchTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        canvas = MakeCanvas();
+    }
+    const UiBatch& Build() {
+        BuildCanvasBatch(*canvas, batch);
+        return batch;
+    }
+    Canvas* canvas = nullptr;
+    UiBatch batch;
+};
+
+TEST_F(BatchTest, ShapesAndOneFontShareOneDrawCall) {
+    for (int i = 0; i < 5; ++i) {
+        Image* img = Element(canvas->transform(), "Panel", {0, i * 100.0f}, {300, 80});
+        img->shape = ImageShape::RoundedRectangle;
+        Text* t = Element<Text>(img->transform(), "Label", {0, 0}, {300, 80});
+        t->SetText("关卡 " + std::to_string(i + 10));
+    }
+    const UiBatch& b = Build();
+    ASSERT_EQ(b.commands.size(), 1u);
+    EXPECT_EQ(b.commands[0].texture, Font::Default());
+    // 5 panels + 5 labels of 4 visible glyphs ("关卡 1x": the space draws nothing).
+    EXPECT_EQ(b.vertices.size(), (5u + 5u * 4u) * 4u);
+    EXPECT_EQ(b.commands[0].indexCount, b.indices.size());
+}
+
+TEST_F(BatchTest, ADifferentTextureStartsANewCommandInDrawOrder) {
+    engine::Texture picture(2, 2);
+    engine::Texture* tex = &picture;
+    // Labels tall enough for one line at 48 px (a line that does not fit is not drawn).
+    Element(canvas->transform(), "A", {0, 0}, {10, 10});
+    Element<Text>(canvas->transform(), "L", {0, 0}, {100, 80})->SetText("a");
+    Element(canvas->transform(), "Pic", {0, 0}, {10, 10})->texture = tex;
+    Element(canvas->transform(), "B", {0, 0}, {10, 10});
+    Element<Text>(canvas->transform(), "L2", {0, 0}, {100, 80})->SetText("b");
+    const UiBatch& b = Build();
+    ASSERT_EQ(b.commands.size(), 3u);  // [A, a] [Pic, B] [b]
+    EXPECT_EQ(b.commands[0].texture, Font::Default());
+    EXPECT_EQ(b.commands[1].texture, tex);
+    EXPECT_EQ(b.commands[1].indexCount, 12u);
+    EXPECT_EQ(b.commands[2].firstIndex, 24u);
+}
+
+TEST_F(BatchTest, FillsCutTheQuadOrPassTheArc) {
+    Image* h = Element(canvas->transform(), "H", {0, 0}, {200, 100});
+    h->type = ImageType::Filled;
+    h->fillMethod = FillMethod::Horizontal;
+    h->fillOrigin = 1;  // from the right
+    h->SetFillAmount(0.25f);
+    Image* r = Element(canvas->transform(), "R", {0, 0}, {100, 100});
+    r->shape = ImageShape::Ring;
+    r->type = ImageType::Filled;
+    r->fillMethod = FillMethod::Radial360;
+    r->fillOrigin = 2;  // top
+    r->SetFillAmount(0.6f);
+    Image* empty = Element(canvas->transform(), "E", {0, 0}, {100, 100});
+    empty->type = ImageType::Filled;
+    empty->SetFillAmount(-3);  // clamped to 0: draws nothing
+    EXPECT_FLOAT_EQ(empty->fillAmount(), 0);
+    Image* clear = Element(canvas->transform(), "C", {0, 0}, {100, 100});
+    clear->color.a = 0;  // invisible: no quad, still a ray-cast target
+
+    const UiBatch& b = Build();
+    ASSERT_EQ(b.vertices.size(), 8u);
+    const UiVertex* hv = &b.vertices[0];
+    // Right quarter of a 200-wide rect centred on the screen: x from 590 to 640.
+    EXPECT_NEAR(hv[0].position.x, 590, 1e-3f);
+    EXPECT_NEAR(hv[2].position.x, 640, 1e-3f);
+    // The shape keeps its full size, so the rounded ends stay where they were.
+    EXPECT_FLOAT_EQ(hv[0].shape.x, 100);
+    EXPECT_FLOAT_EQ(hv[0].local.x, 50);
+    const UiVertex& rv = b.vertices[4];
+    EXPECT_FLOAT_EQ(rv.fill.y, 0.6f);
+    EXPECT_FLOAT_EQ(rv.fill.z, Pi / 2);
+    EXPECT_FLOAT_EQ(rv.fill.w, -1);   // clockwise
+    EXPECT_FLOAT_EQ(rv.shape.z, 50);  // circle radius
+    EXPECT_FLOAT_EQ(rv.shape.w, 12);  // ring thickness
+
+    std::vector<RaycastResult> hits;
+    EventSystem::RaycastScreenPoint({540, 960}, hits);
+    EXPECT_EQ(hits.size(), 4u);
+}
+
+TEST_F(BatchTest, TintGroupAlphaAndInactiveObjects) {
+    Image* a = Element(canvas->transform(), "A", {0, 0}, {10, 10});
+    a->color = {1, 0, 0, 1};
+    a->SetTint({0.5f, 1, 1, 1});
+    auto* group = a->gameObject()->AddComponent<CanvasGroup>();
+    group->alpha = 0.5f;
+    Element(canvas->transform(), "Off", {0, 0}, {10, 10})->gameObject()->SetActive(false);
+    Element(canvas->transform(), "Disabled", {0, 0}, {10, 10})->SetEnabled(false);
+    const UiBatch& b = Build();
+    ASSERT_EQ(b.vertices.size(), 4u);
+    EXPECT_EQ(b.vertices[0].color, PackColor({0.5f, 0, 0, 0.5f}));
+    EXPECT_EQ(PackColor({2, -1, NAN, 1}), 0xFF0000FFu);  // clamped, NaN as 0
+}
+
+TEST_F(BatchTest, TextWithoutItsFontDrawsNothingAndSaysSo) {
+    AssetDatabase::SetRoot("/nonexistent");
+    Text* t = Element<Text>(canvas->transform(), "Lost", {0, 0}, {100, 50});
+    t->SetText("abc");
+    testing::internal::CaptureStderr();
+    const UiBatch& b = Build();
+    Build();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(b.vertices.empty());
+    EXPECT_NE(err.find("Lost"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Lost"), err.rfind("Lost")) << "said more than once: " << err;
+}
+
+}  // namespace
+}  // namespace uitest
