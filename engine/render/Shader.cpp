@@ -64,6 +64,14 @@ std::string Normalise(const std::string& path) {
     return out;
 }
 
+// Compilers do not all report GLSL's source-string numbers (Mesa prints 0 for every string), but
+// all of them honour #line's line number. So each file gets its own band of line numbers: line L
+// of file K is compiler line K * LineStride + L, and the log is mapped back from that.
+constexpr int LineStride = 100000;
+int LineBase(int fileIndex) {
+    return fileIndex * LineStride;
+}
+
 int ComponentsOf(const std::string& type, ShaderPropertyType* kind) {
     if (type == "float") return *kind = ShaderPropertyType::Float, 1;
     if (type == "int") return *kind = ShaderPropertyType::Int, 1;
@@ -135,7 +143,7 @@ void Shader::AppendFile(const std::string& path, const std::string& source,
     const int fileIndex = static_cast<int>(_files.size());
     _files.push_back(path);
     stack.push_back(path);
-    _body += "#line 1 " + std::to_string(fileIndex) + "\n";
+    _body += "#line " + std::to_string(LineBase(fileIndex) + 1) + "\n";
     std::istringstream in(source);
     std::string line;
     int lineNo = 0;
@@ -176,8 +184,7 @@ void Shader::AppendFile(const std::string& path, const std::string& source,
                     throw LoadError(where + ": cannot open the included file \"" + target + "\"");
                 }
                 AppendFile(target, text, stack);
-                _body +=
-                    "#line " + std::to_string(lineNo + 1) + " " + std::to_string(fileIndex) + "\n";
+                _body += "#line " + std::to_string(LineBase(fileIndex) + lineNo + 1) + "\n";
             } else {
                 _body += "\n";
             }
@@ -303,16 +310,24 @@ void Shader::ParseUniform(const std::string& t, const std::string& where) {
 
     const size_t d = rest.find("default:");
     if (d != std::string::npos) {
-        const auto values = Words(rest.substr(d + 8));
+        // The values, then optionally words that describe the property.
+        auto values = Words(rest.substr(d + 8));
+        auto isNumber = [](const std::string& w) {
+            char* end = nullptr;
+            std::strtof(w.c_str(), &end);
+            return end != w.c_str() && *end == '\0';
+        };
+        size_t n = 0;
+        while (n < values.size() && isNumber(values[n])) ++n;
         if (p.type == ShaderPropertyType::Texture) {
-            if (values.size() != 1 || (values[0] != "white" && values[0] != "black"))
+            if (values.empty() || (values[0] != "white" && values[0] != "black"))
                 throw LoadError(where + ": a texture default is white or black");
             p.defaultBlack = values[0] == "black";
         } else {
-            if (static_cast<int>(values.size()) != p.components)
+            if (static_cast<int>(n) != p.components)
                 throw LoadError(where + ": default of " + p.name + " needs " +
                                 std::to_string(p.components) + " number(s), got " +
-                                std::to_string(values.size()));
+                                std::to_string(n));
             for (int i = 0; i < p.components; ++i) {
                 const std::string& v = values[static_cast<size_t>(i)];
                 char* end = nullptr;
@@ -343,7 +358,7 @@ std::string Shader::StageSource(Stage stage) const {
 
 std::string Shader::MapCompilerLog(const std::string& log) const {
     // Compilers name places "S:L" (source string S, line L): Mesa "0:12(5): error", ANGLE
-    // "ERROR: 0:12: ...". The first such pair on each line is rewritten.
+    // "ERROR: 0:12: ...". The first such pair on each line is rewritten from L alone.
     std::string out;
     std::istringstream in(log);
     std::string line;
@@ -357,9 +372,11 @@ std::string Shader::MapCompilerLog(const std::string& log) const {
             size_t k = j + 1;
             while (k < line.size() && std::isdigit(static_cast<unsigned char>(line[k]))) ++k;
             if (k == j + 1) continue;
-            const unsigned long file = std::strtoul(line.substr(i, j - i).c_str(), nullptr, 10);
+            const unsigned long n =
+                std::strtoul(line.substr(j + 1, k - j - 1).c_str(), nullptr, 10);
+            const unsigned long file = n / LineStride;
             if (file >= _files.size()) break;
-            line = line.substr(0, i) + _files[file] + ":" + line.substr(j + 1, k - j - 1) +
+            line = line.substr(0, i) + _files[file] + ":" + std::to_string(n % LineStride) +
                    line.substr(k);
             break;
         }

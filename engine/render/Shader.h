@@ -83,9 +83,9 @@ public:
     enum class Stage { Vertex, Fragment };
     // The complete text handed to the compiler for one stage.
     std::string StageSource(Stage stage) const;
-    // Rewrites "N:L" source-string locations of a compiler log into "file:line".
+    // Rewrites the "S:L" locations of a compiler log into "file:line" of the shader's files.
     std::string MapCompilerLog(const std::string& log) const;
-    // Content paths of the files the source was built from; index = GLSL source-string number.
+    // Content paths of the files the source was built from (the shader first, then includes).
     const std::vector<std::string>& files() const { return _files; }
 
     // Bumped when the shader is replaced in place (hot reload); materials re-read defaults.

@@ -8,29 +8,12 @@
 #include "engine/input/Input.h"
 #include "engine/input/TouchEmulation.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/gl/DriverAllocations.h"
 #include "engine/render/gl/GlBackend.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace engine {
 
 namespace {
-
-// Mesa keeps driver allocations for the life of the process (shader compilers, screen
-// resources); they are not ours to free, so the leak checker skips what the driver allocates
-// while this is alive.
-struct DriverAllocations {
-#if defined(__SANITIZE_ADDRESS__)
-    DriverAllocations() {
-        __lsan_disable();
-    }
-    ~DriverAllocations() {
-        __lsan_enable();
-    }
-#endif
-};
 
 class SdlPlatform final : public Platform {
 public:

@@ -13,6 +13,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
+#include "engine/render/gl/DriverAllocations.h"
 
 namespace engine {
 
@@ -161,6 +162,7 @@ public:
             glUniform4f(prog->screen, w, h, 1.0f / w, 1.0f / h);
         }
         UploadMaterial(*prog, material);
+        DriverAllocations driver;  // llvmpipe builds its shader variants at the first draw
         glBindVertexArray(m->vao);
         glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
         glBindVertexArray(0);
@@ -400,6 +402,7 @@ private:
         } else {
             shader.gpu.handle = NewEntry(_programs, KindProgram);
         }
+        DriverAllocations driver;
         shader.gpu.backendSerial = serial();
         shader.gpu.uploadedVersion = shader.version();
         const size_t index = (shader.gpu.handle & IndexMask) - 1;
