@@ -1,6 +1,7 @@
 #include "game/GameTypes.h"
 
 #include "engine/assets/Registry.h"
+#include "game/board/BoardTypes.h"
 #include "game/board/ColorData.h"
 #include "game/board/DraggableVenn.h"
 #include "game/common/GameEvent.h"
@@ -29,6 +30,7 @@ void RegisterGameTypes() {
 
     Registry::AddAsset<ColorData>("ColorData");
     Registry::AddComponent<DraggableVenn>("DraggableVenn");
+    RegisterBoardTypes();
 
     Registry::AddAsset<GameEvent>("GameEvent");
     Registry::AddAsset<GameEventAction>("GameEventAction");

@@ -45,3 +45,149 @@ protected:
 };
 
 }  // namespace gametest
+
+// ---- Board fixture ---------------------------------------------------------------------------
+
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/UiTypes.h"
+
+namespace gametest {
+
+// A board scene written in the test: the real shaders, meshes, colours and template (the
+// content folders are linked into a temp content root), a camera looking straight down from
+// y = 10 with an orthographic half height of 5 on a 540 x 960 screen, and helpers that press,
+// move and release the primary finger at board points.
+class BoardTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Statics::ResetAll();
+        engine::RegisterCoreTypes();
+        engine::RegisterRenderTypes();
+        engine::RegisterPhysicsTypes();
+        engine::RegisterUiTypes();
+        RegisterGameTypes();
+        const std::filesystem::path content = std::filesystem::path(TW_SOURCE_DIR) / "content";
+        root = std::filesystem::temp_directory_path() /
+               ("tw_board_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "scenes");
+        for (const char* dir : {"shaders", "textures", "assets", "fonts", "sounds"})
+            std::filesystem::create_directory_symlink(content / dir, root / dir);
+        engine::AssetDatabase::SetRoot(root.string());
+        std::string error;
+        ASSERT_TRUE(engine::Layers::Load((content / "layers.json").string(), &error)) << error;
+        engine::Screen::SetSize(540, 960);
+    }
+    void TearDown() override {
+        engine::Statics::ResetAll();
+        std::filesystem::remove_all(root);
+    }
+
+    static nlohmann::json Shape(const char* kind, engine::Vector4 pos, engine::Vector2 size,
+                                const char* colour) {
+        return {{"Position", {pos.x, pos.y, pos.z, pos.w}},
+                {"Size", {size.x, size.y}},
+                {"ColorData", std::string("assets/colors/") + colour + ".json"},
+                {"shapeType", kind}};
+    }
+    // A bird at board point (x, z) with a recipe of palette colour names.
+    static nlohmann::json BirdObject(int id, float x, float z, std::vector<std::string> recipe,
+                                     float radius = 0.5f) {
+        nlohmann::json colours = nlohmann::json::array();
+        for (const auto& c : recipe) colours.push_back("assets/colors/" + c + ".json");
+        return {{"id", id},
+                {"name", "Bird" + std::to_string(id)},
+                {"layer", "Bird"},
+                {"transform", {{"position", {x, 0, z}}, {"scale", {1.1, 1, 1.1}}}},
+                {"components",
+                 {{{"type", "MeshFilter"}, {"mesh", "assets/meshes/BoardQuad.json"}},
+                  {{"type", "MeshRenderer"}, {"material", "assets/materials/BirdBody.json"}},
+                  {{"type", "CustomColorPicker"},
+                   {"rend", {{"id", id}, {"component", "MeshRenderer"}}},
+                   {"colors", colours}},
+                  {{"type", "Bird"}, {"radius", radius}}}}};
+    }
+    // Camera, board and controller, then `extra` objects.
+    static std::string Scene(const nlohmann::json& shapes,
+                             const nlohmann::json& extra = nlohmann::json::array(),
+                             const nlohmann::json& controllerFields = nlohmann::json::object()) {
+        nlohmann::json controller = {{"type", "GameController"},
+                                     {"draggablePrefab", "assets/templates/Draggable.json"},
+                                     {"triangleMesh", "assets/meshes/Triangle.json"},
+                                     {"draggableLayer", {"Draggable"}},
+                                     {"shapes", shapes}};
+        for (auto it = controllerFields.begin(); it != controllerFields.end(); ++it)
+            controller[it.key()] = it.value();
+        nlohmann::json objects = {
+            {{"id", 1},
+             {"name", "Main Camera"},
+             {"tag", "MainCamera"},
+             {"transform", {{"position", {0, 10, 0}}, {"rotation", {90, 0, 0}}}},
+             {"components", {{{"type", "Camera"}, {"orthographicSize", 5}}}}},
+            {{"id", 2},
+             {"name", "Board"},
+             {"layer", "Board"},
+             {"transform", {{"scale", {6, 1, 10}}}},
+             {"components",
+              {{{"type", "Background"}},
+               {{"type", "MeshFilter"}, {"mesh", "assets/meshes/BoardQuad.json"}},
+               {{"type", "MeshRenderer"}}}}},
+            {{"id", 3},
+             {"name", "Controller"},
+             {"components",
+              {{{"type", "ShaderController"},
+                {"shader", "shaders/board.glsl"},
+                {"tinctaTex", "textures/pigment_lut.png"},
+                {"baseColor", "#F3EBDC"}},
+               controller}}}};
+        for (const auto& o : extra) objects.push_back(o);
+        return nlohmann::json{{"objects", objects}}.dump();
+    }
+    // Loads the scene at once (Awake, OnEnable); Start runs in the next frame.
+    void Load(const std::string& text) {
+        const std::filesystem::path p = root / "scenes/Test.json";
+        std::ofstream(p) << text;
+        engine::SceneManager::SetBuildList({"scenes/Test.json"});
+        ASSERT_TRUE(engine::SceneManager::LoadScene(0));
+    }
+    void Frame(float dt = 1.0f / 60.0f) { engine::Engine::RunFrame(dt); }
+    // A file of the test's own under the temp content root (not inside a linked folder).
+    void Write(const std::string& rel, const std::string& text) {
+        const auto p = root / rel;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p) << text;
+    }
+
+    static engine::Vector2 ScreenOf(float x, float z) {
+        const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint({x, 0, z});
+        return {s.x, s.y};
+    }
+    // Queues a finger event at board point (x, z) and runs the frame that sees it.
+    void Down(float x, float z) {
+        engine::Input::QueueTouch(engine::Input::RawKind::Down, 0, ScreenOf(x, z));
+        Frame();
+    }
+    void MoveTo(float x, float z) {
+        engine::Input::QueueTouch(engine::Input::RawKind::Move, 0, ScreenOf(x, z));
+        Frame();
+    }
+    void Up(float x, float z) {
+        engine::Input::QueueTouch(engine::Input::RawKind::Up, 0, ScreenOf(x, z));
+        Frame();
+    }
+
+    std::filesystem::path root;
+};
+
+}  // namespace gametest

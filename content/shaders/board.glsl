@@ -1,0 +1,152 @@
+// The board: warm paper with up to 13 paint shapes on it, drawn in one pass from slot arrays that
+// the game's ShaderController writes. Where shapes overlap their colours mix like paint (equal
+// weights of their latent pigment vectors, the same mix the birds show), so an overlap reads as
+// wet paint rather than tinted glass.
+//
+// Slot i: _ShapePosition[i].xz = centre on the board (world x, z), _ShapeSizes[i].xy = size,
+// _ShapeTypes[i] = 0 circle (radius x), 1 rectangle (half extents x along x, y along z),
+// 2 equilateral triangle (side |x|, centroid at the centre, apex toward +z). A size of zero
+// draws nothing. Distances are in world units; edges are anti-aliased over one pixel.
+#pragma queue background
+
+uniform vec4 _ShapePosition[13];  // default: 0 0 0 0
+uniform vec4 _ShapeSizes[13];     // default: 0 0 0 0
+uniform vec4 _ShapeColors[13];    // default: 0 0 0 0
+uniform float _ShapeTypes[13];    // default: 0
+uniform float _ArraySize;         // default: 13
+uniform vec4 _BaseColor;          // default: 0.953 0.922 0.863 1
+// Added to every painted pixel, and to every bird's mixed colour on the CPU: a slight lift that
+// keeps deep pigment overlaps from going muddy.
+uniform vec4 _AdditiveBrightness;  // default: 0.03 0.03 0.03 0
+// Look of the paper and the paint; none of these changes the colour inside a shape.
+uniform float _PaperGrain;     // default: 0.018
+uniform float _EdgeDarkening;  // default: 0.08
+uniform float _EdgeWidth;      // default: 0.05
+// The slot being held by the finger (-1 = none): it casts a soft shadow on what lies beneath.
+uniform float _HeldSlot;  // default: -1
+
+#include "include/pigment.glsl"
+
+#ifdef VERTEX
+out vec2 vBoard;
+void main() {
+    vec4 world = tw_ObjectToWorld * vec4(tw_Position, 1.0);
+    vBoard = world.xz;
+    gl_Position = tw_MatrixVP * world;
+}
+#endif
+
+#ifdef FRAGMENT
+in vec2 vBoard;
+out vec4 fragColor;
+
+float circleDistance(vec2 p, vec2 c, float r) {
+    return length(p - c) - r;
+}
+
+float rectangleDistance(vec2 p, vec2 c, vec2 halfExtents) {
+    vec2 d = abs(p - c) - halfExtents;
+    return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0);
+}
+
+// Signed distance to the triangle a, b, c (any winding).
+float triangleDistance(vec2 p, vec2 a, vec2 b, vec2 c) {
+    vec2 e0 = b - a, e1 = c - b, e2 = a - c;
+    vec2 v0 = p - a, v1 = p - b, v2 = p - c;
+    vec2 pq0 = v0 - e0 * clamp(dot(v0, e0) / dot(e0, e0), 0.0, 1.0);
+    vec2 pq1 = v1 - e1 * clamp(dot(v1, e1) / dot(e1, e1), 0.0, 1.0);
+    vec2 pq2 = v2 - e2 * clamp(dot(v2, e2) / dot(e2, e2), 0.0, 1.0);
+    float s = sign(e0.x * e2.y - e0.y * e2.x);
+    vec2 d = min(min(vec2(dot(pq0, pq0), s * (v0.x * e0.y - v0.y * e0.x)),
+                     vec2(dot(pq1, pq1), s * (v1.x * e1.y - v1.y * e1.x))),
+                 vec2(dot(pq2, pq2), s * (v2.x * e2.y - v2.y * e2.x)));
+    return -sqrt(d.x) * sign(d.y);
+}
+
+// Distance from p to slot i's shape; a large value for empty slots and unknown kinds.
+float shapeDistance(int i, vec2 p) {
+    vec2 centre = _ShapePosition[i].xz;
+    vec2 size = _ShapeSizes[i].xy;
+    float kind = _ShapeTypes[i];
+    if (kind == 0.0) {
+        if (size.x <= 0.0) return 1e6;
+        return circleDistance(p, centre, size.x);
+    }
+    if (kind == 1.0) {
+        if (size.x <= 0.0 || size.y <= 0.0) return 1e6;
+        return rectangleDistance(p, centre, size);
+    }
+    if (kind == 2.0) {
+        // The corners the game's geometry tests use, with the same constants.
+        float side = abs(size.x);
+        if (side <= 0.0) return 1e6;
+        float h = side * 0.86602545;
+        vec2 apex = vec2(centre.x, centre.y + (h + h) / 3.0);
+        vec2 left = vec2(centre.x - side * 0.5, centre.y - h / 3.0);
+        vec2 right = vec2(centre.x + side * 0.5, centre.y - h / 3.0);
+        return triangleDistance(p, apex, left, right);
+    }
+    return 1e6;
+}
+
+float hash(vec2 p) {
+    p = fract(p * vec2(123.34, 456.21));
+    p += dot(p, p + 45.32);
+    return fract(p.x * p.y);
+}
+
+float valueNoise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x),
+               mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
+
+// Paper fibre: a soft mottle and a fine tooth, zero on average.
+float paper(vec2 p) {
+    float mottle = valueNoise(p * 3.0) - 0.5;
+    float tooth = valueNoise(p * 28.0 + 17.0) - 0.5;
+    return mottle * 0.6 + tooth * 0.4;
+}
+
+void main() {
+    vec2 p = vBoard;
+    // World units per pixel, for one-pixel anti-aliased edges at any zoom.
+    float pixel = max(length(fwidth(p)) * 0.70710678, 1e-5);
+
+    PigmentLatent sum = PigmentLatent(vec4(0.0), 0.0, vec3(0.0));
+    float weight = 0.0;
+    float coverage = 0.0;
+    float rim = 0.0;
+    float shadow = 0.0;
+    int count = int(min(_ArraySize, 13.0));
+    for (int i = 0; i < 13; ++i) {
+        if (i >= count) break;
+        float d = shapeDistance(i, p);
+        float w = clamp(0.5 - d / pixel, 0.0, 1.0);
+        if (float(i) == _HeldSlot) {
+            // Light from the upper left; the shadow falls only outside the held shape.
+            float ds = shapeDistance(i, p - vec2(0.07, -0.11));
+            shadow = max(shadow, (1.0 - smoothstep(-0.12, 0.12, ds)) * (1.0 - w) * 0.22);
+        }
+        if (w <= 0.0) continue;
+        sum = pigment_sum(sum, pigment_scaled(pigment_latent(_ShapeColors[i].rgb), w));
+        weight += w;
+        coverage = max(coverage, w);
+        // Pigment pools a little at the rim of a wet shape.
+        rim = max(rim, w * (1.0 - smoothstep(0.0, _EdgeWidth, -d)));
+    }
+
+    vec2 grainPoint = p;
+    vec3 board = _BaseColor.rgb * (1.0 + paper(grainPoint) * _PaperGrain * 2.0);
+    vec3 colour = board;
+    if (weight > 0.0) {
+        vec3 paint = pigment_rgb(pigment_scaled(sum, 1.0 / weight)) + _AdditiveBrightness.rgb;
+        paint *= 1.0 - rim * _EdgeDarkening;
+        colour = mix(board, paint, coverage);
+    }
+    colour *= 1.0 - shadow;
+    fragColor = vec4(clamp(colour, 0.0, 1.0), 1.0);
+}
+#endif

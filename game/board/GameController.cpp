@@ -1,0 +1,166 @@
+#include "game/board/GameController.h"
+
+#include <cstdio>
+#include <limits>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Statics.h"
+#include "engine/input/Input.h"
+#include "game/board/DraggableSpawner.h"
+#include "game/board/DraggableVenn.h"
+#include "game/board/ShaderController.h"
+#include "game/common/Helpers.h"
+#include "game/economy/CoinManager.h"
+#include "game/targets/Bird.h"
+
+namespace Tintwell::Core {
+
+engine::CallbackList<> GameController::onSoftMatch;
+engine::CallbackList<> GameController::onHardMatch;
+
+namespace {
+const bool registered = [] {
+    engine::Statics::Register(&GameController::Reset);
+    return true;
+}();
+}  // namespace
+
+void GameController::Reset() {
+    (void)registered;
+    onSoftMatch.Clear();
+    onHardMatch.Clear();
+}
+
+void GameController::OnValidate() {
+    const auto cap = static_cast<size_t>(ShaderController::ArraySize);
+    if (shapes.size() > cap) {
+        std::fprintf(stderr,
+                     "tintwell: GameController on '%s' lists %zu shapes; the board has %zu slots, "
+                     "so only the first %zu are played\n",
+                     gameObject()->name().c_str(), shapes.size(), cap, cap);
+        shapes.resize(cap);
+    }
+}
+
+void GameController::Awake() {
+    OnValidate();
+    _shaderController = GetComponent<ShaderController>();
+    _coinManager = engine::FindFirst<CoinManager>();
+}
+
+void GameController::Start() {
+    Initialize();
+    BroadcastNewThreshold(hardMatchThreshold);
+    BirdCountChanged();
+}
+
+void GameController::Update() {
+    if (_currentBehaviour) (this->*_currentBehaviour)();
+}
+
+void GameController::Initialize() {
+    _birdsInScene = engine::FindAll<Bird>();
+    _totalBirdCount = static_cast<int>(_birdsInScene.size());
+    _camera = engine::Camera::main();
+    DraggableSpawner spawner(shapes, _shaderController, triangleMesh, draggablePrefab);
+    _draggables = spawner.SpawnStartingCircles();
+    _shapeHits.assign(shapes.size() + 1, engine::RaycastHit{});
+    _currentBehaviour = &GameController::SelectDraggable;
+}
+
+engine::Ray GameController::CreateRay() const {
+    const engine::Vector3 pointer = engine::Input::mousePosition();
+    return _camera->ScreenPointToRay({pointer.x, pointer.y});
+}
+
+engine::Vector3 GameController::PointerWorldPoint() const {
+    const engine::Vector3 pointer = engine::Input::mousePosition();
+    return _camera->ScreenToWorldPoint({pointer.x, pointer.y, 0});
+}
+
+void GameController::SelectDraggable() {
+    if (!engine::Input::GetMouseButtonDown(0)) return;
+    if (Helpers::IsOverUI()) return;
+    // Without a main camera there is no board under the finger to pick from.
+    if (!_camera) return;
+
+    const int count =
+        engine::Physics::RaycastNonAlloc(CreateRay(), _shapeHits, shapeRayDistance, draggableLayer);
+    if (count <= 0) return;
+
+    float bestArea = std::numeric_limits<float>::max();
+    IDraggable* best = nullptr;
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject* go = _shapeHits[static_cast<size_t>(i)].gameObject();
+        // A collider on the draggable layer without a draggable is an authoring slip: skip it.
+        IDraggable* d = go ? go->GetComponent<IDraggable>() : nullptr;
+        if (!d) continue;
+        if (d->Area() < bestArea) {
+            bestArea = d->Area();
+            best = d;
+        }
+    }
+    if (!best) return;
+
+    _currentDraggable = best;
+    _currentDraggableLife = best->TransForm()->gameObject()->GetLifeToken();
+    _offset2D = _currentDraggable->TransForm()->position() - PointerWorldPoint();
+    if (dynamic_cast<DraggableVenn*>(_currentDraggable) && _shaderController)
+        _shaderController->SetHeldShape(_currentDraggable->ShaderIndex());
+    _currentBehaviour = &GameController::HandleDraggableMovement;
+}
+
+void GameController::HandleDraggableMovement() {
+    if (engine::Input::GetMouseButtonUp(0)) DropDraggable();
+    // A rainbow can be removed by a match the shop triggered while it was held.
+    if (!engine::IsAlive(_currentDraggableLife)) {
+        _currentBehaviour = &GameController::SelectDraggable;
+        return;
+    }
+    const engine::Vector3 p = PointerWorldPoint();
+    const engine::Vector3 target{p.x + _offset2D.x, gameplayDepth, p.z + _offset2D.z};
+    _currentDraggable->Move(target);
+    if (dynamic_cast<DraggableVenn*>(_currentDraggable) && _shaderController)
+        _shaderController->MoveShape(_currentDraggable->ShaderIndex(),
+                                     {target.x, target.y, target.z, 0});
+}
+
+void GameController::DropDraggable() {
+    _currentBehaviour = &GameController::SelectDraggable;
+    if (_shaderController) _shaderController->SetHeldShape(-1);
+    CheckSoftMatches();
+}
+
+void GameController::LockGame() {
+    if (_shaderController) _shaderController->SetHeldShape(-1);
+    _currentBehaviour = nullptr;
+}
+
+void GameController::UnlockGame() {
+    if (_shaderController) _shaderController->SetHeldShape(-1);
+    _currentBehaviour = &GameController::SelectDraggable;
+}
+
+void GameController::CheckSoftMatches() {
+    currentSoftMatchedBirds.clear();
+    for (Bird* bird : _birdsInScene)
+        if (bird->CheckSoftMatch()) currentSoftMatchedBirds.push_back(bird);
+    if (softMatchCount) softMatchCount->Raise(static_cast<int>(currentSoftMatchedBirds.size()));
+}
+
+void GameController::BroadcastNewThreshold(int newThreshold) {
+    if (thresholdBroadCaster) thresholdBroadCaster->Raise(newThreshold);
+}
+
+void GameController::BirdCountChanged() {
+    if (onBirdCountChanged) onBirdCountChanged->Raise(static_cast<int>(_birdsInScene.size()));
+}
+
+const char* GameController::BehaviourName() const {
+    if (_currentBehaviour == &GameController::SelectDraggable) return "SelectDraggable";
+    if (_currentBehaviour == &GameController::HandleDraggableMovement)
+        return "HandleDraggableMovement";
+    return "";
+}
+
+}  // namespace Tintwell::Core

@@ -1,0 +1,121 @@
+// The board controller of a level: spawns the authored shapes on the first frame and runs the
+// touch loop (pick the smallest draggable under a press, hold it under the finger, drop it and
+// evaluate the birds). Lives on the board object beside the ShaderController; birds read its
+// Shapes, the shop its Draggables.
+#pragma once
+
+#include <vector>
+
+#include "engine/assets/SceneLoader.h"
+#include "engine/core/CallbackList.h"
+#include "engine/core/Component.h"
+#include "engine/core/Layers.h"
+#include "engine/math/Ray.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "game/audio/AudioAsset.h"
+#include "game/board/IDraggable.h"
+#include "game/board/VennShapeData.h"
+#include "game/common/GameEventChannels.h"
+
+class CoinManager;
+
+namespace Tintwell::Core {
+
+class Bird;
+class ShaderController;
+
+class GameController : public engine::Component {
+public:
+    GameEventInt* softMatchCount = nullptr;        // soft-matched birds, for the match bar
+    GameEventInt* thresholdBroadCaster = nullptr;  // birds needed for the next hard match
+    GameEventInt* onBirdCountChanged = nullptr;    // unsolved birds, raised on the first frame
+    int hardMatchThreshold = 4;                    // = 4 // birds matched at once to solve them
+    float moneyPerColorIngredient = 0;             // coins per recipe colour of a solved bird
+    engine::Mesh* triangleMesh = nullptr;          // pick mesh of triangle shapes
+    engine::Prefab* draggablePrefab = nullptr;     // required // copied once per shape
+    AudioAsset* gameSuccessAudioAsset = nullptr;   // played when the level is won
+    float gameplayDepth = 0.2f;                    // = 0.2 // height of a held shape
+    std::vector<VennShapeData> shapes;             // the level's shapes; index = shader slot
+    float shapeRayDistance = 50;                   // = 50 // length of the picking ray
+    engine::LayerMask draggableLayer;              // layers of the draggables' colliders
+    std::vector<Bird*> previousSoftMatchedBirds;   // met birds, oldest first
+    std::vector<Bird*> currentSoftMatchedBirds;    // met birds of the last evaluation
+
+    template <class F>
+    void Fields(F& f) {
+        f("softMatchCount", softMatchCount);
+        f("thresholdBroadCaster", thresholdBroadCaster);
+        f("onBirdCountChanged", onBirdCountChanged);
+        f("hardMatchThreshold", hardMatchThreshold);
+        f("moneyPerColorIngredient", moneyPerColorIngredient);
+        f("triangleMesh", triangleMesh);
+        f("draggablePrefab", draggablePrefab, engine::Required);
+        f("gameSuccessAudioAsset", gameSuccessAudioAsset);
+        f("gameplayDepth", gameplayDepth);
+        f("shapes", shapes);
+        f("shapeRayDistance", shapeRayDistance);
+        f("draggableLayer", draggableLayer);
+    }
+
+    static engine::CallbackList<> onSoftMatch;
+    static engine::CallbackList<> onHardMatch;
+
+    const std::vector<IDraggable*>& Draggables() const { return _draggables; }
+    const std::vector<VennShapeData>& Shapes() const { return shapes; }
+    std::vector<VennShapeData>& Shapes() { return shapes; }
+
+    // Evaluates every unsolved bird against the board as it is drawn now. Called after a drop
+    // and by the shop after a re-roll or reset.
+    void CheckSoftMatches();
+
+    // Freeze and release the board (the button tutorials' start and finish). A drag in progress
+    // is abandoned without a drop.
+    void LockGame();
+    void UnlockGame();
+
+    // Cuts the shape list to the shader's 13 slots; runs on creation, like an editor check.
+    void OnValidate();
+
+    // For tests and debug dumps: "SelectDraggable", "HandleDraggableMovement" or "" (locked or
+    // not started).
+    const char* BehaviourName() const;
+    IDraggable* CurrentDraggable() const { return _currentDraggable; }
+    int ShapeHitBufferLength() const { return static_cast<int>(_shapeHits.size()); }
+    const std::vector<Bird*>& BirdsInScene() const { return _birdsInScene; }
+
+    static void Reset();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    using Behaviour = void (GameController::*)();
+
+    void Initialize();
+    engine::Ray CreateRay() const;
+    engine::Vector3 PointerWorldPoint() const;
+    void SelectDraggable();
+    void HandleDraggableMovement();
+    void DropDraggable();
+    void BroadcastNewThreshold(int newThreshold);
+    void BirdCountChanged();
+
+    engine::Camera* _camera = nullptr;
+    std::vector<IDraggable*> _draggables;
+    std::vector<Bird*> _birdsInScene;
+    ShaderController* _shaderController = nullptr;
+    CoinManager* _coinManager = nullptr;
+    Behaviour _currentBehaviour = nullptr;
+    IDraggable* _currentDraggable = nullptr;
+    engine::LifeToken _currentDraggableLife;  // so a draggable destroyed mid-drag is let go
+    engine::Vector3 _offset2D;
+    std::vector<engine::RaycastHit> _shapeHits;
+    int _totalBirdCount = 0;
+    int _solvedBirdCount = 0;
+};
+
+}  // namespace Tintwell::Core

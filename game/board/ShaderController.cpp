@@ -1,0 +1,162 @@
+#include "game/board/ShaderController.h"
+
+#include <cstdio>
+
+#include "engine/core/Scene.h"
+#include "game/board/Background.h"
+
+namespace Tintwell::Core {
+
+namespace {
+
+struct Ids {
+    int positions = engine::Shader::PropertyToID("_ShapePosition");
+    int sizes = engine::Shader::PropertyToID("_ShapeSizes");
+    int colors = engine::Shader::PropertyToID("_ShapeColors");
+    int arraySize = engine::Shader::PropertyToID("_ArraySize");
+    int baseColor = engine::Shader::PropertyToID("_BaseColor");
+    int tincta = engine::Shader::PropertyToID("_TinctaLUT");
+    int additive = engine::Shader::PropertyToID("_AdditiveBrightness");
+    int types = engine::Shader::PropertyToID("_ShapeTypes");
+    int held = engine::Shader::PropertyToID("_HeldSlot");
+};
+
+// Property ids never change within a run, so they are computed once and shared.
+const Ids& PropertyIds() {
+    static const Ids ids;
+    return ids;
+}
+
+bool ValidSlot(int i) {
+    return i >= 0 && i < ShaderController::ArraySize;
+}
+
+// Replaces entry i of a slot array read back from the material. A material whose array is not
+// 13 long (a foreign shader) is padded so the write can never land outside it.
+template <class T>
+void Replace(std::vector<T>& values, int i, const T& value) {
+    if (values.size() < static_cast<size_t>(ShaderController::ArraySize))
+        values.resize(static_cast<size_t>(ShaderController::ArraySize));
+    values[static_cast<size_t>(i)] = value;
+}
+
+}  // namespace
+
+int ShaderController::CirclePositionsID() {
+    return PropertyIds().positions;
+}
+int ShaderController::ShapeSizesID() {
+    return PropertyIds().sizes;
+}
+int ShaderController::ShapeColorsID() {
+    return PropertyIds().colors;
+}
+int ShaderController::ArraySizeID() {
+    return PropertyIds().arraySize;
+}
+int ShaderController::BaseColorID() {
+    return PropertyIds().baseColor;
+}
+int ShaderController::TinctaTextureID() {
+    return PropertyIds().tincta;
+}
+int ShaderController::AdditiveBrightnessID() {
+    return PropertyIds().additive;
+}
+int ShaderController::ShapeTypeArrayID() {
+    return PropertyIds().types;
+}
+int ShaderController::HeldSlotID() {
+    return PropertyIds().held;
+}
+
+void ShaderController::Awake() {
+    if (Background* background = engine::FindFirst<Background>())
+        targetRenderer = background->gameObject()->GetComponentInChildren<engine::MeshRenderer>();
+    if (!targetRenderer)
+        std::fprintf(stderr,
+                     "tintwell: ShaderController on '%s': no Background object with a MeshRenderer "
+                     "in the scene; the board is not drawn\n",
+                     gameObject()->name().c_str());
+}
+
+void ShaderController::OnEnable() {
+    InitializeShader();
+}
+
+engine::Material* ShaderController::Material() {
+    if (!instance) instance = std::make_unique<engine::Material>(shader);
+    return instance.get();
+}
+
+void ShaderController::InitializeShader() {
+    engine::Material* m = Material();
+    if (targetRenderer) targetRenderer->SetMaterial(m);
+    m->SetColor(BaseColorID(), baseColor);
+    m->SetFloat(ArraySizeID(), static_cast<float>(ArraySize));
+    m->SetVectorArray(CirclePositionsID(), std::vector<engine::Vector4>(ArraySize));
+    m->SetVectorArray(ShapeSizesID(), std::vector<engine::Vector4>(ArraySize));
+    m->SetFloatArray(ShapeTypeArrayID(), std::vector<float>(ArraySize, 0.0f));
+    m->SetColorArray(ShapeColorsID(), std::vector<engine::Color>(ArraySize));
+    m->SetTexture(TinctaTextureID(), tinctaTex);
+    m->SetFloat(HeldSlotID(), -1.0f);
+}
+
+std::vector<engine::Vector4> ShaderController::GetPositions() {
+    return Material()->GetVectorArray(CirclePositionsID());
+}
+std::vector<engine::Vector4> ShaderController::GetSizes() {
+    return Material()->GetVectorArray(ShapeSizesID());
+}
+std::vector<float> ShaderController::GetShapeTypes() {
+    return Material()->GetFloatArray(ShapeTypeArrayID());
+}
+std::vector<engine::Color> ShaderController::GetColors() {
+    return Material()->GetColorArray(ShapeColorsID());
+}
+engine::Color ShaderController::GetAdditiveBrightness() {
+    return Material()->GetColor(AdditiveBrightnessID());
+}
+
+void ShaderController::MoveShape(int i, engine::Vector4 newPosition) {
+    if (!ValidSlot(i)) return;
+    std::vector<engine::Vector4> values = GetPositions();
+    Replace(values, i, newPosition);
+    Material()->SetVectorArray(CirclePositionsID(), values);
+}
+
+void ShaderController::AdjustSize(int i, engine::Vector4 newSize) {
+    if (!ValidSlot(i)) return;
+    std::vector<engine::Vector4> values = GetSizes();
+    Replace(values, i, newSize);
+    Material()->SetVectorArray(ShapeSizesID(), values);
+}
+
+void ShaderController::AdjustColor(int i, engine::Color newColor) {
+    if (!ValidSlot(i)) return;
+    std::vector<engine::Color> values = GetColors();
+    Replace(values, i, newColor);
+    Material()->SetColorArray(ShapeColorsID(), values);
+}
+
+void ShaderController::AdjustShapeType(int i, int shapeType) {
+    if (!ValidSlot(i)) return;
+    std::vector<float> values = GetShapeTypes();
+    Replace(values, i, static_cast<float>(shapeType));
+    Material()->SetFloatArray(ShapeTypeArrayID(), values);
+}
+
+void ShaderController::UpdateShader(int i, const VennShapeData& record) {
+    MoveShape(i, record.Position());
+    AdjustSize(i, {record.Size().x, record.Size().y, 0, 0});
+    // A record always has a colour (the loader requires one); one made in code may not.
+    const engine::Color c = record.ColorData() ? record.ColorData()->Color() : engine::Color{};
+    AdjustColor(i, c);
+    AdjustShapeType(i, static_cast<int>(record.shapeType));
+}
+
+void ShaderController::SetHeldShape(int slot) {
+    Material()->SetFloat(HeldSlotID(), static_cast<float>(slot));
+}
+
+}  // namespace Tintwell::Core

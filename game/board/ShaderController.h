@@ -1,0 +1,77 @@
+// The bridge to the board shader: owns the board material and its 13 shape slots (position,
+// size, colour, kind). The spawner fills the slots, the board controller moves the dragged one,
+// and bird matching and the shop read them back: the slots are the live record of the shapes.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+#include "game/board/VennShapeData.h"
+
+namespace Tintwell::Core {
+
+class ShaderController : public engine::Component {
+public:
+    static constexpr int ArraySize = 13;  // slots of the board shader
+
+    engine::Shader* shader = nullptr;                // required // the board shader
+    engine::Texture* tinctaTex = nullptr;            // required // the pigment lookup texture
+    engine::Color baseColor;                         // = (0,0,0,0) // the board where no shape lies
+    engine::MeshRenderer* targetRenderer = nullptr;  // found on creation under Background
+
+    template <class F>
+    void Fields(F& f) {
+        f("shader", shader, engine::Required);
+        f("tinctaTex", tinctaTex, engine::Required);
+        f("baseColor", baseColor);
+    }
+
+    // Copies of the slot arrays, 13 entries each.
+    std::vector<engine::Vector4> GetPositions();
+    std::vector<engine::Vector4> GetSizes();
+    std::vector<float> GetShapeTypes();
+    std::vector<engine::Color> GetColors();
+    // The shader's own default: the game never writes it.
+    engine::Color GetAdditiveBrightness();
+
+    // Slot indices outside 0..12 are ignored.
+    void MoveShape(int i, engine::Vector4 newPosition);
+    void UpdateShader(int i, const VennShapeData& vennShapeData);
+
+    // The slot that casts a held shadow on the board (-1 = none). Presentation only: matching
+    // never reads it.
+    void SetHeldShape(int slot);
+
+    // Property ids, looked up once per run.
+    static int CirclePositionsID();
+    static int ShapeSizesID();
+    static int ShapeColorsID();
+    static int ArraySizeID();
+    static int BaseColorID();
+    static int TinctaTextureID();
+    static int AdditiveBrightnessID();
+    static int ShapeTypeArrayID();
+    static int HeldSlotID();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+
+private:
+    engine::Material* Material();
+    void InitializeShader();
+    void AdjustSize(int i, engine::Vector4 newSize);
+    void AdjustColor(int i, engine::Color newColor);
+    void AdjustShapeType(int i, int shapeType);
+
+    std::unique_ptr<engine::Material> instance;
+};
+
+}  // namespace Tintwell::Core

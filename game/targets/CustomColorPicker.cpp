@@ -1,0 +1,74 @@
+#include "game/targets/CustomColorPicker.h"
+
+#include "engine/core/Scene.h"
+#include "engine/render/Shader.h"
+#include "game/board/ShaderController.h"
+#include "pigment/Pigment.h"
+
+namespace Tintwell::Core {
+
+namespace {
+engine::Color ColourOf(const ColorData* c) {
+    // A recipe entry left empty in a scene file mixes as transparent black.
+    return c ? c->Color() : engine::Color{};
+}
+}  // namespace
+
+int CustomColorPicker::ColorID() {
+    static const int id = engine::Shader::PropertyToID("_Color");
+    return id;
+}
+
+engine::Color CustomColorPicker::MixRecipe(std::span<ColorData* const> recipe,
+                                           engine::Color additive) {
+    if (recipe.empty()) return {0, 0, 0, 0};
+    if (recipe.size() == 1) return ColourOf(recipe[0]) + additive;
+    pigment::Latent sum;
+    for (const ColorData* entry : recipe) {
+        const engine::Color c = ColourOf(entry);
+        sum +=
+            pigment::RgbToLatent(engine::Clamp01(c.r), engine::Clamp01(c.g), engine::Clamp01(c.b));
+    }
+    sum /= static_cast<float>(recipe.size());
+    const pigment::Rgb rgb = pigment::LatentToRgb(sum);
+    const engine::Color mixed{engine::Clamp01(rgb[0]), engine::Clamp01(rgb[1]),
+                              engine::Clamp01(rgb[2]), 1.0f};
+    return mixed + additive;
+}
+
+std::optional<engine::Color> CustomColorPicker::PickColor() const {
+    return MixRecipe(colors, additiveBrightness);
+}
+
+void CustomColorPicker::SetColor() {
+    const std::optional<engine::Color> c = PickColor();
+    if (!c || !rend) return;
+    if (engine::Material* m = rend->material()) m->SetColor(ColorID(), *c);
+}
+
+engine::Color CustomColorPicker::GetColor() const {
+    if (!gameObject()->activeInHierarchy()) return {0, 0, 0, 0};
+    return PickColor().value_or(engine::Color{});
+}
+
+void CustomColorPicker::GetBrightness() {
+    if (shaderController) additiveBrightness = shaderController->GetAdditiveBrightness();
+}
+
+void CustomColorPicker::ShowHint() {
+    if (!OnHintRequest.Empty()) OnHintRequest.Invoke();
+}
+
+void CustomColorPicker::Awake() {
+    shaderController = engine::FindFirst<ShaderController>();
+}
+
+void CustomColorPicker::OnEnable() {
+    SetColor();
+}
+
+void CustomColorPicker::Start() {
+    GetBrightness();
+}
+
+}  // namespace Tintwell::Core
