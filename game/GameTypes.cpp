@@ -20,6 +20,7 @@
 #include "game/flow/ObjectActivatorWithButton.h"
 #include "game/flow/RetryOnButtonClick.h"
 #include "game/flow/RetryPanel.h"
+#include "game/targets/BirdAnimator.h"
 #include "game/targets/BirdCounter.h"
 #include "game/targets/LevelProgressionSlider.h"
 #include "game/targets/SoftMatchSliderHandler.h"
@@ -56,6 +57,7 @@ void RegisterGameTypes() {
     Registry::AddComponent<CoinTween>("CoinTween");
     Registry::AddComponent<Zarvik::UI::SoftMatchSliderHandler>("SoftMatchSliderHandler");
     Registry::AddComponent<BirdCounter>("BirdCounter");
+    Registry::AddComponent<BirdAnimator>("BirdAnimator");
     Registry::AddComponent<Zarvik::UI::LevelProgressionSlider>("LevelProgressionSlider");
     Registry::AddComponent<Zarvik::UI::LevelTransitionUI>("LevelTransitionUI");
     Registry::AddComponent<Zarvik::UI::RetryOnButtonClick>("RetryOnButtonClick");

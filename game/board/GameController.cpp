@@ -1,5 +1,6 @@
 #include "game/board/GameController.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -11,6 +12,8 @@
 #include "game/board/ShaderController.h"
 #include "game/common/Helpers.h"
 #include "game/economy/CoinManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/HapticManager.h"
 #include "game/targets/Bird.h"
 
 namespace Tintwell::Core {
@@ -142,10 +145,105 @@ void GameController::UnlockGame() {
 }
 
 void GameController::CheckSoftMatches() {
-    currentSoftMatchedBirds.clear();
-    for (Bird* bird : _birdsInScene)
-        if (bird->CheckSoftMatch()) currentSoftMatchedBirds.push_back(bird);
-    if (softMatchCount) softMatchCount->Raise(static_cast<int>(currentSoftMatchedBirds.size()));
+    SetNeededListAndResetRelatedBirds();
+    const int threshold = std::min(hardMatchThreshold, _totalBirdCount - _solvedBirdCount);
+    const int met = static_cast<int>(currentSoftMatchedBirds.size());
+    UpdateCurrentSoftMatchCount(met);
+    BroadcastNewThreshold(threshold);
+    if (met >= threshold) {
+        onHardMatch.Invoke();
+        // The batch is copied: listeners further down must not see it change under them.
+        const std::vector<Bird*> batch = currentSoftMatchedBirds;
+        GainMoney(batch);
+        for (Bird* bird : batch) {
+            _birdsInScene.erase(std::find(_birdsInScene.begin(), _birdsInScene.end(), bird));
+            bird->Match();
+            bird->DestroyRainbows();
+            ResetSoftMatchCounter();
+            Zarvik::Managers::HapticManager::Vibrate();
+        }
+        _solvedBirdCount += met;
+    }
+    CheckLevelComplete();
+}
+
+void GameController::SetNeededListAndResetRelatedBirds() {
+    std::vector<Bird*> current;
+    for (Bird* bird : _birdsInScene) {
+        const bool met = bird->GetColorMatchResult();
+        bird->SoftMatch(met);
+        bird->_currentlyMatched = met;
+        if (met) current.push_back(bird);
+    }
+    currentSoftMatchedBirds = std::move(current);
+    const auto contains = [](const std::vector<Bird*>& list, const Bird* b) {
+        return std::find(list.begin(), list.end(), b) != list.end();
+    };
+
+    // Birds that stopped matching leave the group; those that stay keep their places and the
+    // newly met ones queue up behind them, so every number belongs to one bird for as long as
+    // it stays met.
+    std::vector<Bird*> left;
+    for (size_t i = previousSoftMatchedBirds.size(); i-- > 0;) {
+        if (!contains(currentSoftMatchedBirds, previousSoftMatchedBirds[i])) {
+            left.push_back(previousSoftMatchedBirds[i]);
+            previousSoftMatchedBirds.erase(previousSoftMatchedBirds.begin() +
+                                           static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    for (Bird* bird : currentSoftMatchedBirds)
+        if (!contains(previousSoftMatchedBirds, bird)) previousSoftMatchedBirds.push_back(bird);
+
+    for (Bird* bird : left) {
+        bird->SetOutlines(0);
+        bird->SetSoftMatchText(false, 0);
+    }
+    if (previousSoftMatchedBirds.empty()) return;
+
+    onSoftMatch.Invoke();
+    const size_t n = currentSoftMatchedBirds.size();
+    // A threshold authored as 0 or less asks for no bird at all: the group counts as complete
+    // rather than dividing by zero.
+    const float amount = hardMatchThreshold > 0
+                             ? static_cast<float>(n) / static_cast<float>(hardMatchThreshold)
+                             : 1.0f;
+    for (size_t i = 0; i < n; ++i) {
+        previousSoftMatchedBirds[i]->SetOutlines(amount);
+        previousSoftMatchedBirds[i]->SetSoftMatchText(true, static_cast<int>(i) + 1);
+    }
+}
+
+void GameController::UpdateCurrentSoftMatchCount(int count) {
+    if (softMatchCount) softMatchCount->Raise(count);
+}
+
+void GameController::ResetSoftMatchCounter() {
+    if (softMatchCount) softMatchCount->Raise(0);
+}
+
+int32_t GameController::CoinsFor(float moneyPerColorIngredient, int64_t ingredients) {
+    const float coins = moneyPerColorIngredient * static_cast<float>(ingredients);
+    // Truncated toward zero; a payout beyond the 32-bit range stays at the range's end rather
+    // than being an undefined conversion, and a NaN rate pays nothing.
+    if (!(coins == coins)) return 0;
+    if (coins >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
+    if (coins <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(coins);
+}
+
+void GameController::GainMoney(const std::vector<Bird*>& birds) {
+    int64_t ingredients = 0;
+    for (const Bird* bird : birds) ingredients += bird->IngredientCount();
+    if (_coinManager) _coinManager->TakeCoin(CoinsFor(moneyPerColorIngredient, ingredients));
+}
+
+void GameController::CheckLevelComplete() {
+    if (_solvedBirdCount >= _totalBirdCount) LevelComplete();
+}
+
+void GameController::LevelComplete() {
+    if (gameSuccessAudioAsset) gameSuccessAudioAsset->Play();
+    Zarvik::Managers::GameManager::GameSuccess();
 }
 
 void GameController::BroadcastNewThreshold(int newThreshold) {

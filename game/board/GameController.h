@@ -4,6 +4,7 @@
 // Shapes, the shop its Draggables.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/assets/SceneLoader.h"
@@ -87,6 +88,12 @@ public:
 
     static void Reset();
 
+    // Coins for a hard match: `moneyPerColorIngredient` times the batch's recipe colours, as a
+    // 32-bit float product truncated toward zero (saturating at the 32-bit range).
+    static int32_t CoinsFor(float moneyPerColorIngredient, int64_t ingredients);
+    int SolvedBirdCount() const { return _solvedBirdCount; }
+    int TotalBirdCount() const { return _totalBirdCount; }
+
 protected:
     void Awake() override;
     void Start() override;
@@ -103,6 +110,13 @@ private:
     void DropDraggable();
     void BroadcastNewThreshold(int newThreshold);
     void BirdCountChanged();
+    // Matching: who is met now, their outlines and numbers, and the payout of a hard match.
+    void SetNeededListAndResetRelatedBirds();
+    void UpdateCurrentSoftMatchCount(int count);
+    void ResetSoftMatchCounter();
+    void GainMoney(const std::vector<Bird*>& birds);
+    void CheckLevelComplete();
+    void LevelComplete();
 
     engine::Camera* _camera = nullptr;
     std::vector<IDraggable*> _draggables;

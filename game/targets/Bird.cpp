@@ -3,23 +3,66 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/core/Layers.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/text/NumberFormat.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/UiTweens.h"
 #include "game/board/GameController.h"
 #include "game/board/Geometry.h"
 #include "game/board/ShaderController.h"
+#include "game/flow/RetryOnButtonClick.h"
+#include "game/flow/SceneController.h"
 #include "game/targets/CustomColorPicker.h"
+#include "game/targets/LevelProgressionSlider.h"
 
 namespace Tintwell::Core {
+
+using Zarvik::Managers::SceneController;
+using Zarvik::UI::RetryOnButtonClick;
 
 void Bird::Awake() {
     _transForm = transform();
     _customColorPicker = GetComponent<CustomColorPicker>();
     _gameController = engine::FindFirst<GameController>();
     _shaderController = engine::FindFirst<ShaderController>();
+    mainCam = engine::Camera::main();
+    levelProgression = engine::FindFirst<Zarvik::UI::LevelProgressionSlider>();
+    if (levelProgression) {
+        levelProgressionSlider =
+            levelProgression->gameObject()->GetComponentInChildren<engine::Slider>();
+        progressionBar = dynamic_cast<engine::RectTransform*>(levelProgression->transform());
+    }
+}
+
+void Bird::OnEnable() {
+    // Hidden solved birds stay subscribed (they clear their flags on a retry too), so the entry
+    // is removed only when the bird is destroyed; taking out an older one first keeps a bird
+    // that is switched off and on again from holding two.
+    RetryOnButtonClick::onRetry.Remove(this, &Bird::ResetMyPlayerPref);
+    RetryOnButtonClick::onRetry.Add(this, &Bird::ResetMyPlayerPref);
+    Load();
+}
+
+void Bird::OnDestroy() {
+    RetryOnButtonClick::onRetry.Remove(this, &Bird::ResetMyPlayerPref);
 }
 
 void Bird::Start() {
+    _unselectableLayer = engine::Layers::NameToLayer("Default");
     ComputeControlPoints();
+    SetHintText();
+    SetOutlines(0);
+    SetSoftMatchText(false, 0);
+    if (progressionBar) {
+        // Measured where it is drawn: on an overlay canvas world units are screen pixels, the
+        // space the flight's target is computed in.
+        engine::Vector3 corners[4];
+        progressionBar->GetWorldCorners(corners);
+        progressionBarWidth = corners[2].x - corners[0].x;
+    }
 }
 
 void Bird::ComputeControlPoints() {
@@ -39,7 +82,85 @@ bool Bird::CheckSoftMatch() {
 }
 
 void Bird::SoftMatch(bool isMatched) {
+    if (isMatched && !_currentlyMatched && audioAsset) audioAsset->Play();
     _currentlyMatched = isMatched;
+}
+
+void Bird::SetOutlines(float amount) {
+    if (flatOutline)
+        engine::DOFillAmount(flatOutline, 1.0f - amount, softMatchOutlineTweenDuration);
+    if (dashOutline) engine::DOFillAmount(dashOutline, amount, softMatchOutlineTweenDuration);
+}
+
+void Bird::SetSoftMatchText(bool isActive, int amount) {
+    if (!softMatchCountText) return;
+    softMatchCountText->SetText(engine::FormatDecimal(amount));
+    softMatchCountText->gameObject()->SetActive(isActive);
+}
+
+void Bird::SetHintText() {
+    if (countHintText) countHintText->SetText(engine::FormatDecimal(IngredientCount()));
+}
+
+void Bird::Match() {
+    SoftMatch(true);
+    ChangeToSolvedLayer();
+    HardMatchTween();
+    SaveAsCompleted();
+}
+
+void Bird::ChangeToSolvedLayer() {
+    gameObject()->SetLayer(_unselectableLayer);
+}
+
+void Bird::HardMatchTween() {
+    const float delay = engine::Random::Range(0.0f, 0.5f);
+    engine::GameObject* go = gameObject();
+    // Without a progress bar or camera the bird shrinks where it is.
+    if (levelProgression && mainCam) {
+        float fill = 0;
+        if (levelProgressionSlider && levelProgressionSlider->maxValue() != 0)
+            fill = levelProgressionSlider->value() / levelProgressionSlider->maxValue();
+        const float a = progressionBarWidth * fill;
+        const engine::Vector3 s =
+            levelProgression->transform()->position() + engine::Vector3{a, 0, 0};
+        const engine::Vector3 target = mainCam->ScreenToWorldPoint(s);
+        Zarvik::UI::LevelProgressionSlider* bar = levelProgression;
+        engine::Tweens::DOMove(_transForm, target, scaleDownDuration)
+            ->SetEase(engine::Ease::InCirc)
+            ->SetLink(go)
+            ->SetDelay(delay)
+            ->OnComplete([bar] { bar->UpdateSliderOnHardMatch(); });
+    }
+    engine::Tweens::DOScale(_transForm, engine::Vector3::Zero(), scaleDownDuration)
+        ->SetEase(scaleDownEase)
+        ->SetLink(go)
+        ->SetDelay(delay + hardMatchDelayDuration)
+        ->OnComplete([go] { go->SetActive(false); });
+}
+
+std::string Bird::PrefKey(int level, int bird) {
+    return "BirdKEYLevel" + engine::FormatDecimal(level) + "Number" + engine::FormatDecimal(bird);
+}
+
+std::string Bird::MyKey() const {
+    return PrefKey(SceneController::UILevelIndex(), BirdCountInLevel);
+}
+
+void Bird::SaveAsCompleted() {
+    engine::Prefs::SetBool(MyKey(), true);
+}
+
+void Bird::ResetMyPlayerPref() {
+    engine::Prefs::SetBool(MyKey(), false);
+}
+
+void Bird::Load() {
+    if (engine::Prefs::GetBool(MyKey(), false)) gameObject()->SetActive(false);
+}
+
+void Bird::DestroyRainbows() {
+    for (DraggableRainbow* rainbow : currentMatchRainbows) rainbow->TweenAndDestroy();
 }
 
 bool Bird::GetRainbowMatchResult() {

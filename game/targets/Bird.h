@@ -1,14 +1,28 @@
 // A target on the board: it is matched when the shapes over its ring of 12 control points meet
 // its recipe (every recipe colour covers all points, no other colour touches any) or a rainbow
-// covers them all. The board controller asks every unsolved bird after each drop. The
-// presentation half (outlines, numbers, sound, flight) builds on this.
+// covers them all. The board controller asks every unsolved bird after each drop and drives its
+// presentation: outlines and a running number while soft-matched, a chirp when it becomes met,
+// and on a hard match the flight to the level progress bar, the shrink and the stored flag that
+// keeps it solved when the level is loaded again.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
+#include "engine/render/Camera.h"
+#include "engine/tween/Ease.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/audio/AudioAsset.h"
 #include "game/board/DraggableRainbow.h"
+
+namespace Zarvik::UI {
+class LevelProgressionSlider;
+}
 
 namespace Tintwell::Core {
 
@@ -20,12 +34,30 @@ class Bird : public engine::Component {
 public:
     static constexpr int ControlPointCount = 12;
 
-    float radius = 0.5f;       // = 0.5 // radius of the control-point ring, world units
-    int BirdCountInLevel = 0;  // the bird's number within its level (its stored key)
+    AudioAsset* audioAsset = nullptr;            // = none // chirp when the bird becomes met
+    engine::Text* countHintText = nullptr;       // = none // the recipe's colour count
+    engine::Image* flatOutline = nullptr;        // = none // filled 1 - soft-match progress
+    engine::Image* dashOutline = nullptr;        // = none // filled with the soft-match progress
+    engine::Text* softMatchCountText = nullptr;  // = none // number among the soft-matched birds
+    float radius = 0.5f;  // = 0.5 // radius of the control-point ring, world units
+    engine::Ease scaleDownEase = engine::Ease::InBack;  // = InBack // easing of the shrink
+    float scaleDownDuration = 0.5f;                     // = 0.5 // s, the flight and the shrink
+    float softMatchOutlineTweenDuration = 0.2f;         // = 0.2 // s, outline fills
+    float hardMatchDelayDuration = 0.2f;  // = 0.2 // s, shrink start after the flight's
+    int BirdCountInLevel = 0;             // the bird's number within its level (its stored key)
 
     template <class F>
     void Fields(F& f) {
+        f("audioAsset", audioAsset);
+        f("countHintText", countHintText);
+        f("flatOutline", flatOutline);
+        f("dashOutline", dashOutline);
+        f("softMatchCountText", softMatchCountText);
         f("radius", radius);
+        f("scaleDownEase", scaleDownEase);
+        f("scaleDownDuration", scaleDownDuration);
+        f("softMatchOutlineTweenDuration", softMatchOutlineTweenDuration);
+        f("hardMatchDelayDuration", hardMatchDelayDuration);
         f("BirdCountInLevel", BirdCountInLevel);
     }
 
@@ -34,8 +66,30 @@ public:
     bool GetColorMatchResult();
     // Refills currentMatchRainbows with the rainbows covering every control point.
     bool GetRainbowMatchResult();
-    // Records the match state (the presentation plays the bird's sound on a new match).
+    // Records the match state; plays the bird's sound when it goes from not met to met.
     void SoftMatch(bool isMatched);
+
+    // Presentation, driven by the board controller.
+    // Outline fills: `amount` is the soft-matched group's progress towards a hard match (0 for a
+    // bird that stopped matching, above 1 when more birds than needed are met).
+    void SetOutlines(float amount);
+    // Shows or hides the running number; the text is set either way.
+    void SetSoftMatchText(bool isActive, int amount);
+    void SetHintText();
+    // The hard match: solved layer, flight to the progress bar and shrink, stored flag.
+    void Match();
+    void ChangeToSolvedLayer();
+    void HardMatchTween();
+    void SaveAsCompleted();
+    // Makes the rainbows of the latest rainbow test vanish (they took part in this match).
+    void DestroyRainbows();
+    // Clears the stored flag (the retry button's onRetry).
+    void ResetMyPlayerPref();
+    // Hides the bird when its flag says it was solved in an earlier visit of this level.
+    void Load();
+
+    // "BirdKEYLevel{level}Number{bird}": the stored flag of bird `bird` of shown level `level`.
+    static std::string PrefKey(int level, int bird);
 
     int IngredientCount() const;
     bool CurrentlyMatched() const { return _currentlyMatched; }
@@ -46,16 +100,25 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
+    void OnDestroy() override;
 
 private:
     void ComputeControlPoints();
+    std::string MyKey() const;
 
     engine::Transform* _transForm = nullptr;
     GameController* _gameController = nullptr;
     ShaderController* _shaderController = nullptr;
     CustomColorPicker* _customColorPicker = nullptr;
     std::vector<engine::Vector2> _controlPoints;
+    int _unselectableLayer = 0;
+    engine::Camera* mainCam = nullptr;
+    Zarvik::UI::LevelProgressionSlider* levelProgression = nullptr;
+    engine::Slider* levelProgressionSlider = nullptr;
+    engine::RectTransform* progressionBar = nullptr;
+    float progressionBarWidth = 0;
 };
 
 }  // namespace Tintwell::Core
