@@ -226,23 +226,27 @@ TEST_F(Board, AHeldShapeKeepsItsOffsetAndIsHeldAtGameplayDepth) {
 }
 
 TEST_F(Board, ReleaseEvaluatesWhereTheShapeWasDrawnBeforeTheLastMove) {
-    // A bird at (2, 0) asking for red; the red circle starts at (-2, 0).
+    // A bird at (2, 0) asking for red; the red circle starts at (-2, 0). A second bird that
+    // nothing meets keeps the first from being solved, so every drop evaluates it again.
     Load(Scene(json::array({Shape("Circle", {-2, 0, 0, 0}, {1, 0}, "Red")}),
-               json::array({BirdObject(10, 2, 0, {"Red"})})));
+               json::array({BirdObject(10, 2, 0, {"Red"}), BirdObject(11, 0, -4, {"Blue"})}),
+               {{"hardMatchThreshold", 2}}));
     Frame();
     Bird* bird = engine::FindFirst<Bird>();
     ASSERT_NE(bird, nullptr);
     Down(-2, 0);
     MoveTo(2, 0);  // drawn over the bird in this frame
     // Released far away: the drop sees the slot of the frame before, then the shape moves on.
-    Up(-3, 3);
+    Up(-2, 3.5f);
     EXPECT_TRUE(bird->CurrentlyMatched());
-    EXPECT_NEAR(PositionOf(0).x, -3, 1e-3f);
+    EXPECT_NEAR(PositionOf(0).x, -2, 1e-3f);
+    EXPECT_NEAR(PositionOf(0).z, 3.5f, 1e-3f);
     EXPECT_FALSE(bird->GetColorMatchResult());
 
     // The next drop, onto the bird, is seen on the next release.
-    Down(-3, 3);
-    MoveTo(-2.5f, 2.5f);
+    Down(-2, 3.5f);
+    EXPECT_STREQ(Controller()->BehaviourName(), "HandleDraggableMovement");
+    MoveTo(-1.5f, 3);
     Up(2, 0);
     EXPECT_FALSE(bird->CurrentlyMatched());
 }
