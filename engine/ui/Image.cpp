@@ -6,6 +6,7 @@
 #include "engine/ui/UiBatch.h"
 
 namespace engine {
+inline namespace ui {
 
 void Image::SetFillAmount(float v) {
     _fillAmount = std::isfinite(v) ? Clamp01(v) : 0.0f;
@@ -75,4 +76,5 @@ void Image::Populate(UiMeshWriter& out, float groupAlpha) {
     out.Quad(pos, local, uv, PackColor(c), shapeV, fillV, texture);
 }
 
+}  // namespace ui
 }  // namespace engine

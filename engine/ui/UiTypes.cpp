@@ -10,6 +10,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiRenderer.h"
 
 namespace engine {
 
@@ -25,6 +26,7 @@ void RegisterUiTypes() {
     Registry::AddComponent<Toggle>("Toggle");
     Registry::AddComponent<Slider>("Slider");
     Registry::AddComponent<EventSystem>("EventSystem");
+    UiRenderer::Install();
 }
 
 }  // namespace engine
