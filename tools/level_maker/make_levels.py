@@ -1,0 +1,523 @@
+#!/usr/bin/env python3
+"""Writes the level scenes and their solutions from tools/level_maker/levels.json.
+
+Every level scene shares one layout (camera, board, wallet, HUD, end panels); a level entry only
+says what differs: its shapes, its birds, the hard-match threshold, the payout and the solution
+as a list of moves ("shape i to board point x, z"). For each level this writes
+
+  content/scenes/<name>.json      the scene
+  content/solutions/<name>.json   an input script: the solution's drags, a tap on the win
+                                  panel's next button, then quit
+
+and checks on the way that the solution wins by the game's own rules (see Board below), so a
+level that cannot be won by its solution is never written. The end-to-end tests then play every
+solution through the real executable. Usage: make_levels.py [--check] (only check, write nothing).
+"""
+
+import json
+import math
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+CONTENT = os.path.join(ROOT, "content")
+
+# ---- screen and camera --------------------------------------------------------------------------
+
+SCREEN_W, SCREEN_H = 540, 960       # the window the solutions are written for (the default)
+REF_W, REF_H = 1080, 1920           # the HUD's design size
+ORTHO = 5.0                         # camera half height, world units
+HUD_SCALE = SCREEN_W / REF_W        # CanvasScaler at match 0.5 on a 9:16 screen
+
+def board_to_screen(x, z):
+    half_w = ORTHO * SCREEN_W / SCREEN_H
+    return ((x + half_w) / (2 * half_w) * SCREEN_W, (z + ORTHO) / (2 * ORTHO) * SCREEN_H)
+
+# UI areas (screen pixels, origin bottom left) where a press lands on the HUD, not the board.
+TOP_BAR_PX = 250 * HUD_SCALE
+BOTTOM_BAR_PX = 230 * HUD_SCALE
+
+def over_ui(x, z):
+    _, sy = board_to_screen(x, z)
+    return sy > SCREEN_H - TOP_BAR_PX or sy < BOTTOM_BAR_PX
+
+# ---- the game's rules, as the board evaluates them ----------------------------------------------
+
+CONTROL_POINTS = 12
+TRIANGLE_TOLERANCE = 0.1
+
+def f32(v):
+    # The game computes in 32-bit floats; close enough here, since every level keeps a margin.
+    return float(v)
+
+def control_points(x, z, r):
+    step = 2 * math.pi / CONTROL_POINTS
+    return [(x + math.cos(step * k) * r, z + math.sin(step * k) * r) for k in range(CONTROL_POINTS)]
+
+def tri_corners(x, z, side):
+    s = abs(side)
+    h = s * 0.86602545
+    return [(x, z + 2 * h / 3), (x - s / 2, z - h / 3), (x + s / 2, z - h / 3)]
+
+def tri_area(a, b, c):
+    return abs((a[0] * (b[1] - c[1]) + b[0] * (c[1] - a[1]) + c[0] * (a[1] - b[1])) * 0.5)
+
+def inside(shape, p):
+    kind, (x, z), (sx, sy) = shape["kind"], shape["pos"], shape["size"]
+    if kind == "Circle":
+        return math.hypot(x - p[0], z - p[1]) < sx
+    if kind == "Rectangle":
+        return x - sx < p[0] < x + sx and z - sy < p[1] < z + sy
+    a, b, c = tri_corners(x, z, sx)
+    return abs(tri_area(a, b, c) - (tri_area(p, a, b) + tri_area(p, b, c) + tri_area(p, a, c))) \
+        <= TRIANGLE_TOLERANCE
+
+def pick_inside(shape, p):
+    # What the finger hits: the collider, which follows the drawn shape without the tolerance.
+    kind, (x, z), (sx, sy) = shape["kind"], shape["pos"], shape["size"]
+    if kind != "Triangle":
+        return inside(shape, p)
+    a, b, c = tri_corners(x, z, sx)
+    return abs(tri_area(a, b, c) - (tri_area(p, a, b) + tri_area(p, b, c) + tri_area(p, a, c))) \
+        < 1e-4
+
+def pick_area(shape):
+    sx, sy = shape["size"]
+    if shape["kind"] == "Circle":
+        return (sx / 2) ** 2 * math.pi
+    if shape["kind"] == "Rectangle":
+        return sx * sy
+    return (sx / 2) ** 2 * math.sqrt(3) / 4
+
+def bird_met(bird, shapes):
+    pts = control_points(bird["pos"][0], bird["pos"][1], bird["radius"])
+    recipe = bird["recipe"]
+    found = []
+    for s in shapes:
+        if s["color"] not in recipe:
+            if any(inside(s, q) for q in pts):
+                return False
+            continue
+        if s["color"] not in found and all(inside(s, q) for q in pts):
+            found.append(s["color"])
+    return len(found) == len(recipe) and len(found) > 0
+
+class Board:
+    """The match evaluation of the board controller, enough to replay a solution."""
+
+    def __init__(self, level):
+        self.level = level
+        self.shapes = [dict(s) for s in level["shapes"]]
+        self.unsolved = list(range(len(level["birds"])))
+        self.total = len(self.unsolved)
+        self.solved = 0
+        self.won = False
+        self.coins = 0
+        self.log = []
+
+    def evaluate(self):
+        birds = self.level["birds"]
+        met = [b for b in self.unsolved if bird_met(birds[b], self.shapes)]
+        threshold = min(self.level["threshold"], self.total - self.solved)
+        if len(met) >= threshold:
+            ingredients = sum(len(birds[b]["recipe"]) for b in met)
+            self.coins += int(self.level["money"] * ingredients)
+            for b in met:
+                self.unsolved.remove(b)
+            self.solved += len(met)
+            if met:
+                self.log.append("hard match of birds %s" % [b + 1 for b in met])
+        elif met:
+            self.log.append("soft match of birds %s" % [b + 1 for b in met])
+        if self.solved >= self.total:
+            self.won = True
+        return met
+
+    def press_point(self, index):
+        """A point of shape `index` where it is the smallest shape under the finger."""
+        s = self.shapes[index]
+        x, z = s["pos"]
+        sx = s["size"][0]
+        sy = s["size"][1] if s["kind"] == "Rectangle" else sx
+        if s["kind"] == "Triangle":
+            sy = sx * 0.3
+        candidates = [(x, z)]
+        for ring in range(1, 6):
+            for k in range(16):
+                a = 2 * math.pi * k / 16
+                candidates.append((x + math.cos(a) * sx * 0.15 * ring,
+                                   z + math.sin(a) * sy * 0.15 * ring))
+        area = pick_area(s)
+        for p in candidates:
+            if not pick_inside(s, p) or over_ui(*p):
+                continue
+            rivals = [o for i, o in enumerate(self.shapes)
+                      if i != index and pick_inside(o, p) and pick_area(o) <= area]
+            if not rivals:
+                return p
+        raise SystemExit("%s: shape %d at %s cannot be picked: smaller shapes cover it"
+                         % (self.level["name"], index, s["pos"]))
+
+    def move(self, index, to):
+        p = self.press_point(index)
+        s = self.shapes[index]
+        dx, dz = p[0] - s["pos"][0], p[1] - s["pos"][1]
+        target = (to[0] + dx, to[1] + dz)
+        if over_ui(*target):
+            raise SystemExit("%s: dragging shape %d to %s ends over the HUD"
+                             % (self.level["name"], index, to))
+        s["pos"] = tuple(to)
+        return p, target
+
+# ---- scene building -----------------------------------------------------------------------------
+
+PALETTE = ["Red", "Yellow", "Blue", "White", "Black"]
+
+def colour_path(name):
+    if name not in PALETTE:
+        raise SystemExit("unknown colour %r (palette: %s)" % (name, ", ".join(PALETTE)))
+    return "assets/colors/%s.json" % name
+
+class Ids:
+    def __init__(self):
+        self.next = 1
+
+    def take(self):
+        self.next += 1
+        return self.next - 1
+
+def ref(obj_id, component):
+    return {"id": obj_id, "component": component}
+
+def rect(anchor_min, anchor_max, pos, size, pivot=(0.5, 0.5), **extra):
+    t = {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+         "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+    t.update(extra)
+    return t
+
+def ui(ids, name, parent, transform, components, active=True, layer="UI"):
+    o = {"id": ids.take(), "name": name, "parent": parent, "layer": layer,
+         "transform": transform, "components": components}
+    if not active:
+        o["active"] = False
+    return o
+
+def label(text, size, colour, align="MiddleCenter"):
+    return {"type": "Text", "text": text, "font": "fonts/ui_font.json", "fontSize": size,
+            "color": colour, "alignment": align, "horizontalOverflow": "Overflow"}
+
+def image(colour, shape="Rectangle", raycast=True, **extra):
+    c = {"type": "Image", "color": colour, "shape": shape, "raycastTarget": raycast}
+    c.update(extra)
+    return c
+
+INK = "#3B3A45"
+PAPER = "#FFFDF7"
+TRACK = "#E4DCCB"
+GREEN = "#4CAF6A"
+GOLD = "#F2B632"
+
+def bar(ids, objects, name, parent, anchor, pos, size, fill_colour, extra_components):
+    """A horizontal bar: a slider the player cannot move, with a track and a fill."""
+    bar_id = ids.take()
+    track_id, fill_area_id, fill_id = ids.take(), ids.take(), ids.take()
+    objects.append({"id": bar_id, "name": name, "parent": parent, "layer": "UI",
+                    "transform": rect(anchor, anchor, pos, size, pivot=(0, 0.5)),
+                    "components": [{"type": "Slider", "interactable": False,
+                                    "fillRect": ref(fill_id, "RectTransform"),
+                                    "minValue": 0, "maxValue": 1, "value": 0}]
+                    + extra_components(bar_id)})
+    objects.append(ui_obj(track_id, "Track", bar_id, rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                          [image(TRACK, "RoundedRectangle", False, cornerRadius=size[1] / 2)]))
+    objects.append(ui_obj(fill_area_id, "Fill Area", bar_id,
+                          rect((0, 0), (1, 1), (0, 0), (0, 0)), []))
+    objects.append(ui_obj(fill_id, "Fill", fill_area_id, rect((0, 0), (0, 1), (0, 0), (0, 0)),
+                          [image(fill_colour, "RoundedRectangle", False,
+                                 cornerRadius=size[1] / 2)]))
+    return bar_id
+
+def ui_obj(obj_id, name, parent, transform, components, active=True):
+    o = {"id": obj_id, "name": name, "parent": parent, "layer": "UI", "transform": transform,
+         "components": components}
+    if not active:
+        o["active"] = False
+    return o
+
+def button(ids, objects, name, parent, transform, colour, text, text_size, extra=()):
+    b = ids.take()
+    objects.append(ui_obj(b, name, parent, transform,
+                          [image(colour, "RoundedRectangle", True, cornerRadius=48),
+                           {"type": "Button", "targetGraphic": ref(b, "Image")}] + list(extra)))
+    objects.append(ui_obj(ids.take(), "Label", b, rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                          [label(text, text_size, PAPER)]))
+    return b
+
+# Where the win panel's next button sits (reference units from the screen centre); the
+# solutions tap it there.
+NEXT_BUTTON_POS = (0, -170)
+NEXT_BUTTON_SIZE = (440, 150)
+
+def next_button_screen():
+    return (SCREEN_W / 2 + NEXT_BUTTON_POS[0] * HUD_SCALE,
+            SCREEN_H / 2 + NEXT_BUTTON_POS[1] * HUD_SCALE)
+
+def hud(ids, channels):
+    objects = []
+    canvas = ids.take()
+    win, lose, next_b, retry_b = ids.take(), ids.take(), None, None
+    objects.append(None)  # the canvas, filled in once the panels' ids are known
+
+    # Top bar: retry, level label, bird counter, progress bar, coins.
+    objects.append(ui_obj(ids.take(), "Top Bar", canvas,
+                          rect((0, 1), (1, 1), (0, 0), (0, 250), pivot=(0.5, 1)),
+                          [image("#FFFFFFB0", "Rectangle", True)]))
+    retry = ids.take()
+    objects.append(ui_obj(retry, "Retry Button", canvas,
+                          rect((0, 1), (0, 1), (100, -85), (130, 130)),
+                          [image(INK, "Circle", True),
+                           {"type": "Button", "targetGraphic": ref(retry, "Image")},
+                           {"type": "RetryOnButtonClick"}]))
+    objects.append(ui_obj(ids.take(), "Label", retry, rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                          [label("Retry", 34, PAPER)]))
+    level_label = ids.take()
+    objects.append(ui_obj(level_label, "Level Label", canvas,
+                          rect((0.5, 1), (0.5, 1), (0, -80), (520, 100)),
+                          [label("关卡", 72, INK),
+                           {"type": "LevelCounterUI",
+                            "currentLevelText": ref(level_label, "Text")}]))
+    counter = ids.take()
+    objects.append(ui_obj(ids.take(), "Bird Icon", canvas,
+                          rect((0.5, 1), (0.5, 1), (-400, -185), (44, 44)),
+                          [image("#7FB7E6", "Circle", False)]))
+    objects.append(ui_obj(counter, "Bird Counter", canvas,
+                          rect((0.5, 1), (0.5, 1), (-345, -185), (80, 60), pivot=(0, 0.5)),
+                          [label("0", 44, INK, "MiddleLeft"),
+                           {"type": "BirdCounter", "birdCountText": ref(counter, "Text"),
+                            "onBirdCountChanged": channels["birds"]}]))
+    bar(ids, objects, "Level Progress", canvas, (0.5, 1), (-260, -185), (620, 34), GREEN,
+        lambda me: [{"type": "LevelProgressionSlider", "slider": ref(me, "Slider"),
+                     "onBirdCountChange": channels["birds"], "sliderMoveDuration": 0.3}])
+    objects.append(ui_obj(ids.take(), "Coin Icon", canvas,
+                          rect((1, 1), (1, 1), (-250, -85), (64, 64)),
+                          [image(GOLD, "Circle", False)]))
+    coins = ids.take()
+    objects.append(ui_obj(coins, "Coin Label", canvas,
+                          rect((1, 1), (1, 1), (-200, -85), (170, 80), pivot=(0, 0.5)),
+                          [label("0", 56, INK, "MiddleLeft"),
+                           {"type": "CoinTween", "coinText": ref(coins, "Text")}]))
+
+    # Under the board: the soft-match bar.
+    objects.append(ui_obj(ids.take(), "Bottom Bar", canvas,
+                          rect((0, 0), (1, 0), (0, 0), (0, 230), pivot=(0.5, 0)),
+                          [image("#FFFFFFB0", "Rectangle", True)]))
+    bar(ids, objects, "Soft Match Bar", canvas, (0.5, 0), (-330, 115), (660, 44), GOLD,
+        lambda me: [{"type": "SoftMatchSliderHandler", "slider": ref(me, "Slider"),
+                     "softMatchEvent": channels["soft"], "thresholdEvent": channels["threshold"],
+                     "sliderMoveDuration": 0.1}])
+
+    # The win panel: shown by LevelTransitionUI on a win; its button loads the next level.
+    objects.append(ui_obj(win, "Win Panel", canvas, rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                          [image("#00000070", "Rectangle", True)], active=False))
+    card = ids.take()
+    objects.append(ui_obj(card, "Card", win, rect((0.5, 0.5), (0.5, 0.5), (0, 60), (780, 700)),
+                          [image(PAPER, "RoundedRectangle", True, cornerRadius=60)]))
+    objects.append(ui_obj(ids.take(), "Title", card,
+                          rect((0.5, 1), (0.5, 1), (0, -130), (700, 120)),
+                          [label("Well done!", 96, INK)]))
+    money = ids.take()
+    objects.append(ui_obj(ids.take(), "Coin Icon", card,
+                          rect((0.5, 0.5), (0.5, 0.5), (-120, 40), (72, 72)),
+                          [image(GOLD, "Circle", False)]))
+    objects.append(ui_obj(money, "Balance", card,
+                          rect((0.5, 0.5), (0.5, 0.5), (-60, 40), (300, 90), pivot=(0, 0.5)),
+                          [label("$0", 64, INK, "MiddleLeft"),
+                           {"type": "MoneyPresenter", "moneyText": ref(money, "Text")}]))
+    next_b = button(ids, objects, "Next Button", win,
+                    rect((0.5, 0.5), (0.5, 0.5), NEXT_BUTTON_POS, NEXT_BUTTON_SIZE),
+                    GREEN, "Next", 72)
+
+    # The lose panel: no rule of the game loses a level, so it is never shown.
+    objects.append(ui_obj(lose, "Lose Panel", canvas, rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                          [image("#00000070", "Rectangle", True), {"type": "RetryPanel"}],
+                          active=False))
+    lcard = ids.take()
+    objects.append(ui_obj(lcard, "Card", lose, rect((0.5, 0.5), (0.5, 0.5), (0, 60), (780, 600)),
+                          [image(PAPER, "RoundedRectangle", True, cornerRadius=60)]))
+    objects.append(ui_obj(ids.take(), "Title", lcard,
+                          rect((0.5, 1), (0.5, 1), (0, -130), (700, 120)),
+                          [label("Try again", 96, INK)]))
+    retry_b = button(ids, objects, "Retry Button", lose,
+                     rect((0.5, 0.5), (0.5, 0.5), NEXT_BUTTON_POS, NEXT_BUTTON_SIZE),
+                     INK, "Retry", 72)
+
+    objects[0] = {"id": canvas, "name": "HUD", "layer": "UI",
+                  "transform": {"type": "RectTransform"},
+                  "components": [{"type": "Canvas", "renderMode": "ScreenSpaceOverlay",
+                                  "sortingOrder": 10},
+                                 {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
+                                  "referenceResolution": [REF_W, REF_H],
+                                  "matchWidthOrHeight": 0.5},
+                                 {"type": "LevelTransitionUI", "winPanel": win,
+                                  "losePanel": lose, "nextButton": ref(next_b, "Button"),
+                                  "retryButton": ref(retry_b, "Button")}]}
+    return objects
+
+BIRD_UI_SCALE = 0.01  # canvas units to the bird's local units
+
+def bird(ids, index, b):
+    body = ids.take()
+    canvas, flat, dash, hint, number = ids.take(), ids.take(), ids.take(), ids.take(), ids.take()
+    colours = [colour_path(c) for c in b["recipe"]]
+    ring = 128
+    objects = [
+        {"id": body, "name": b.get("name", "Bird %d" % (index + 1)), "layer": "Bird",
+         "transform": {"position": [b["pos"][0], 0.05, b["pos"][1]], "scale": [1.1, 1, 1.1]},
+         "components": [
+             {"type": "MeshFilter", "mesh": "assets/meshes/BoardQuad.json"},
+             {"type": "MeshRenderer", "material": "assets/materials/BirdBody.json",
+              "sortingOrder": 2},
+             {"type": "CustomColorPicker", "rend": ref(body, "MeshRenderer"), "colors": colours},
+             {"type": "Bird", "audioAsset": "sounds/BirdChirp.json",
+              "countHintText": ref(hint, "Text"), "flatOutline": ref(flat, "Image"),
+              "dashOutline": ref(dash, "Image"), "softMatchCountText": ref(number, "Text"),
+              "radius": b["radius"], "scaleDownEase": "InBack", "scaleDownDuration": 0.5,
+              "softMatchOutlineTweenDuration": 0.2, "hardMatchDelayDuration": 0.25,
+              "BirdCountInLevel": index}]},
+        {"id": canvas, "name": "Bird UI", "parent": body, "layer": "Bird",
+         "transform": rect((0.5, 0.5), (0.5, 0.5), (0, 0), (ring, ring),
+                           rotation=[90, 0, 0], scale=[BIRD_UI_SCALE] * 3),
+         "components": [{"type": "Canvas", "renderMode": "WorldSpace", "sortingOrder": 1}]},
+        {"id": flat, "name": "Flat Outline", "parent": canvas, "layer": "Bird",
+         "transform": rect((0, 0), (1, 1), (0, 0), (0, 0)),
+         "components": [image("#FFFFFFE0", "Ring", False, ringThickness=7, imageType="Filled",
+                              fillMethod="Radial360", fillOrigin=2, fillAmount=1)]},
+        {"id": dash, "name": "Dash Outline", "parent": canvas, "layer": "Bird",
+         "transform": rect((0, 0), (1, 1), (0, 0), (12, 12)),
+         "components": [image(INK, "Ring", False, ringThickness=12, imageType="Filled",
+                              fillMethod="Radial360", fillOrigin=2, fillAmount=0)]},
+        {"id": hint, "name": "Count Hint", "parent": canvas, "layer": "Bird",
+         "transform": rect((1, 0), (1, 0), (-6, 6), (44, 44)),
+         "components": [label(str(len(b["recipe"])), 34, INK)]},
+        {"id": number, "name": "Soft Match Number", "parent": canvas, "layer": "Bird",
+         "transform": rect((0.5, 1), (0.5, 1), (0, 18), (60, 50)),
+         "components": [label("", 44, INK)]},
+    ]
+    return objects
+
+def scene(level):
+    ids = Ids()
+    channels = {"soft": "ui/channels/SoftMatchCount.json",
+                "threshold": "ui/channels/HardMatchThreshold.json",
+                "birds": "ui/channels/BirdCount.json"}
+    shapes = [{"Position": [s["pos"][0], 0, s["pos"][1], 0], "Size": list(s["size"]),
+               "ColorData": colour_path(s["color"]), "shapeType": s["kind"]}
+              for s in level["shapes"]]
+    if len(shapes) > 13:
+        raise SystemExit("%s: %d shapes; the board has 13 slots" % (level["name"], len(shapes)))
+    objects = [
+        {"id": ids.take(), "name": "Main Camera", "tag": "MainCamera",
+         "transform": {"position": [0, 10, 0], "rotation": [90, 0, 0]},
+         "components": [{"type": "Camera", "orthographic": True, "orthographicSize": ORTHO,
+                         "backgroundColor": "#D9CCB6"}]},
+        {"id": ids.take(), "name": "Event System", "components": [{"type": "EventSystem"}]},
+        {"id": ids.take(), "name": "Wallet", "components": [{"type": "CoinManager"}]},
+        {"id": ids.take(), "name": "Board", "layer": "Board",
+         "transform": {"scale": [5.4, 1, 8.4]},
+         "components": [{"type": "Background"},
+                        {"type": "MeshFilter", "mesh": "assets/meshes/BoardQuad.json"},
+                        {"type": "MeshRenderer"}]},
+        {"id": ids.take(), "name": "Controller",
+         "components": [{"type": "ShaderController", "shader": "shaders/board.glsl",
+                         "tinctaTex": "textures/pigment_lut.png", "baseColor": "#F3EBDC"},
+                        {"type": "GameController",
+                         "softMatchCount": channels["soft"],
+                         "thresholdBroadCaster": channels["threshold"],
+                         "onBirdCountChanged": channels["birds"],
+                         "hardMatchThreshold": level["threshold"],
+                         "moneyPerColorIngredient": level["money"],
+                         "triangleMesh": "assets/meshes/Triangle.json",
+                         "draggablePrefab": "assets/templates/Draggable.json",
+                         "gameSuccessAudioAsset": "sounds/LevelSuccess.json",
+                         "shapes": shapes, "draggableLayer": ["Draggable"]}]},
+    ]
+    for i, b in enumerate(level["birds"]):
+        for c in b["recipe"]:
+            colour_path(c)
+        objects += bird(ids, i, b)
+    objects += hud(ids, channels)
+    return {"objects": objects}
+
+# ---- solutions ----------------------------------------------------------------------------------
+
+START_FRAME = 30     # boot, the level's load and its first frame
+DRAG_FRAMES = 12
+GAP_FRAMES = 8
+AFTER_WIN = 90       # birds fly and the panel is up before the tap
+AFTER_NEXT = 40      # the next level's load has begun and finished
+
+def solution(level):
+    board = Board(level)
+    steps = []
+    frame = START_FRAME
+    birds = level["birds"]
+    for b in birds:
+        b.setdefault("radius", 0.4)
+    if board.evaluate():
+        raise SystemExit("%s: a bird is met before any move" % level["name"])
+    board.log.clear()
+    for n, move in enumerate(level["solution"]):
+        if board.won:
+            raise SystemExit("%s: won before move %d" % (level["name"], n + 1))
+        i, to = move["shape"], move["to"]
+        press, release = board.move(i, to)
+        steps.append({"frame": frame, "space": "board",
+                      "drag": {"from": [round(press[0], 4), round(press[1], 4)],
+                               "to": [round(release[0], 4), round(release[1], 4)],
+                               "frames": DRAG_FRAMES}})
+        board.evaluate()
+        frame += DRAG_FRAMES + 2 + GAP_FRAMES
+    if not board.won:
+        raise SystemExit("%s: the solution does not win (%s; unsolved birds %s)"
+                         % (level["name"], "; ".join(board.log) or "nothing matched",
+                            [b + 1 for b in board.unsolved]))
+    frame += AFTER_WIN
+    nx, ny = next_button_screen()
+    steps.append({"frame": frame, "space": "screen", "tap": {"at": [nx, ny]}})
+    steps.append({"frame": frame + AFTER_NEXT, "quit": 0})
+    return {"space": "board", "steps": steps}, board
+
+def compact(data):
+    """One object (or input step) per line: diffs of a level stay readable."""
+    key = "objects" if "objects" in data else "steps"
+    head = {k: v for k, v in data.items() if k != key}
+    lines = ["{"]
+    for k, v in head.items():
+        lines.append("  %s: %s," % (json.dumps(k), json.dumps(v, ensure_ascii=False)))
+    lines.append("  %s: [" % json.dumps(key))
+    items = [json.dumps(o, ensure_ascii=False) for o in data[key]]
+    lines += ["    " + it + ("," if i + 1 < len(items) else "") for i, it in enumerate(items)]
+    lines += ["  ]", "}", ""]
+    return "\n".join(lines)
+
+def main():
+    check_only = "--check" in sys.argv[1:]
+    with open(os.path.join(HERE, "levels.json"), encoding="utf-8") as f:
+        levels = json.load(f)["levels"]
+    for level in levels:
+        for b in level["birds"]:
+            b.setdefault("radius", 0.4)
+        script, board = solution(level)
+        print("%-8s %d birds, %d shapes, threshold %d: %s; pays %d coins"
+              % (level["name"], len(level["birds"]), len(level["shapes"]), level["threshold"],
+                 "; ".join(board.log), board.coins))
+        if check_only:
+            continue
+        for folder, data in (("scenes", scene(level)), ("solutions", script)):
+            path = os.path.join(CONTENT, folder, level["name"] + ".json")
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as out:
+                out.write(compact(data))
+
+if __name__ == "__main__":
+    main()
