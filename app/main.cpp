@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "engine/anim/Animator.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Registry.h"
 #include "engine/audio/Audio.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     engine::RegisterAudioTypes();
     engine::RegisterPhysicsTypes();
     engine::RegisterCameraRigTypes();
+    engine::RegisterAnimTypes();
     engine::RegisterUiTypes();
     RegisterGameTypes();
     Transition::startPositionOverride = o.level;
