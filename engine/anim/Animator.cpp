@@ -77,22 +77,19 @@ void Animator::RegisterStages() {
 void Animator::OnEnable() {
     RegisterStages();
     Statics::Register(&ResetStage);
-    if (!_listed) {
-        S().enabled.push_back(this);
-        _listed = true;
-    }
+    // Looked up rather than flagged: a reset of the stage list must not leave a live animator
+    // believing it is still listed.
+    auto& v = S().enabled;
+    if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
     EnsureBound();
 }
 
 void Animator::OnDisable() {
-    if (!_listed) return;
     auto& v = S().enabled;
     const auto it = std::find(v.begin(), v.end(), this);
-    if (it != v.end()) {
-        *it = v.back();
-        v.pop_back();
-    }
-    _listed = false;
+    if (it == v.end()) return;
+    *it = v.back();
+    v.pop_back();
 }
 
 // ---- Binding -----------------------------------------------------------------------------
@@ -186,7 +183,11 @@ void Animator::SetBool(int32_t id, bool value) {
 }
 
 bool Animator::GetBool(int32_t id) const {
-    if (!_bound) return false;
+    if (!_bound) {  // not bound yet (never enabled): the controller's default
+        const AnimatorController* c = runtimeAnimatorController;
+        const int i = c ? c->FindParameter(id) : -1;
+        return i >= 0 && c->parameters[static_cast<size_t>(i)].defaultValue;
+    }
     const int i = _bound->FindParameter(id);
     return i >= 0 && _params[static_cast<size_t>(i)] != 0;
 }

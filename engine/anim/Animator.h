@@ -103,7 +103,6 @@ private:
     int _next = -1;    // state faded into, -1 = none
     double _nextTime = 0;
     float _fadeElapsed = 0, _fadeDuration = 0;
-    bool _listed = false;
 };
 
 // Registers the Animator component and the AnimatorController asset type for content files,
