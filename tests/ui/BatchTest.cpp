@@ -4,7 +4,9 @@
 
 #include "UiFixture.h"
 #include "engine/render/Texture.h"
+#include "engine/text/NumberFormat.h"
 #include "engine/ui/UiBatch.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace uitest {
 namespace {
@@ -120,6 +122,40 @@ TEST_F(BatchTest, TextWithoutItsFontDrawsNothingAndSaysSo) {
     EXPECT_TRUE(b.vertices.empty());
     EXPECT_NE(err.find("Lost"), std::string::npos) << err;
     EXPECT_EQ(err.find("Lost"), err.rfind("Lost")) << "said more than once: " << err;
+}
+
+// A HUD in steady play: counters tick, a fill moves, a badge slides, the pointer is asked about,
+// and the canvas is batched, frame after frame, without touching the heap once warmed up.
+TEST_F(BatchTest, SteadyHudFramesDoNotAllocate) {
+    MakeEventSystem();
+    std::vector<Text*> labels;
+    for (int i = 0; i < 4; ++i) {
+        Text* t = Element<Text>(canvas->transform(), "Counter", {0, i * 120.0f}, {400, 100});
+        t->SetText("0");
+        labels.push_back(t);
+    }
+    Image* ring = Element(canvas->transform(), "Ring", {0, -300}, {200, 200});
+    ring->shape = ImageShape::Ring;
+    ring->type = ImageType::Filled;
+    Image* badge = Element(canvas->transform(), "Badge", {-300, 0}, {100, 100});
+    Locale::SetCurrent(Locale::FromName("en_US"));
+    std::string scratch;
+    auto frame = [&](int n) {
+        for (size_t i = 0; i < labels.size(); ++i) {
+            // Same digit count every frame, as a counter in steady play has.
+            FormatN0(100000 + (n * 37 + static_cast<int>(i)) % 900000, Locale::Current(), scratch);
+            labels[i]->SetText(scratch);
+        }
+        ring->SetFillAmount(static_cast<float>(n % 100) / 100.0f);
+        badge->rectTransform()->SetAnchoredPosition({-300.0f + static_cast<float>(n % 40), 0});
+        Idle({540, 960});
+        Build();
+    };
+    for (int n = 0; n < 5; ++n) frame(n);
+    ASSERT_GT(batch.vertices.size(), 4u * 20);  // the labels really draw
+    const long before = testsupport::AllocationCounter::count;
+    for (int n = 5; n < 65; ++n) frame(n);
+    EXPECT_EQ(testsupport::AllocationCounter::count, before);
 }
 
 }  // namespace
