@@ -1,0 +1,243 @@
+// The game end to end through the executable players run: the shipped levels, their solution
+// scripts on the scripted-input path, and a real SQLite store in a temp data dir that outlives
+// each process, so a restart is a new process reading what the last one stored.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Statics.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/ImageIO.h"
+#include "tests/platform/RunApp.h"
+
+using apptest::RunTintwell;
+using nlohmann::json;
+
+namespace {
+
+const std::filesystem::path Content = std::filesystem::path(TW_SOURCE_DIR) / "content";
+
+json ReadJson(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    return json::parse(in);
+}
+
+// The playable scenes in build order, as the game finds them.
+std::vector<std::string> PlayableScenes() {
+    std::vector<std::string> out;
+    const json build = ReadJson(Content / "build.json");
+    for (const auto& s : build["scenes"]) {
+        const std::string path = s.get<std::string>();
+        if (path.find("Level") != std::string::npos || path.find("level") != std::string::npos)
+            out.push_back(std::filesystem::path(path).stem().string());
+    }
+    return out;
+}
+
+// Coins a level pays when all its birds are solved: its rate times every recipe colour.
+int Payout(const std::string& level) {
+    const json scene = ReadJson(Content / "scenes" / (level + ".json"));
+    float rate = 0;
+    int colours = 0;
+    for (const auto& o : scene["objects"])
+        for (const auto& c : o.value("components", json::array())) {
+            if (c["type"] == "GameController") rate = c["moneyPerColorIngredient"].get<float>();
+            if (c["type"] == "CustomColorPicker") colours += static_cast<int>(c["colors"].size());
+        }
+    return static_cast<int>(rate * static_cast<float>(colours));
+}
+
+class Play : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("tw_e2e_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "data");
+    }
+    void TearDown() override {
+        engine::Prefs::Close();
+        engine::Statics::ResetAll();
+        std::filesystem::remove_all(dir);
+    }
+
+    // Runs the game headless without GL on `script` until the script quits.
+    void Run(const json& script, std::vector<std::string> extra = {}) {
+        const std::string path = (dir / "script.json").string();
+        std::ofstream(path) << script.dump();
+        std::vector<std::string> args = {
+            "--null-renderer", "--data-dir", (dir / "data").string(), "--input-script", path,
+            "--frames",        "20000"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const auto r = RunTintwell(args);
+        ASSERT_EQ(r.status, 0) << r.output;
+    }
+    static json Solution(const std::string& level) {
+        return ReadJson(Content / "solutions" / (level + ".json"));
+    }
+    // The first `drags` drags of a level's solution, then quit.
+    static json FirstDrags(const std::string& level, size_t drags) {
+        json s = Solution(level), steps = json::array();
+        int frame = 0;
+        for (const auto& st : s["steps"]) {
+            if (!st.contains("drag") || steps.size() == drags) break;
+            steps.push_back(st);
+            frame = st["frame"].get<int>() + st["drag"]["frames"].get<int>() + 2;
+        }
+        steps.push_back({{"frame", frame + 60}, {"quit", 0}});
+        s["steps"] = steps;
+        return s;
+    }
+    // What the last process stored (the store is opened read-mostly in this process).
+    int Stored(const std::string& key, int fallback = -1) {
+        EXPECT_TRUE(engine::Prefs::OpenFile((dir / "data").string()));
+        const int v = engine::Prefs::GetInt(key, fallback);
+        engine::Prefs::Close();
+        return v;
+    }
+    std::vector<bool> SolvedFlags(int shownLevel, int birds) {
+        EXPECT_TRUE(engine::Prefs::OpenFile((dir / "data").string()));
+        std::vector<bool> out;
+        for (int b = 0; b < birds; ++b)
+            out.push_back(engine::Prefs::GetBool("BirdKEYLevel" + std::to_string(shownLevel) +
+                                                 "Number" + std::to_string(b)));
+        engine::Prefs::Close();
+        return out;
+    }
+
+    std::filesystem::path dir;
+};
+
+TEST_F(Play, ABotWinsEveryLevelInOrderAndTheListRepeatsFromTheSeventh) {
+    const std::vector<std::string> levels = PlayableScenes();
+    ASSERT_GE(levels.size(), 8u);
+    int coins = 0;
+    // One process per level: each boots into the stored level, plays its solution, presses
+    // the win panel's next button and quits; the next process resumes from the store.
+    std::vector<std::string> played;
+    for (size_t n = 0; n <= levels.size(); ++n) {
+        const int position = Stored("levelKey", 0);
+        const int shown = Stored("fakeLevelKey", 1);
+        ASSERT_GE(position, 0);
+        ASSERT_LT(static_cast<size_t>(position), levels.size());
+        const std::string& level = levels[static_cast<size_t>(position)];
+        SCOPED_TRACE(level + " shown as " + std::to_string(shown));
+        EXPECT_EQ(shown, static_cast<int>(n) + 1);  // the shown number never wraps
+        // A scene met again under a new number starts with no bird solved.
+        for (bool solved : SolvedFlags(shown, 12)) EXPECT_FALSE(solved);
+
+        Run(Solution(level));
+        coins += Payout(level);
+        EXPECT_EQ(Stored("coin"), coins);
+        EXPECT_EQ(Stored("fakeLevelKey"), shown + 1);
+        const int next = static_cast<size_t>(position) + 1 < levels.size() ? position + 1 : 6;
+        EXPECT_EQ(Stored("levelKey"), next);
+        played.push_back(level);
+    }
+    // Every scene once, then the list went on at its seventh entry.
+    EXPECT_EQ(played.back(), levels[6]);
+    EXPECT_EQ(std::set<std::string>(played.begin(), played.end()).size(), levels.size());
+}
+
+TEST_F(Play, SolvedBirdsStayHiddenAfterARestartAndTheLevelIsWonWithTheRest) {
+    const std::string level = PlayableScenes().front();
+    // Level one's first two drags solve its first two birds together; then the game is quit.
+    Run(FirstDrags(level, 2));
+    EXPECT_EQ(SolvedFlags(1, 4), (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(Stored("levelKey", 0), 0);
+
+    // A new process plays the whole solution: the shapes start where the level authored them,
+    // and its first two drags now land on hidden birds; the rest solves the other two and wins.
+    Run(Solution(level));
+    EXPECT_EQ(SolvedFlags(1, 4), (std::vector<bool>{true, true, true, true}));
+    EXPECT_EQ(Stored("levelKey"), 1);
+    EXPECT_EQ(Stored("fakeLevelKey"), 2);
+}
+
+TEST_F(Play, TheRetryButtonClearsTheLevelsSolvedBirds) {
+    const std::string level = PlayableScenes().front();
+    json script = FirstDrags(level, 2);
+    // The HUD's retry button, top left (130 px at the design size, half that on this window).
+    const int quit = script["steps"].back()["frame"].get<int>();
+    script["steps"].back() = {{"frame", quit}, {"space", "screen"}, {"tap", {{"at", {50, 918}}}}};
+    script["steps"].push_back({{"frame", quit + 40}, {"quit", 0}});
+    Run(script);
+    EXPECT_EQ(SolvedFlags(1, 4), (std::vector<bool>{false, false, false, false}));
+    EXPECT_EQ(Stored("levelKey", 0), 0);
+    EXPECT_EQ(Stored("fakeLevelKey", 1), 1);
+}
+
+// ---- screenshots -----------------------------------------------------------------------------
+
+::testing::AssertionResult ImagesAgree(const engine::Image& got, const engine::Image& want,
+                                       int tolerance, int outliers) {
+    if (got.width != want.width || got.height != want.height)
+        return ::testing::AssertionFailure() << "size " << got.width << "x" << got.height
+                                             << ", reference " << want.width << "x" << want.height;
+    int off = 0, worst = 0;
+    for (size_t i = 0; i + 3 < got.rgba.size(); i += 4) {
+        int d = 0;
+        for (size_t k = 0; k < 3; ++k)
+            d = std::max(d, std::abs(got.rgba[i + k] - want.rgba[i + k]));
+        worst = std::max(worst, d);
+        off += d > tolerance;
+    }
+    if (off <= outliers) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << off << " pixels differ by more than " << tolerance << " (worst " << worst << ")";
+}
+
+TEST_F(Play, LevelsLookAsTheirReferenceImages) {
+    struct Shot {
+        const char* name;
+        const char* level;
+        size_t drags;  // of the solution, before the picture
+        int after;     // frames after the last drag
+        int position;  // --level
+    };
+    const Shot shots[] = {
+        {"LevelStart", "Level02", 0, 0, 1},
+        // Two birds soft-matched: numbers 1 and 2 and half-filled dashed outlines.
+        {"TwoSoftMatched", "Level03", 4, 30, 2},
+        {"WinPanel", "Level02", 2, 120, 1},
+    };
+    for (const Shot& s : shots) {
+        SCOPED_TRACE(s.name);
+        json script = FirstDrags(s.level, s.drags);
+        script["steps"].erase(script["steps"].end() - 1);  // no quit: --frames ends the run
+        int frames = 40;
+        if (!script["steps"].empty())
+            frames = script["steps"].back()["frame"].get<int>() +
+                     script["steps"].back()["drag"]["frames"].get<int>() + 2 + s.after;
+        const std::string shot = (dir / (std::string(s.name) + ".png")).string();
+        const std::string path = (dir / "script.json").string();
+        std::ofstream(path) << script.dump();
+        std::filesystem::remove_all(dir / "data");
+        const auto r =
+            RunTintwell({"--headless", "--window", "540x960", "--data-dir", (dir / "data").string(),
+                         "--level", std::to_string(s.position), "--input-script", path, "--frames",
+                         std::to_string(frames), "--screenshot", shot});
+        ASSERT_EQ(r.status, 0) << r.output;
+        const std::string reference =
+            std::string(TW_SOURCE_DIR) + "/tests/e2e/golden/" + s.name + ".png";
+        // TW_UPDATE_GOLDEN=1 re-bakes the references after a deliberate change of the look.
+        if (const char* update = std::getenv("TW_UPDATE_GOLDEN");
+            update && std::string(update) == "1")
+            std::filesystem::copy_file(shot, reference,
+                                       std::filesystem::copy_options::overwrite_existing);
+        engine::Image got, want;
+        std::string error;
+        ASSERT_TRUE(engine::ReadPng(shot, got, &error)) << error;
+        ASSERT_TRUE(engine::ReadPng(reference, want, &error)) << error;
+        EXPECT_TRUE(ImagesAgree(got, want, 3, got.width * got.height / 500));
+    }
+}
+
+}  // namespace
