@@ -15,13 +15,14 @@ uniform vec4 _ShapeColors[13];    // default: 0 0 0 0
 uniform float _ShapeTypes[13];    // default: 0
 uniform float _ArraySize;         // default: 13
 uniform vec4 _BaseColor;          // default: 0.953 0.922 0.863 1
-// Added to every painted pixel, and to every bird's mixed colour on the CPU: a slight lift that
-// keeps deep pigment overlaps from going muddy.
-uniform vec4 _AdditiveBrightness;  // default: 0.03 0.03 0.03 0
+// Added to every painted pixel, and to every bird's mixed colour on the CPU (a lift for deep
+// overlaps). Zero: a bird paints its body when it is enabled, before it has read this value, so
+// any other default would leave every bird a shade off its overlap until it is enabled again.
+uniform vec4 _AdditiveBrightness;  // default: 0 0 0 0
 // Look of the paper and the paint; none of these changes the colour inside a shape.
 uniform float _PaperGrain;     // default: 0.018
-uniform float _EdgeDarkening;  // default: 0.08
-uniform float _EdgeWidth;      // default: 0.05
+uniform float _EdgeDarkening;  // default: 0.12
+uniform float _EdgeWidth;      // default: 0.06
 // The slot being held by the finger (-1 = none): it casts a soft shadow on what lies beneath.
 uniform float _HeldSlot;  // default: -1
 

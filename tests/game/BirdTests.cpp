@@ -179,13 +179,17 @@ TEST_F(Birds, TheBodyIsPaintedWhenEnabledWithTheBrightnessKnownThen) {
     Load(Scene(json::array(), json::array({BirdObject(10, 0, 0, {"Red", "Yellow"})})));
     auto* picker = engine::FindFirst<CustomColorPicker>();
     ASSERT_NE(picker, nullptr);
+    // A board whose lift is not zero (the game never writes it; a level's material could).
+    ShaderController* board = engine::FindFirst<ShaderController>();
+    board->targetRenderer->sharedMaterial()->SetColor(ShaderController::AdditiveBrightnessID(),
+                                                      {0.05f, 0.03f, 0.01f, 0.5f});
     engine::Material* body = picker->rend->material();
     const Color beforeFrame = body->GetColor(CustomColorPicker::ColorID());
     ExpectColour(beforeFrame, Mixed(picker->Colors()), 1e-6f, "painted on enable, no lift yet");
 
     Frame();  // the board's brightness is copied, the body keeps its colour
-    const Color lift = engine::FindFirst<ShaderController>()->GetAdditiveBrightness();
-    EXPECT_GT(lift.r + lift.g + lift.b, 0.0f) << "the board shader's default lift";
+    const Color lift = board->GetAdditiveBrightness();
+    EXPECT_FLOAT_EQ(lift.g, 0.03f);
     ExpectColour(picker->additiveBrightness, lift, 0, "copied");
     ExpectColour(body->GetColor(CustomColorPicker::ColorID()), beforeFrame, 0, "not repainted");
 

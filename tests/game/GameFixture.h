@@ -51,6 +51,9 @@ protected:
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/camera_rig/CameraBrain.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
@@ -63,6 +66,18 @@ protected:
 
 namespace gametest {
 
+// Every type a shipped level may name, as the executable registers them.
+inline void RegisterAllTypes() {
+    engine::RegisterCoreTypes();
+    engine::RegisterRenderTypes();
+    engine::RegisterAudioTypes();
+    engine::RegisterPhysicsTypes();
+    engine::RegisterCameraRigTypes();
+    engine::RegisterAnimTypes();
+    engine::RegisterUiTypes();
+    RegisterGameTypes();
+}
+
 // A board scene written in the test: the real shaders, meshes, colours and template (the
 // content folders are linked into a temp content root), a camera looking straight down from
 // y = 10 with an orthographic half height of 5 on a 540 x 960 screen, and helpers that press,
@@ -71,11 +86,7 @@ class BoardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Statics::ResetAll();
-        engine::RegisterCoreTypes();
-        engine::RegisterRenderTypes();
-        engine::RegisterPhysicsTypes();
-        engine::RegisterUiTypes();
-        RegisterGameTypes();
+        RegisterAllTypes();
         const std::filesystem::path content = std::filesystem::path(TW_SOURCE_DIR) / "content";
         root = std::filesystem::temp_directory_path() /
                ("tw_board_" + std::to_string(::getpid()) + "_" +
