@@ -18,6 +18,8 @@
 
 // Each call returns -1 when there is nothing; otherwise the byte length of the UTF-8 text, which
 // is copied into `buf` (with a NUL) only when it fits in `cap`.
+// The bodies are JavaScript: clang-format would split === into "== =", which is no JavaScript.
+// clang-format off
 EM_JS(int, tw_prefs_ls_available, (), {
     try {
         var s = globalThis.localStorage;
@@ -37,7 +39,7 @@ EM_JS(int, tw_prefs_ls_get, (const char* key, char* buf, int cap), {
     } catch (e) {
         return -1;
     }
-    if (v == = null) return -1;
+    if (v === null) return -1;
     var n = lengthBytesUTF8(v);
     if (n < cap) stringToUTF8(v, buf, cap);
     return n;
@@ -55,7 +57,7 @@ EM_JS(int, tw_prefs_ls_set, (const char* key, const char* value), {
 
 EM_JS(int, tw_prefs_ls_has, (const char* key), {
     try {
-        return globalThis.localStorage.getItem(UTF8ToString(key)) != = null ? 1 : 0;
+        return globalThis.localStorage.getItem(UTF8ToString(key)) !== null ? 1 : 0;
     } catch (e) {
         return 0;
     }
@@ -78,7 +80,7 @@ EM_JS(int, tw_prefs_ls_remove_prefixed, (const char* prefix), {
         var doomed = [];
         for (var i = 0; i < s.length; i++) {
             var k = s.key(i);
-            if (k != = null && k.indexOf(p) == = 0) doomed.push(k);
+            if (k !== null && k.indexOf(p) === 0) doomed.push(k);
         }
         doomed.forEach(function(k) { s.removeItem(k); });
         return 1;
@@ -102,11 +104,12 @@ EM_JS(int, tw_prefs_ls_key, (int index, char* buf, int cap), {
     } catch (e) {
         return -1;
     }
-    if (k == = null) return -1;
+    if (k === null) return -1;
     var n = lengthBytesUTF8(k);
     if (n < cap) stringToUTF8(k, buf, cap);
     return n;
 });
+// clang-format on
 
 namespace engine {
 
