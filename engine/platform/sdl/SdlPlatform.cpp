@@ -21,7 +21,7 @@ public:
     ~SdlPlatform() override { Close(); }
 
     bool Open(const PlatformOptions& o, std::string* error) override {
-        DriverAllocations driver;
+        [[maybe_unused]] DriverAllocations driver;
         const bool headless = _kind == PlatformKind::Headless;
         auto fail = [&](const std::string& what) {
             if (error) *error = what + ": " + SDL_GetError();

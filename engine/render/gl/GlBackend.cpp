@@ -162,7 +162,8 @@ public:
             glUniform4f(prog->screen, w, h, 1.0f / w, 1.0f / h);
         }
         UploadMaterial(*prog, material);
-        DriverAllocations driver;  // llvmpipe builds its shader variants at the first draw
+        [[maybe_unused]] DriverAllocations
+            driver;  // llvmpipe builds its shader variants at the first draw
         glBindVertexArray(m->vao);
         glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
         glBindVertexArray(0);
@@ -402,7 +403,7 @@ private:
         } else {
             shader.gpu.handle = NewEntry(_programs, KindProgram);
         }
-        DriverAllocations driver;
+        [[maybe_unused]] DriverAllocations driver;
         shader.gpu.backendSerial = serial();
         shader.gpu.uploadedVersion = shader.version();
         const size_t index = (shader.gpu.handle & IndexMask) - 1;

@@ -1,0 +1,22 @@
+// Start-up of the web build: the canvas is the only platform, the content tree is the packed
+// /content of tintwell.data, and preferences live in the browser's local storage.
+#include "engine/platform/Startup.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/prefs/PrefsWebStorage.h"
+
+namespace engine {
+
+PlatformKind DefaultPlatformKind() {
+    return PlatformKind::Web;
+}
+
+std::string DefaultContentDir(const std::string&) {
+    return "/content";
+}
+
+void OpenPreferences(const std::string&, bool) {
+    // No data dir in a browser; on refusal (storage disabled) values stay in memory.
+    Prefs::UseBackend(OpenWebStoragePrefs());
+}
+
+}  // namespace engine

@@ -1,0 +1,276 @@
+#include "engine/platform/web/WebPlatform.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/input/TouchEmulation.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/gl/GlBackend.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* Canvas = "#canvas";
+
+// What the page's self-test reads through the exported functions below. Frames presented is the
+// web backend's own count; the rest comes from engine::Input.
+int g_framesPresented = 0;
+
+class WebPlatform final : public Platform {
+public:
+    ~WebPlatform() override { Close(); }
+
+    bool Open(const PlatformOptions&, std::string* error) override {
+        EmscriptenWebGLContextAttributes a;
+        emscripten_webgl_init_context_attributes(&a);
+        a.majorVersion = 2;  // WebGL2 = OpenGL ES 3.0
+        a.minorVersion = 0;
+        a.alpha = EM_FALSE;  // the page behind the canvas never shows through
+        a.depth = EM_TRUE;
+        a.antialias = EM_FALSE;  // edges are anti-aliased by the SDF shaders
+        a.premultipliedAlpha = EM_FALSE;
+        a.preserveDrawingBuffer = EM_FALSE;
+        UpdateSize();
+        _context = emscripten_webgl_create_context(Canvas, &a);
+        if (_context <= 0) {
+            if (error) *error = "this browser gives the page no WebGL2 context";
+            return false;
+        }
+        emscripten_webgl_make_context_current(_context);
+        _backend = CreateGlBackend();
+        Graphics::SetBackend(_backend.get());
+        Input::Install();
+
+        emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &OnResize);
+        emscripten_set_touchstart_callback(Canvas, this, EM_FALSE, &OnTouch);
+        emscripten_set_touchmove_callback(Canvas, this, EM_FALSE, &OnTouch);
+        emscripten_set_touchend_callback(Canvas, this, EM_FALSE, &OnTouch);
+        emscripten_set_touchcancel_callback(Canvas, this, EM_FALSE, &OnTouch);
+        emscripten_set_mousedown_callback(Canvas, this, EM_FALSE, &OnMouse);
+        emscripten_set_mouseup_callback(Canvas, this, EM_FALSE, &OnMouse);
+        emscripten_set_mousemove_callback(Canvas, this, EM_FALSE, &OnMouse);
+        emscripten_set_mouseleave_callback(Canvas, this, EM_FALSE, &OnMouse);
+        emscripten_set_wheel_callback(Canvas, this, EM_FALSE, &OnWheel);
+        emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &OnBlur);
+        emscripten_set_visibilitychange_callback(this, EM_FALSE, &OnVisibility);
+        return true;
+    }
+
+    bool PollEvents() override {
+        // The browser delivered this frame's events to the callbacks already.
+        if (_resized) UpdateSize();
+        return true;
+    }
+
+    void GetDrawableSize(int* w, int* h) const override {
+        *w = _width;
+        *h = _height;
+    }
+    float pixelRatio() const override { return _ratio; }
+
+    void Present() override {
+        // The browser shows the canvas when the animation frame returns.
+        ++g_framesPresented;
+    }
+
+    RenderBackend* renderBackend() override { return _backend.get(); }
+
+    void Close() override {
+        if (_backend) {
+            if (Graphics::backend() == _backend.get()) Graphics::SetBackend(nullptr);
+            _backend.reset();
+        }
+        if (_context > 0) emscripten_webgl_destroy_context(_context);
+        _context = 0;
+    }
+
+    void RunLoop(StepFn step, void* user) override {
+        _step = step;
+        _user = user;
+        // 0 fps = the browser's animation frames; `true` = never return to main, whose stack
+        // is unwound while the page keeps running.
+        emscripten_set_main_loop_arg(&Frame, this, 0, true);
+    }
+
+private:
+    static void Frame(void* self) {
+        auto* p = static_cast<WebPlatform*>(self);
+        if (!p->_step(p->_user)) {
+            emscripten_cancel_main_loop();
+            std::printf("tintwell: the game has ended\n");
+        }
+    }
+
+    // The canvas's CSS size times the device pixel ratio, so the picture is sharp on phones.
+    void UpdateSize() {
+        _resized = false;
+        double cssW = 0, cssH = 0;
+        emscripten_get_element_css_size(Canvas, &cssW, &cssH);
+        _ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
+        if (!(_ratio > 0) || !std::isfinite(_ratio)) _ratio = 1;
+        _cssHeight = static_cast<float>(cssH);
+        _width = std::clamp(static_cast<int>(std::lround(cssW * _ratio)), 1, 16384);
+        _height = std::clamp(static_cast<int>(std::lround(cssH * _ratio)), 1, 16384);
+        emscripten_set_canvas_element_size(Canvas, _width, _height);
+    }
+
+    // CSS pixels relative to the canvas (y down) to drawable pixels (y up).
+    Vector2 FromCss(long x, long y) const {
+        return {(static_cast<float>(x) + 0.5f) * _ratio,
+                (_cssHeight - static_cast<float>(y) - 0.5f) * _ratio};
+    }
+
+    // Browser touch identifiers are arbitrary; the game sees small ids, lowest free first.
+    struct Finger {
+        long browserId;
+        int id;
+        Vector2 last;  // where it was last seen, for cancelling it there
+    };
+    Finger* FindFinger(long identifier, bool down) {
+        for (Finger& f : _fingers)
+            if (f.browserId == identifier) return &f;
+        if (!down) return nullptr;
+        int id = 0;
+        while (std::any_of(_fingers.begin(), _fingers.end(),
+                           [id](const Finger& f) { return f.id == id; }))
+            ++id;
+        _fingers.push_back({identifier, id, {}});
+        return &_fingers.back();
+    }
+    void ForgetFinger(long identifier) {
+        _fingers.erase(
+            std::remove_if(_fingers.begin(), _fingers.end(),
+                           [identifier](const Finger& f) { return f.browserId == identifier; }),
+            _fingers.end());
+    }
+
+    void CancelFingers() {
+        for (const Finger& f : _fingers) Input::QueueTouch(Input::RawKind::Cancel, f.id, f.last);
+        _fingers.clear();
+        TouchEmulation::CancelAll();
+    }
+
+    static EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* self) {
+        static_cast<WebPlatform*>(self)->_resized = true;
+        return EM_FALSE;
+    }
+
+    static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
+        auto* p = static_cast<WebPlatform*>(self);
+        const int n = std::clamp(e->numTouches, 0, 32);
+        for (int i = 0; i < n; ++i) {
+            const EmscriptenTouchPoint& t = e->touches[i];
+            if (!t.isChanged) continue;
+            const bool down = type == EMSCRIPTEN_EVENT_TOUCHSTART;
+            Finger* f = p->FindFinger(t.identifier, down);
+            if (!f) continue;  // a finger that went down before the page was listening
+            const Vector2 at = p->FromCss(t.targetX, t.targetY);
+            f->last = at;
+            const int id = f->id;
+            const Input::RawKind k = down                                   ? Input::RawKind::Down
+                                     : type == EMSCRIPTEN_EVENT_TOUCHEND    ? Input::RawKind::Up
+                                     : type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? Input::RawKind::Cancel
+                                                                            : Input::RawKind::Move;
+            Input::QueueTouch(k, id, at);
+            if (k == Input::RawKind::Up || k == Input::RawKind::Cancel)
+                p->ForgetFinger(t.identifier);
+        }
+        return EM_TRUE;  // no scrolling, zooming or emulated mouse events from the browser
+    }
+
+    static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
+        auto* p = static_cast<WebPlatform*>(self);
+        const Vector2 at = p->FromCss(e->targetX, e->targetY);
+        switch (type) {
+            case EMSCRIPTEN_EVENT_MOUSEDOWN:
+            case EMSCRIPTEN_EVENT_MOUSEUP: {
+                // DOM buttons: 0 left, 1 middle, 2 right; ours: 0 left, 1 right, 2 middle.
+                const int b = e->button == 0 ? 0 : e->button == 2 ? 1 : e->button == 1 ? 2 : -1;
+                if (b >= 0)
+                    TouchEmulation::MouseButton(b, type == EMSCRIPTEN_EVENT_MOUSEDOWN, at,
+                                                e->ctrlKey != 0);
+                return EM_TRUE;  // no text selection or context menu on the canvas
+            }
+            case EMSCRIPTEN_EVENT_MOUSEMOVE:
+                TouchEmulation::MouseMove(at);
+                return EM_FALSE;
+            case EMSCRIPTEN_EVENT_MOUSELEAVE:
+                // A finger dragged off the screen is lifted off it.
+                TouchEmulation::CancelAll();
+                return EM_FALSE;
+            default:
+                return EM_FALSE;
+        }
+    }
+
+    static EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void* self) {
+        auto* p = static_cast<WebPlatform*>(self);
+        // deltaY > 0 scrolls towards the user; lines (mode 1) and pages (mode 2) count as steps,
+        // pixels in wheel notches of about 100.
+        double steps = -e->deltaY;
+        if (e->deltaMode == DOM_DELTA_PIXEL) steps /= 100.0;
+        if (!std::isfinite(steps)) return EM_TRUE;
+        steps = std::clamp(steps, -10.0, 10.0);
+        TouchEmulation::Wheel(static_cast<float>(steps),
+                              p->FromCss(e->mouse.targetX, e->mouse.targetY));
+        return EM_TRUE;  // the page itself never scrolls
+    }
+
+    static EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* self) {
+        static_cast<WebPlatform*>(self)->CancelFingers();
+        return EM_FALSE;
+    }
+
+    static EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self) {
+        if (e->hidden) static_cast<WebPlatform*>(self)->CancelFingers();
+        return EM_FALSE;
+    }
+
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE _context = 0;
+    std::unique_ptr<RenderBackend> _backend;
+    int _width = 1, _height = 1;
+    float _ratio = 1, _cssHeight = 1;
+    bool _resized = false;
+    StepFn _step = nullptr;
+    void* _user = nullptr;
+    std::vector<Finger> _fingers;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> CreateWebPlatform() {
+    return std::make_unique<WebPlatform>();
+}
+
+std::unique_ptr<Platform> CreatePlatform(PlatformKind kind) {
+    if (kind == PlatformKind::Web) return CreateWebPlatform();
+    return nullptr;  // the browser has no window of its own and no headless mode
+}
+
+}  // namespace engine
+
+// Read by the page's self-test and by the browser test (Module._tw_frame_count() etc.).
+extern "C" {
+EMSCRIPTEN_KEEPALIVE int tw_frame_count() {
+    return engine::g_framesPresented;
+}
+EMSCRIPTEN_KEEPALIVE int tw_touches_began() {
+    return static_cast<int>(engine::Input::touchesBegan());
+}
+EMSCRIPTEN_KEEPALIVE int tw_touch_count() {
+    return engine::Input::touchCount();
+}
+EMSCRIPTEN_KEEPALIVE float tw_pointer_x() {
+    return engine::Input::mousePosition().x;
+}
+EMSCRIPTEN_KEEPALIVE float tw_pointer_y() {
+    return engine::Input::mousePosition().y;
+}
+}

@@ -1,0 +1,112 @@
+// The web build end to end in headless Chromium: the page loads tintwell.js/.wasm/.data from a
+// local server, frames are drawn (the page's frame counter climbs), the drawing buffer follows
+// the canvas's CSS size times devicePixelRatio (also after a resize), and touches dispatched by
+// the browser's own input pipeline reach engine::Input with the right finger count and position.
+//   node browser-test.mjs SITE_DIR PLAYWRIGHT_CORE_INDEX
+import http from 'node:http';
+import fs from 'node:fs';
+import path from 'node:path';
+import process from 'node:process';
+import { pathToFileURL } from 'node:url';
+
+const [site, playwrightIndex] = process.argv.slice(2);
+const { chromium } = await import(pathToFileURL(path.resolve(playwrightIndex)).href);
+
+const types = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.json': 'application/json', '.png': 'image/png',
+};
+const server = http.createServer((req, res) => {
+  const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+  const file = path.join(site, rel === '/' ? 'index.html' : rel);
+  if (!file.startsWith(path.resolve(site)) || !fs.existsSync(file)) {
+    res.writeHead(404).end();
+    return;
+  }
+  res.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
+  fs.createReadStream(file).pipe(res);
+});
+await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
+const url = `http://127.0.0.1:${server.address().port}/`;
+
+let failures = 0;
+function check(ok, what, detail = '') {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''}`);
+  if (!ok) failures++;
+}
+
+const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // root has no sandbox
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
+const problems = [];
+try {
+  const context = await browser.newContext({
+    viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+  });
+  const page = await context.newPage();
+  page.on('pageerror', e => problems.push('page error: ' + e.message));
+  page.on('console', m => {
+    if (m.type() === 'error') problems.push('console: ' + m.text());
+    if (process.env.TW_WEB_TEST_VERBOSE) console.log('  page: ' + m.text());
+  });
+  await page.goto(url);
+  const started = await page.waitForFunction(() => window.tintwell.ready() && window.tintwell.frames() > 5,
+                                             null, { timeout: 90000 }).then(() => true, () => false);
+  check(started, 'the page starts and draws frames', started ? '' : problems.join(' | '));
+  if (!started) throw new Error('the game did not start');
+
+  const f0 = await page.evaluate(() => window.tintwell.frames());
+  await page.waitForTimeout(500);
+  const f1 = await page.evaluate(() => window.tintwell.frames());
+  check(f1 > f0, 'frames keep coming', `${f0} -> ${f1}`);
+
+  const size = () => page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return [c.width, c.height, devicePixelRatio];
+  });
+  const [w, h] = await size();
+  check(w === 720 && h === 1280, 'drawing buffer is the CSS size times devicePixelRatio', `${w}x${h}`);
+
+  // Touches through Chromium's input pipeline (the same path as a finger on a phone).
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  const state = () => page.evaluate(() => ({
+    began: window.tintwell.touchesBegan(), count: window.tintwell.touchCount(),
+    pointer: window.tintwell.pointer(),
+  }));
+  const until = (pred) => page.waitForFunction(pred, null, { timeout: 5000 }).then(() => true, () => false);
+  const before = await state();
+  await touch('touchStart', [{ x: 100, y: 200, id: 1 }]);
+  check(await until(() => window.tintwell.touchCount() === 1), 'a finger down is one touch');
+  let s = await state();
+  check(s.began === before.began + 1, 'the press began one touch', JSON.stringify(s));
+  // CSS (100, 200) from the top left -> pixels from the bottom left, at the pixel's centre.
+  const near = (a, b) => Math.abs(a - b) < 1.01;
+  check(near(s.pointer[0], 201) && near(s.pointer[1], (640 - 200 - 0.5) * 2),
+        'the pointer is at the finger, in drawable pixels with y up', JSON.stringify(s.pointer));
+  await touch('touchStart', [{ x: 100, y: 200, id: 1 }, { x: 250, y: 400, id: 2 }]);
+  check(await until(() => window.tintwell.touchCount() === 2), 'a second finger makes two touches');
+  await touch('touchMove', [{ x: 120, y: 180, id: 1 }, { x: 250, y: 400, id: 2 }]);
+  check(await until(() => Math.abs(window.tintwell.pointer()[0] - 241) < 1.01),
+        'moving the first finger moves the pointer', JSON.stringify((await state()).pointer));
+  await touch('touchEnd', []);
+  check(await until(() => window.tintwell.touchCount() === 0), 'lifting both fingers leaves no touch');
+
+  // Turning the phone (or resizing the window) resizes the drawing buffer.
+  await page.setViewportSize({ width: 640, height: 360 });
+  const resized = await until(() => document.getElementById('canvas').width === 1280);
+  const [w2, h2] = await size();
+  check(resized && h2 === 720, 'the drawing buffer follows a resize', `${w2}x${h2}`);
+
+  // The page never scrolls or zooms under the fingers.
+  const scroll = await page.evaluate(() => [scrollX, scrollY, visualViewport ? visualViewport.scale : 1]);
+  check(scroll[0] === 0 && scroll[1] === 0 && scroll[2] === 1, 'the page did not scroll or zoom', JSON.stringify(scroll));
+  check(problems.length === 0, 'no errors on the page', problems.join(' | '));
+} catch (e) {
+  check(false, 'browser session', e.message);
+} finally {
+  await browser.close();
+  server.close();
+}
+console.log(failures ? `web test: ${failures} check(s) failed` : 'web test: all checks passed');
+process.exit(failures ? 1 : 0);
