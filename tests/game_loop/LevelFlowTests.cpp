@@ -1,0 +1,152 @@
+// The shipped content in this process: boot, the stored level, its HUD and panels, on a real
+// SQLite store in a temp data dir and the scripted-input path; what the executable's runs can
+// only show from outside (labels, panels, the progress bar) is looked at here.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Registry.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioBackendNull.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Statics.h"
+#include "engine/input/InputScript.h"
+#include "engine/physics/Physics.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTypes.h"
+#include "game/GameTypes.h"
+#include "game/board/GameController.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelCounterUI.h"
+#include "game/flow/LevelTransitionUI.h"
+#include "game/flow/RetryOnButtonClick.h"
+#include "game/targets/Bird.h"
+#include "game/targets/BirdCounter.h"
+#include "game/targets/LevelProgressionSlider.h"
+
+using namespace Tintwell::Core;
+using Zarvik::Managers::GameManager;
+
+namespace {
+
+const std::string Content = std::string(TW_SOURCE_DIR) + "/content";
+
+class LevelFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Statics::ResetAll();
+        engine::RegisterCoreTypes();
+        engine::RegisterRenderTypes();
+        engine::RegisterAudioTypes();
+        engine::RegisterPhysicsTypes();
+        engine::RegisterUiTypes();
+        RegisterGameTypes();
+        engine::AssetDatabase::SetRoot(Content);
+        std::string error;
+        ASSERT_TRUE(engine::Layers::Load(Content + "/layers.json", &error)) << error;
+        ASSERT_TRUE(engine::SceneManager::LoadBuildList(Content, &error)) << error;
+        engine::Screen::SetSize(540, 960);
+        engine::Audio::SetBackend(std::make_unique<engine::AudioBackendNull>(true));
+        data = std::filesystem::temp_directory_path() /
+               ("tw_flow_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        ASSERT_TRUE(engine::Prefs::OpenFile(data.string()));
+    }
+    void TearDown() override {
+        engine::Statics::ResetAll();
+        engine::Prefs::Close();
+        std::filesystem::remove_all(data);
+    }
+
+    static void Frame() { engine::Engine::RunFrame(1.0f / 60.0f); }
+    // Boots as the executable does and runs until the stored level has had its first frame.
+    void Boot() {
+        ASSERT_TRUE(engine::SceneManager::LoadScene(0));
+        for (int i = 0; i < 20 && !engine::FindFirst<GameController>(); ++i) Frame();
+        ASSERT_NE(engine::FindFirst<GameController>(), nullptr);
+        Frame();
+    }
+    static Bird* BirdNamed(const std::string& name) {
+        for (Bird* b : engine::FindAll<Bird>(true))
+            if (b->gameObject()->name() == name) return b;
+        return nullptr;
+    }
+    static engine::Text* LevelLabel() {
+        return engine::FindFirst<Zarvik::UI::LevelCounterUI>()->currentLevelText;
+    }
+
+    std::filesystem::path data;
+};
+
+TEST_F(LevelFlow, AFreshInstallShowsLevelOneAndItsSolutionOpensTheWinPanel) {
+    Boot();
+    EXPECT_EQ(LevelLabel()->text(), "关卡 1");
+    auto* ends = engine::FindFirst<Zarvik::UI::LevelTransitionUI>();
+    ASSERT_NE(ends, nullptr);
+    EXPECT_FALSE(ends->winPanel->activeSelf());
+
+    int wins = 0;
+    GameManager::onLevelSuccess.AddFunctor(this, [&] { ++wins; });
+    std::string error;
+    ASSERT_TRUE(engine::InputScript::Load(Content + "/solutions/Level01.json", &error)) << error;
+    for (int i = 0; i < 2000 && !wins; ++i) Frame();
+    ASSERT_EQ(wins, 1);
+    EXPECT_TRUE(ends->winPanel->activeSelf());
+    EXPECT_FALSE(ends->losePanel->activeSelf());
+    EXPECT_GT(engine::Prefs::GetInt("coin"), 0);
+
+    // Two quick presses on the next button advance once; the store changes before the load.
+    ends->nextButton->Press();
+    ends->nextButton->Press();
+    EXPECT_EQ(engine::Prefs::GetInt("fakeLevelKey"), 2);
+    EXPECT_EQ(engine::Prefs::GetInt("levelKey"), 1);
+    engine::InputScript::Reset();
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_NE(engine::SceneManager::GetActiveScene()->path().find("Level02"), std::string::npos);
+    EXPECT_EQ(LevelLabel()->text(), "关卡 2");
+}
+
+TEST_F(LevelFlow, BirdsStoredSolvedStayHiddenAndTheProgressBarCountsThem) {
+    engine::Prefs::SetBool(Bird::PrefKey(1, 0), true);
+    engine::Prefs::SetBool(Bird::PrefKey(1, 1), true);
+    Boot();
+    EXPECT_FALSE(BirdNamed("Bird Red")->gameObject()->activeSelf());
+    EXPECT_FALSE(BirdNamed("Bird Blue")->gameObject()->activeSelf());
+    EXPECT_TRUE(BirdNamed("Bird Orange")->gameObject()->activeSelf());
+    auto* bar = engine::FindFirst<Zarvik::UI::LevelProgressionSlider>();
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(bar->slider->maxValue(), 4);
+    EXPECT_FLOAT_EQ(bar->slider->value(), 2);  // all four birds, two of them solved
+    EXPECT_EQ(engine::FindFirst<BirdCounter>()->birdCountText->text(), "2");
+}
+
+TEST_F(LevelFlow, RetryClearsTheStoredBirdsAndReloadsTheLevelWhole) {
+    engine::Prefs::SetBool(Bird::PrefKey(1, 0), true);
+    Boot();
+    ASSERT_FALSE(BirdNamed("Bird Red")->gameObject()->activeSelf());
+    auto* retry = engine::FindFirst<Zarvik::UI::RetryOnButtonClick>();
+    ASSERT_NE(retry, nullptr);
+    retry->GetComponent<engine::Button>()->Press();
+    EXPECT_FALSE(engine::Prefs::GetBool(Bird::PrefKey(1, 0)));
+    for (int i = 0; i < 5; ++i) Frame();
+    for (const Bird* b : engine::FindAll<Bird>(true))
+        EXPECT_TRUE(b->gameObject()->activeSelf()) << b->gameObject()->name();
+    EXPECT_EQ(engine::FindFirst<GameController>()->BirdsInScene().size(), 4u);
+    EXPECT_EQ(engine::Prefs::GetInt("levelKey", 0), 0);  // a retry stores no level change
+}
+
+}  // namespace
