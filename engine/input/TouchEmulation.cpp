@@ -22,7 +22,8 @@ struct State {
     bool wheelActive = false;
     Vector2 wheelCentre;
     float wheelHalf = 0;  // half the distance between the wheel fingers
-    int quietFrames = 0;
+    int quietFrames = 0;  // frames since the last one that had wheel steps
+    bool steppedThisFrame = false;
 };
 State& S() {
     static State s;
@@ -128,7 +129,7 @@ void TouchEmulation::Wheel(float steps, Vector2 p) {
     const float factor = std::pow(1.1f, std::clamp(steps, -10.0f, 10.0f));
     s.wheelHalf = std::clamp(s.wheelHalf * factor, 2.0f, 4.0f * static_cast<float>(Screen::width));
     WheelFingers(Input::RawKind::Move);
-    s.quietFrames = 0;
+    s.steppedThisFrame = true;
 }
 
 void TouchEmulation::CancelAll() {
@@ -142,6 +143,12 @@ void TouchEmulation::CancelAll() {
 void TouchEmulation::Tick() {
     State& s = S();
     if (!s.wheelActive) return;
+    // The frame that brings wheel steps is not a quiet one.
+    if (s.steppedThisFrame) {
+        s.steppedThisFrame = false;
+        s.quietFrames = 0;
+        return;
+    }
     if (++s.quietFrames < WheelEndFrames) return;
     WheelFingers(Input::RawKind::Up);
     s.wheelActive = false;
