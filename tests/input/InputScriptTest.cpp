@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -201,6 +202,22 @@ TEST_F(InputScriptTest, QuitStepEndsTheRunWithItsStatus) {
     engine::Engine::RunFrame(1.0f / 60);
     EXPECT_TRUE(engine::Engine::quitRequested());
     EXPECT_EQ(engine::Engine::exitCode(), 3);
+}
+
+// The example of docs/input-scripts.md is a script that loads.
+TEST(InputScriptDocs, TheDocumentedExampleParses) {
+    engine::Statics::ResetAll();
+    std::ifstream in(std::string(TW_SOURCE_DIR) + "/docs/input-scripts.md");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string doc = ss.str();
+    const size_t start = doc.find("```json\n");
+    ASSERT_NE(start, std::string::npos);
+    const size_t end = doc.find("```", start + 8);
+    std::string error;
+    EXPECT_TRUE(InputScript::Parse(doc.substr(start + 8, end - start - 8), "example", &error))
+        << error;
+    engine::Statics::ResetAll();
 }
 
 TEST(InputScriptErrors, BrokenScriptsNameTheStepAndField) {
