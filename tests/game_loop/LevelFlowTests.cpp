@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Registry.h"
 #include "engine/audio/Audio.h"
@@ -52,6 +53,7 @@ protected:
         engine::RegisterAudioTypes();
         engine::RegisterPhysicsTypes();
         engine::RegisterUiTypes();
+        engine::RegisterAnimTypes();
         RegisterGameTypes();
         engine::AssetDatabase::SetRoot(Content);
         std::string error;
@@ -94,6 +96,7 @@ protected:
 
 TEST_F(LevelFlow, AFreshInstallShowsLevelOneAndItsSolutionOpensTheWinPanel) {
     Boot();
+    if (HasFatalFailure()) return;
     EXPECT_EQ(LevelLabel()->text(), "关卡 1");
     auto* ends = engine::FindFirst<Zarvik::UI::LevelTransitionUI>();
     ASSERT_NE(ends, nullptr);
@@ -124,6 +127,7 @@ TEST_F(LevelFlow, BirdsStoredSolvedStayHiddenAndTheProgressBarCountsThem) {
     engine::Prefs::SetBool(Bird::PrefKey(1, 0), true);
     engine::Prefs::SetBool(Bird::PrefKey(1, 1), true);
     Boot();
+    if (HasFatalFailure()) return;
     EXPECT_FALSE(BirdNamed("Bird Red")->gameObject()->activeSelf());
     EXPECT_FALSE(BirdNamed("Bird Blue")->gameObject()->activeSelf());
     EXPECT_TRUE(BirdNamed("Bird Orange")->gameObject()->activeSelf());
@@ -137,6 +141,7 @@ TEST_F(LevelFlow, BirdsStoredSolvedStayHiddenAndTheProgressBarCountsThem) {
 TEST_F(LevelFlow, RetryClearsTheStoredBirdsAndReloadsTheLevelWhole) {
     engine::Prefs::SetBool(Bird::PrefKey(1, 0), true);
     Boot();
+    if (HasFatalFailure()) return;
     ASSERT_FALSE(BirdNamed("Bird Red")->gameObject()->activeSelf());
     auto* retry = engine::FindFirst<Zarvik::UI::RetryOnButtonClick>();
     ASSERT_NE(retry, nullptr);

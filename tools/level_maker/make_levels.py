@@ -383,7 +383,11 @@ def bird(ids, index, b):
               "dashOutline": ref(dash, "Image"), "softMatchCountText": ref(number, "Text"),
               "radius": b["radius"], "scaleDownEase": "InBack", "scaleDownDuration": 0.5,
               "softMatchOutlineTweenDuration": 0.2, "hardMatchDelayDuration": 0.25,
-              "BirdCountInLevel": index}]},
+              "BirdCountInLevel": index},
+             # Each bird idles at its own pace, so a flock does not sway in step.
+             {"type": "Animator", "runtimeAnimatorController": "anim/Bird.controller.json",
+              "speed": round(0.85 + 0.1 * ((index * 7) % 4), 2)},
+             {"type": "BirdAnimator"}]},
         {"id": canvas, "name": "Bird UI", "parent": body, "layer": "Bird",
          "transform": rect((0.5, 0.5), (0.5, 0.5), (0, 0), (ring, ring),
                            rotation=[90, 0, 0], scale=[BIRD_UI_SCALE] * 3),
