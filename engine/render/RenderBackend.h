@@ -41,6 +41,9 @@ public:
     virtual void SetScissor(const PixelRect* rect) = 0;
     virtual void Draw(const Mesh& mesh, const Material& material, const Matrix4& objectToWorld) = 0;
     virtual void EndFrame() = 0;
+    // Waits until the GPU has carried out every command so far (benchmarks time whole frames
+    // with it). Backends without a GPU return at once.
+    virtual void Finish() {}
 
     // The frame drawn last, RGBA8, top row first. False when the backend has no pixels.
     virtual bool ReadPixels(int* width, int* height, std::vector<uint8_t>& rgba) = 0;

@@ -175,6 +175,8 @@ public:
         _boundProgram = 0;
     }
 
+    void Finish() override { glFinish(); }
+
     bool ReadPixels(int* width, int* height, std::vector<uint8_t>& rgba) override {
         if (_width <= 0 || _height <= 0) return false;
         const size_t row = static_cast<size_t>(_width) * 4;
