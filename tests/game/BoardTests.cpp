@@ -10,8 +10,10 @@
 #include "game/board/DraggableVenn.h"
 #include "game/board/GameController.h"
 #include "game/board/ShaderController.h"
+#include "game/common/Helpers.h"
 #include "game/targets/Bird.h"
 #include "tests/game/GameFixture.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace Tintwell::Core;
 using engine::Vector2;
@@ -178,6 +180,54 @@ TEST_F(Board, EmptyBoardPicksNothingAndTheNextPressStillWorks) {
     EXPECT_EQ(gc->CurrentDraggable(), gc->Draggables()[0]);
 }
 
+// A screen-space canvas whose left half is a panel that takes rays, and whose right half is a
+// decoration that does not.
+json OverlayObjects() {
+    auto rect = [](std::vector<float> min, std::vector<float> max) {
+        return json{{"type", "RectTransform"}, {"anchorMin", min},           {"anchorMax", max},
+                    {"pivot", {0.5, 0.5}},     {"anchoredPosition", {0, 0}}, {"sizeDelta", {0, 0}}};
+    };
+    return json::array(
+        {{{"id", 40}, {"name", "Event System"}, {"components", {{{"type", "EventSystem"}}}}},
+         {{"id", 41},
+          {"name", "HUD"},
+          {"layer", "UI"},
+          {"transform", {{"type", "RectTransform"}}},
+          {"components", {{{"type", "Canvas"}, {"renderMode", "ScreenSpaceOverlay"}}}}},
+         {{"id", 42},
+          {"name", "Panel"},
+          {"parent", 41},
+          {"layer", "UI"},
+          {"transform", rect({0, 0}, {0.5f, 1})},
+          {"components", {{{"type", "Image"}, {"raycastTarget", true}}}}},
+         {{"id", 43},
+          {"name", "Decoration"},
+          {"parent", 41},
+          {"layer", "UI"},
+          {"transform", rect({0.5f, 0}, {1, 1})},
+          {"components", {{{"type", "Image"}, {"raycastTarget", false}}}}}});
+}
+
+TEST_F(Board, APressOverTheInterfaceNeverPicksTheShapeBeneath) {
+    Load(Scene(json::array({Shape("Circle", {-1.5f, 0, 0, 0}, {1, 0}, "Red"),
+                            Shape("Circle", {1.5f, 0, 0, 0}, {1, 0}, "Blue")}),
+               OverlayObjects()));
+    Frame();
+    GameController* gc = Controller();
+    Down(-1.5f, 0);
+    EXPECT_TRUE(Helpers::IsOverUI());
+    EXPECT_FALSE(Helpers::results.empty());
+    EXPECT_STREQ(gc->BehaviourName(), "SelectDraggable");
+    EXPECT_EQ(gc->CurrentDraggable(), nullptr);
+    Up(-1.5f, 0);
+
+    Down(1.5f, 0);  // under an interface element that takes no rays
+    EXPECT_FALSE(Helpers::IsOverUI());
+    EXPECT_TRUE(Helpers::results.empty());
+    EXPECT_EQ(gc->CurrentDraggable(), gc->Draggables()[1]);
+    Up(1.5f, 0);
+}
+
 TEST_F(Board, TrianglesArePickedOverTheDrawnTriangleOnly) {
     // Side 2 at the origin: apex (0, 1.155), base corners (+-1, -0.577).
     Load(Scene(json::array({Shape("Triangle", {0, 0, 0, 0}, {2, 0}, "Red")})));
@@ -337,6 +387,25 @@ TEST_F(Board, OnlyTheFirst13ShapesArePlayedWithA14HitBuffer) {
     Frame();
     Down(0, 0);
     EXPECT_EQ(Controller()->CurrentDraggable(), Controller()->Draggables()[1]);
+}
+
+TEST_F(Board, FramesBetweenTouchesAllocateNothing) {
+    json shapes = json::array();
+    for (int i = 0; i < 13; ++i)
+        shapes.push_back(Shape(i % 2 ? "Circle" : "Triangle", {-2 + 0.3f * i, 0, 0, 0}, {1, 0},
+                               i % 3 ? "Red" : "Blue"));
+    const long atLoad = testsupport::AllocationCounter::count;
+    Load(Scene(shapes,
+               json::array({BirdObject(10, 0, 2, {"Red"}), BirdObject(11, 1, 2, {"Blue"})})));
+    ASSERT_GT(testsupport::AllocationCounter::count, atLoad) << "the counter counts";
+    Frame();
+    Down(0, 0);
+    MoveTo(1, 1);
+    Up(1, 1);
+    Frame();
+    const long before = testsupport::AllocationCounter::count;
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(testsupport::AllocationCounter::count - before, 0);
 }
 
 }  // namespace

@@ -1,0 +1,206 @@
+// The board's two hot paths on a full level (13 shapes, 20 birds, loaded from a scene file on
+// the real content): the match test a drop runs for every bird, and a frame of game logic while
+// a shape is dragged (null renderer, so the figure is the game's and the engine's CPU work).
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/Registry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Statics.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/NullBackend.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/UiTypes.h"
+#include "game/GameTypes.h"
+#include "game/board/GameController.h"
+#include "game/targets/Bird.h"
+#include "tests/support/AllocationCounter.h"
+
+using nlohmann::json;
+using Tintwell::Core::Bird;
+
+namespace {
+
+const char* const Palette[] = {"Red", "Yellow", "Blue", "White", "Black"};
+const char* const Kinds[] = {"Circle", "Rectangle", "Triangle"};
+
+// 13 shapes spread over the board and 20 birds on a 4 x 5 grid with two- and three-colour
+// recipes. Shapes lie over some birds and beside others, so the test runs its foreign-colour
+// scans and its coverage tests as in play.
+std::string LevelJson() {
+    json shapes = json::array();
+    for (int i = 0; i < 13; ++i) {
+        const float x = -2.0f + static_cast<float>((i * 7) % 5);
+        const float z = -3.6f + 0.6f * static_cast<float>(i);
+        const json size = i % 3 == 1 ? json{0.9, 0.7} : i % 3 == 2 ? json{2.2, 0} : json{0.9, 0};
+        shapes.push_back({{"Position", {x, 0, z, 0}},
+                          {"Size", size},
+                          {"ColorData", std::string("assets/colors/") + Palette[i % 5] + ".json"},
+                          {"shapeType", Kinds[i % 3]}});
+    }
+    json objects = {{{"id", 1},
+                     {"name", "Main Camera"},
+                     {"tag", "MainCamera"},
+                     {"transform", {{"position", {0, 10, 0}}, {"rotation", {90, 0, 0}}}},
+                     {"components", {{{"type", "Camera"}, {"orthographicSize", 5}}}}},
+                    {{"id", 2},
+                     {"name", "Board"},
+                     {"layer", "Board"},
+                     {"transform", {{"scale", {5.4, 1, 8.4}}}},
+                     {"components",
+                      {{{"type", "Background"}},
+                       {{"type", "MeshFilter"}, {"mesh", "assets/meshes/BoardQuad.json"}},
+                       {{"type", "MeshRenderer"}}}}},
+                    {{"id", 3},
+                     {"name", "Controller"},
+                     {"components",
+                      {{{"type", "ShaderController"},
+                        {"shader", "shaders/board.glsl"},
+                        {"tinctaTex", "textures/pigment_lut.png"},
+                        {"baseColor", "#F3EBDC"}},
+                       {{"type", "GameController"},
+                        {"draggablePrefab", "assets/templates/Draggable.json"},
+                        {"triangleMesh", "assets/meshes/Triangle.json"},
+                        {"draggableLayer", {"Draggable"}},
+                        {"shapes", shapes}}}}}};
+    for (int b = 0; b < 20; ++b) {
+        const int id = 10 + b;
+        json recipe = json::array();
+        for (int k = 0; k < 2 + b % 2; ++k)
+            recipe.push_back(std::string("assets/colors/") + Palette[(b + 2 * k) % 5] + ".json");
+        objects.push_back(
+            {{"id", id},
+             {"name", "Bird" + std::to_string(b)},
+             {"layer", "Bird"},
+             {"transform",
+              {{"position",
+                {-1.8f + 1.2f * static_cast<float>(b % 4), 0.05f,
+                 -3.2f + 1.6f * static_cast<float>(b / 4)}},
+               {"scale", {1.1, 1, 1.1}}}},
+             {"components",
+              {{{"type", "MeshFilter"}, {"mesh", "assets/meshes/BoardQuad.json"}},
+               {{"type", "MeshRenderer"}, {"material", "assets/materials/BirdBody.json"}},
+               {{"type", "CustomColorPicker"},
+                {"rend", {{"id", id}, {"component", "MeshRenderer"}}},
+                {"colors", recipe}},
+               {{"type", "Bird"}, {"radius", 0.45}}}}});
+    }
+    return json{{"objects", objects}}.dump();
+}
+
+// A content root in a temp folder: the real content folders linked in, plus the bench level.
+class BenchLevel {
+public:
+    BenchLevel() {
+        engine::Statics::ResetAll();
+        engine::RegisterCoreTypes();
+        engine::RegisterRenderTypes();
+        engine::RegisterPhysicsTypes();
+        engine::RegisterUiTypes();
+        RegisterGameTypes();
+        const std::filesystem::path content = std::filesystem::path(TW_SOURCE_DIR) / "content";
+        _root = std::filesystem::temp_directory_path() /
+                ("tw_board_bench_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(_root);
+        std::filesystem::create_directories(_root / "scenes");
+        for (const char* dir : {"shaders", "textures", "assets"})
+            std::filesystem::create_directory_symlink(content / dir, _root / dir);
+        std::ofstream(_root / "scenes/Bench.json") << LevelJson();
+        engine::AssetDatabase::SetRoot(_root.string());
+        engine::Layers::Load((content / "layers.json").string(), nullptr);
+        engine::Screen::SetSize(540, 960);
+        engine::Graphics::SetBackend(&_renderer);
+        engine::SceneManager::SetBuildList({"scenes/Bench.json"});
+        _loaded = engine::SceneManager::LoadScene(0);
+        engine::Engine::RunFrame(1.0f / 60.0f);  // spawns the shapes, computes control points
+    }
+    ~BenchLevel() {
+        engine::Statics::ResetAll();
+        engine::Graphics::SetBackend(nullptr);
+        std::filesystem::remove_all(_root);
+    }
+    bool loaded() const { return _loaded; }
+
+private:
+    std::filesystem::path _root;
+    engine::NullBackend _renderer;
+    bool _loaded = false;
+};
+
+engine::Vector2 ScreenOf(float x, float z) {
+    const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint({x, 0, z});
+    return {s.x, s.y};
+}
+
+void BM_ColorMatchResult20Birds13Shapes(benchmark::State& state) {
+    BenchLevel level;
+    if (!level.loaded()) return state.SkipWithError("the bench level did not load");
+    const std::vector<Bird*> birds = engine::FindAll<Bird>();
+    long matched = 0;
+    for (auto _ : state)
+        for (Bird* b : birds) matched += b->GetColorMatchResult() ? 1 : 0;
+    benchmark::DoNotOptimize(matched);
+    state.counters["birds"] = static_cast<double>(birds.size());
+    state.counters["matched"] =
+        static_cast<double>(matched) / static_cast<double>(state.iterations());
+    // Seconds per bird (shown with an SI prefix, e.g. "300n").
+    state.counters["per_bird"] = benchmark::Counter(
+        static_cast<double>(birds.size()),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ColorMatchResult20Birds13Shapes);
+
+// One frame of the whole engine loop (input, Start, Update, routines, tweens, LateUpdate, render
+// submission to the null renderer) with the finger holding a shape and moving.
+void BM_FrameWhileDragging(benchmark::State& state) {
+    BenchLevel level;
+    if (!level.loaded()) return state.SkipWithError("the bench level did not load");
+    auto* gc = engine::FindFirst<Tintwell::Core::GameController>();
+    const engine::Vector3 start = gc->Draggables()[0]->TransForm()->position();
+    engine::Input::QueueTouch(engine::Input::RawKind::Down, 0, ScreenOf(start.x, start.z));
+    engine::Engine::RunFrame(1.0f / 60.0f);
+    if (std::string(gc->BehaviourName()) != "HandleDraggableMovement")
+        return state.SkipWithError("the press did not pick the shape");
+    int i = 0;
+    const long before = testsupport::AllocationCounter::count;
+    for (auto _ : state) {
+        const float t = static_cast<float>(i++ % 120) / 120.0f;
+        engine::Input::QueueTouch(engine::Input::RawKind::Move, 0,
+                                  ScreenOf(start.x + 2 * t, start.z + t));
+        engine::Engine::RunFrame(1.0f / 60.0f);
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(testsupport::AllocationCounter::count - before) /
+        static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FrameWhileDragging)->Unit(benchmark::kMicrosecond);
+
+// The same level between touches: what every idle frame costs.
+void BM_FrameWhileSelecting(benchmark::State& state) {
+    BenchLevel level;
+    if (!level.loaded()) return state.SkipWithError("the bench level did not load");
+    const long before = testsupport::AllocationCounter::count;
+    for (auto _ : state) engine::Engine::RunFrame(1.0f / 60.0f);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(testsupport::AllocationCounter::count - before) /
+        static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FrameWhileSelecting)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
