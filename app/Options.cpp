@@ -21,7 +21,7 @@ bool ToInt(const std::string& s, long long min, long long max, long long* out) {
 const char* UsageLine() {
     return "usage: tintwell [--headless [--null-renderer]] [--window WxH] [--frames N] "
            "[--fixed-dt S] [--seed N] [--data-dir D] [--content DIR] [--screenshot FILE] "
-           "[--input-script FILE] [--level P] [--no-vsync] [--help]";
+           "[--input-script FILE] [--level P] [--scene PATH] [--no-vsync] [--help]";
 }
 
 const char* HelpText() {
@@ -42,6 +42,8 @@ const char* HelpText() {
            "  --input-script FILE  feed touches from a JSON script (docs/input-scripts.md)\n"
            "  --level P            start at playable position P (0 = the first level) instead of\n"
            "                       the stored one; for designers and tests\n"
+           "  --scene PATH         run only this scene file of the content tree (e.g.\n"
+           "                       scenes/RenderDemo.json) instead of the build list\n"
            "  --no-vsync           do not wait for the display between frames\n"
            "  --help               this text\n"
            "\n"
@@ -114,6 +116,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string*
             if (!value(&v) || !ToInt(v, 0, 1000000, &n))
                 return fail("--level needs a playable position (0 or more)");
             o.level = static_cast<int>(n);
+        } else if (a == "--scene") {
+            if (!value(&o.scene) || o.scene.empty())
+                return fail("--scene needs a scene file of the content tree");
         } else {
             return fail("unknown option \"" + a + "\"");
         }

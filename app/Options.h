@@ -21,7 +21,8 @@ struct Options {
     std::string contentDir;
     std::string screenshot;
     std::string inputScript;
-    int level = -1;  // playable position to start at; -1 = the stored one
+    int level = -1;     // playable position to start at; -1 = the stored one
+    std::string scene;  // run only this scene file (content-relative) instead of the build list
 };
 
 // False with a message (without the program name) in `error`.

@@ -90,6 +90,8 @@ int main(int argc, char** argv) {
     engine::AssetDatabase::SetRoot(content);
     if (!engine::Layers::Load(content + "/layers.json", &error)) return Fail(2, error);
     if (!engine::SceneManager::LoadBuildList(content, &error)) return Fail(2, error);
+    // One scene on its own (a demo, a render check): it is the whole build list of this run.
+    if (!o.scene.empty()) engine::SceneManager::SetBuildList({o.scene});
 
     if (o.hasSeed)
         engine::Random::InitState(o.seed);

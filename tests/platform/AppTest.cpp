@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -116,6 +118,31 @@ TEST_F(AppTest, ContentDirectoryComesFromTheOptionBeforeTheEnvironment) {
     EXPECT_EQ(RunTintwell({"--null-renderer", "--frames", "2"}, env).status, 2);
     const auto r = RunTintwell({"--null-renderer", "--frames", "2", "--content", Content()}, env);
     EXPECT_EQ(r.status, 0) << r.output;
+}
+
+// The render demo through the binary users run, against the golden image of the render tests:
+// the executable's own window setup, scene loading and screenshot path give the same picture.
+TEST_F(AppTest, SceneOptionRunsOneSceneAndItsScreenshotMatchesTheGolden) {
+    const std::string png = (dir / "demo.png").string();
+    const auto r = RunTintwell({"--headless", "--window", "270x480", "--frames", "2", "--scene",
+                                "scenes/RenderDemo.json", "--screenshot", png});
+    ASSERT_EQ(r.status, 0) << r.output;
+    engine::Image got, want;
+    std::string error;
+    ASSERT_TRUE(engine::ReadPng(png, got, &error)) << error;
+    ASSERT_TRUE(engine::ReadPng(
+        std::string(TW_SOURCE_DIR) + "/tests/render/golden/render_demo_270x480.png", want, &error))
+        << error;
+    ASSERT_EQ(got.rgba.size(), want.rgba.size());
+    int worst = 0;
+    for (size_t i = 0; i < got.rgba.size(); ++i)
+        worst = std::max(worst, std::abs(got.rgba[i] - want.rgba[i]));
+    EXPECT_LE(worst, 6) << "largest channel difference from the golden image";
+
+    const auto missing =
+        RunTintwell({"--null-renderer", "--frames", "1", "--scene", "scenes/NoSuchScene.json"});
+    EXPECT_EQ(missing.status, 2) << missing.output;
+    EXPECT_NE(missing.output.find("scenes/NoSuchScene.json"), std::string::npos) << missing.output;
 }
 
 }  // namespace

@@ -102,6 +102,30 @@ try {
   const scroll = await page.evaluate(() => [scrollX, scrollY, visualViewport ? visualViewport.scale : 1]);
   check(scroll[0] === 0 && scroll[1] === 0 && scroll[2] === 1, 'the page did not scroll or zoom', JSON.stringify(scroll));
   check(problems.length === 0, 'no errors on the page', problems.join(' | '));
+
+  // WebGL2 draws with the same shaders as the desktop: the render demo shows its shapes' colours
+  // where the board camera puts them (CSS pixels of a 360x640 portrait view).
+  await page.setViewportSize({ width: 360, height: 640 });
+  await page.goto(url + '?scene=scenes/RenderDemo.json');
+  const demo = await page.waitForFunction(() => window.tintwell.ready() && window.tintwell.frames() > 3,
+                                          null, { timeout: 90000 }).then(() => true, () => false);
+  check(demo, 'the render demo runs');
+  const shot = (await page.screenshot({ scale: 'css' })).toString('base64');
+  const samples = await page.evaluate(async ({ shot, points }) => {
+    const blob = await (await fetch('data:image/png;base64,' + shot)).blob();
+    const bitmap = await createImageBitmap(blob);
+    const c = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    c.drawImage(bitmap, 0, 0);
+    return points.map(([x, y]) => Array.from(c.getImageData(x, y, 1, 1).data.slice(0, 3)));
+  }, { shot, points: [[103, 192], [180, 320], [180, 6]] });
+  const expected = [['circle', [0xd8, 0x40, 0x2f]], ['base', [0xf4, 0xec, 0xdd]],
+                    ['background', [0x39, 0x46, 0x51]]];
+  expected.forEach(([what, rgb], i) => {
+    const got = samples[i];
+    check(got.every((v, k) => Math.abs(v - rgb[k]) <= 4), `the demo's ${what} has its colour`,
+          JSON.stringify(got));
+  });
+  check(problems.length === 0, 'no errors on the demo page', problems.join(' | '));
 } catch (e) {
   check(false, 'browser session', e.message);
 } finally {
