@@ -25,6 +25,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -68,6 +69,7 @@ protected:
     }
     void TearDown() override {
         Statics::ResetAll();  // scenes and UI meshes go first, while the GL context is current
+        picture.reset();
         if (platform) platform->Close();
         platform.reset();
         Statics::ResetAll();
@@ -154,6 +156,19 @@ protected:
         button->color = ButtonColour;
         button->gameObject()->AddComponent<Button>();
         Label(button->transform(), "Next", 72, Color::White());
+
+        // A picture in a rounded frame: red, green over blue, white (top row first).
+        picture = std::make_unique<Texture>(2, 2);
+        picture->filterMode = FilterMode::Point;
+        picture->SetPixel(0, 0, {1, 0, 0, 1});
+        picture->SetPixel(1, 0, {0, 1, 0, 1});
+        picture->SetPixel(0, 1, {0, 0, 1, 1});
+        picture->SetPixel(1, 1, {1, 1, 1, 1});
+        picture->Apply();
+        auto* badge = Element(p, "Badge", {300, 480}, {120, 120});
+        badge->shape = ImageShape::RoundedRectangle;
+        badge->cornerRadius = 30;
+        badge->texture = picture.get();
     }
 
     Pixels Draw(int frames = 3) {
@@ -171,6 +186,7 @@ protected:
     }
 
     std::unique_ptr<Platform> platform;
+    std::unique_ptr<Texture> picture;  // outlives the scene's draws (reset in TearDown)
     Image* ring = nullptr;
     Slider* slider = nullptr;
 };
@@ -194,8 +210,8 @@ TEST_P(UiGoldenSizes, PanelMatchesTheReference) {
     BuildPanel();
     const Pixels img = Draw();
     EXPECT_EQ(UiRenderer::lastFrame().canvases, 1);
-    // Panel, ring track, ring, slider parts and button share one command with the labels.
-    EXPECT_EQ(UiRenderer::lastFrame().drawCalls, 1);
+    // Shapes share one command with the labels' font; the picture, drawn last, adds one.
+    EXPECT_EQ(UiRenderer::lastFrame().drawCalls, 2);
     ExpectMatchesGolden(
         img, "ui_panel_" + std::to_string(ws.width) + "x" + std::to_string(ws.height), Tolerance);
 }
@@ -236,6 +252,12 @@ TEST_F(UiGoldenTest, PiecesShowTheirColoursWhereTheLayoutPutsThem) {
     ExpectColourNear(at("Slider", {250, 0}), TrackColour, "slider track");
     ExpectColourNear(at("Knob"), FillColour, "slider knob");
     ExpectColourNear(at("Button", {-180, 0}), ButtonColour, "button");
+    // The picture keeps its orientation (top row at the top) inside its rounded frame.
+    ExpectColourNear(at("Badge", {-30, 30}), {1, 0, 0, 1}, "picture, top left");
+    ExpectColourNear(at("Badge", {30, 30}), {0, 1, 0, 1}, "picture, top right");
+    ExpectColourNear(at("Badge", {-30, -30}), {0, 0, 1, 1}, "picture, bottom left");
+    ExpectColourNear(at("Badge", {30, -30}), {1, 1, 1, 1}, "picture, bottom right");
+    ExpectColourNear(at("Badge", {-58, 58}), PanelColour, "picture, cut corner");
     // The label draws ink somewhere in its box, and nothing but panel far from the glyphs.
     int inked = 0;
     for (int dx = -160; dx <= 160; dx += 4) {
@@ -243,6 +265,28 @@ TEST_F(UiGoldenTest, PiecesShowTheirColoursWhereTheLayoutPutsThem) {
         if (c.r < 0.5f) ++inked;
     }
     EXPECT_GT(inked, 4);
+}
+
+// A world-space canvas is drawn with the camera that sees it, after the world and before the
+// overlays: a sign of 2x2 world units under a camera showing 20 units of height.
+TEST_F(UiGoldenTest, WorldSpaceCanvasIsDrawnThroughTheCamera) {
+    Open(540, 960);
+    GameObject* camGo = GameObject::Create("Main Camera");
+    camGo->SetTag("MainCamera");
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->backgroundColor = Paper;
+    cam->orthographicSize = 10;
+    camGo->transform()->SetPosition({0, 0, -10});
+    GameObject* wgo = GameObject::Create("World");
+    wgo->AddComponent<RectTransform>()->SetSizeDelta({4, 4});
+    wgo->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+    Element(wgo->transform(), "Sign", {2, 0}, {2, 2})->color = RingColour;
+    const Pixels img = Draw();
+    EXPECT_EQ(UiRenderer::lastFrame().canvases, 1);
+    // 48 pixels per world unit: the sign spans x 2 +- 1, i.e. 270 + 48 .. 270 + 144.
+    ExpectColourNear(img.At({270 + 96, 480}), RingColour, "sign");
+    ExpectColourNear(img.At({270 + 40, 480}), Paper, "left of the sign");
+    ExpectColourNear(img.At({270 + 96, 480 + 56}), Paper, "above the sign");
 }
 
 }  // namespace
