@@ -205,7 +205,8 @@ def ui(ids, name, parent, transform, components, active=True, layer="UI"):
 
 def label(text, size, colour, align="MiddleCenter"):
     return {"type": "Text", "text": text, "font": "fonts/ui_font.json", "fontSize": size,
-            "color": colour, "alignment": align, "horizontalOverflow": "Overflow"}
+            "color": colour, "alignment": align, "horizontalOverflow": "Overflow",
+            "verticalOverflow": "Overflow"}
 
 def image(colour, shape="Rectangle", raycast=True, **extra):
     c = {"type": "Image", "color": colour, "shape": shape, "raycastTarget": raycast}
@@ -218,16 +219,30 @@ TRACK = "#E4DCCB"
 GREEN = "#4CAF6A"
 GOLD = "#F2B632"
 
-def bar(ids, objects, name, parent, anchor, pos, size, fill_colour, extra_components):
-    """A horizontal bar: a slider the player cannot move, with a track and a fill."""
+def bar(ids, objects, name, parent, anchor, pos, size, fill_colour, extra_components, depth=0):
+    """A horizontal bar: a slider the player cannot move, with a track and a fill. Its pivot is
+    its left end, so the end of the fill is the pivot plus the filled width.
+
+    With a `depth`, the bar's components sit on a holder that far from the camera and the
+    slider's graphics on a child back at the overlay's plane (the overlay draws only there): a
+    solved bird flying to the bar aims at the holder's position, so it stays in front of the
+    board, in view, all the way."""
+    holder = ids.take() if depth else None
     bar_id = ids.take()
     track_id, fill_area_id, fill_id = ids.take(), ids.take(), ids.take()
-    objects.append({"id": bar_id, "name": name, "parent": parent, "layer": "UI",
-                    "transform": rect(anchor, anchor, pos, size, pivot=(0, 0.5)),
-                    "components": [{"type": "Slider", "interactable": False,
-                                    "fillRect": ref(fill_id, "RectTransform"),
-                                    "minValue": 0, "maxValue": 1, "value": 0}]
-                    + extra_components(bar_id)})
+    slider = {"type": "Slider", "interactable": False, "fillRect": ref(fill_id, "RectTransform"),
+              "minValue": 0, "maxValue": 1, "value": 0}
+    if holder:
+        objects.append({"id": holder, "name": name, "parent": parent, "layer": "UI",
+                        "transform": rect(anchor, anchor, pos, size, pivot=(0, 0.5), z=depth),
+                        "components": extra_components(bar_id)})
+        objects.append({"id": bar_id, "name": "Bar", "parent": holder, "layer": "UI",
+                        "transform": rect((0, 0), (1, 1), (0, 0), (0, 0), z=-depth),
+                        "components": [slider]})
+    else:
+        objects.append({"id": bar_id, "name": name, "parent": parent, "layer": "UI",
+                        "transform": rect(anchor, anchor, pos, size, pivot=(0, 0.5)),
+                        "components": [slider] + extra_components(bar_id)})
     objects.append(ui_obj(track_id, "Track", bar_id, rect((0, 0), (1, 1), (0, 0), (0, 0)),
                           [image(TRACK, "RoundedRectangle", False, cornerRadius=size[1] / 2)]))
     objects.append(ui_obj(fill_area_id, "Fill Area", bar_id,
@@ -297,7 +312,8 @@ def hud(ids, channels):
                             "onBirdCountChanged": channels["birds"]}]))
     bar(ids, objects, "Level Progress", canvas, (0.5, 1), (-260, -185), (620, 34), GREEN,
         lambda me: [{"type": "LevelProgressionSlider", "slider": ref(me, "Slider"),
-                     "onBirdCountChange": channels["birds"], "sliderMoveDuration": 0.3}])
+                     "onBirdCountChange": channels["birds"], "sliderMoveDuration": 0.3}],
+        depth=9)
     objects.append(ui_obj(ids.take(), "Coin Icon", canvas,
                           rect((1, 1), (1, 1), (-250, -85), (64, 64)),
                           [image(GOLD, "Circle", False)]))
@@ -402,10 +418,10 @@ def bird(ids, index, b):
                               fillMethod="Radial360", fillOrigin=2, fillAmount=0)]},
         {"id": hint, "name": "Count Hint", "parent": canvas, "layer": "Bird",
          "transform": rect((1, 0), (1, 0), (-6, 6), (44, 44)),
-         "components": [label(str(len(b["recipe"])), 34, INK)]},
+         "components": [label(str(len(b["recipe"])), 30, "#8A8694")]},
         {"id": number, "name": "Soft Match Number", "parent": canvas, "layer": "Bird",
          "transform": rect((0.5, 1), (0.5, 1), (0, 18), (60, 50)),
-         "components": [label("", 44, INK)]},
+         "components": [label("", 52, INK)]},
     ]
     return objects
 
