@@ -366,6 +366,39 @@ TEST_F(Board, DraggingARainbowMovesOnlyTheRainbow) {
     for (size_t i = 0; i < 13; ++i) ExpectNear(after[i], before[i], "slot");
 }
 
+TEST_F(Board, ARainbowFromItsTemplateShrinksAwayOnceEvenWhenAskedTwice) {
+    Load(Scene(json::array()));
+    Frame();
+    auto* prefab = engine::AssetDatabase::Load<engine::Prefab>("assets/templates/Rainbow.json");
+    engine::GameObject* go = engine::Instantiate(prefab);
+    auto* rainbow = go->GetComponent<DraggableRainbow>();
+    ASSERT_NE(rainbow, nullptr);
+    Frame();
+    EXPECT_NEAR(rainbow->Radius(), 1.2f, 1e-5f);  // collider 0.5 times scale 2.4
+    EXPECT_NEAR(rainbow->Area(), 1.2f * 1.2f * 3.1415927f * 0.25f, 1e-5f);
+
+    // Two birds of one hard match both ask it to go.
+    const engine::LifeToken life = go->GetLifeToken();
+    rainbow->TweenAndDestroy();
+    rainbow->TweenAndDestroy();
+    Frame(0.1f);
+    const float mid = go->transform()->localScale().x;
+    EXPECT_NE(mid, 2.4f);  // under way (the template's ease winds up before it shrinks)
+    for (int i = 0; i < 10 && engine::IsAlive(life); ++i) Frame(0.1f);
+    EXPECT_FALSE(engine::IsAlive(life));
+    EXPECT_TRUE(DraggableRainbow::Active().empty());
+    Frame(0.1f);
+
+    // A level that ends mid-shrink takes the tween with it.
+    go = engine::Instantiate(prefab);
+    Frame();
+    go->GetComponent<DraggableRainbow>()->TweenAndDestroy();
+    Frame(0.1f);
+    Load(Scene(json::array()));
+    for (int i = 0; i < 6; ++i) Frame(0.1f);
+    EXPECT_TRUE(DraggableRainbow::Active().empty());
+}
+
 TEST_F(Board, OnlyTheFirst13ShapesArePlayedWithA14HitBuffer) {
     json shapes = json::array();
     for (int i = 0; i < 15; ++i)
