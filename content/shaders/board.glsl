@@ -128,8 +128,8 @@ void main() {
         float w = clamp(0.5 - d / pixel, 0.0, 1.0);
         if (float(i) == _HeldSlot) {
             // Light from the upper left; the shadow falls only outside the held shape.
-            float ds = shapeDistance(i, p - vec2(0.07, -0.11));
-            shadow = max(shadow, (1.0 - smoothstep(-0.12, 0.12, ds)) * (1.0 - w) * 0.22);
+            float ds = shapeDistance(i, p - vec2(0.08, -0.13));
+            shadow = max(shadow, (1.0 - smoothstep(-0.10, 0.16, ds)) * (1.0 - w) * 0.30);
         }
         if (w <= 0.0) continue;
         sum = pigment_sum(sum, pigment_scaled(pigment_latent(_ShapeColors[i].rgb), w));
