@@ -1,5 +1,7 @@
 #include "game/economy/MoneyPresenter.h"
 
+#include <string>
+
 #include "engine/core/Scene.h"
 #include "engine/text/NumberFormat.h"
 #include "game/economy/CoinManager.h"
@@ -29,7 +31,10 @@ void MoneyPresenter::OnDisable() {
 
 void MoneyPresenter::UpdateUI() {
     if (!_coinManager || !moneyText) return;
-    moneyText->SetText("$" + engine::FormatDecimal(_coinManager->TotalCoins()));
+    // Built by appending: GCC 12 warns (falsely) on "$" + string in release builds.
+    std::string label = "$";
+    label += engine::FormatDecimal(_coinManager->TotalCoins());
+    moneyText->SetText(label);
 }
 
 }  // namespace Zarvik::UI

@@ -9,8 +9,9 @@ namespace Zarvik::UI {
 
 void LevelCounterUI::Start() {
     if (!currentLevelText) return;
-    currentLevelText->SetText(std::string(Prefix) +
-                              engine::FormatDecimal(Managers::SceneController::UILevelIndex()));
+    std::string label = Prefix;
+    label += engine::FormatDecimal(Managers::SceneController::UILevelIndex());
+    currentLevelText->SetText(label);
 }
 
 }  // namespace Zarvik::UI

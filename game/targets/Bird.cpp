@@ -140,7 +140,11 @@ void Bird::HardMatchTween() {
 }
 
 std::string Bird::PrefKey(int level, int bird) {
-    return "BirdKEYLevel" + engine::FormatDecimal(level) + "Number" + engine::FormatDecimal(bird);
+    std::string key = "BirdKEYLevel";
+    key += engine::FormatDecimal(level);
+    key += "Number";
+    key += engine::FormatDecimal(bird);
+    return key;
 }
 
 std::string Bird::MyKey() const {
