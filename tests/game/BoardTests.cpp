@@ -2,6 +2,7 @@
 // the touch loop (pick, hold, drop, lock) driven through the engine's input queue.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/physics/Collider.h"
@@ -420,6 +421,81 @@ TEST_F(Board, OnlyTheFirst13ShapesArePlayedWithA14HitBuffer) {
     Frame();
     Down(0, 0);
     EXPECT_EQ(Controller()->CurrentDraggable(), Controller()->Draggables()[1]);
+}
+
+// Authoring slips: each is named on stderr (or refused by the loader) and the level still runs
+// frames and takes presses without crashing.
+TEST_F(Board, BrokenBoardsAreReportedAndKeepRunning) {
+    struct Case {
+        const char* what;
+        std::function<json()> scene;
+        bool loads;
+        const char* message;
+    };
+    const json circle = json::array({Shape("Circle", {0, 0, 0, 0}, {1, 0}, "Red")});
+    const std::vector<Case> cases = {
+        {"no board object",
+         [&] {
+             json j = json::parse(Scene(circle));
+             j["objects"].erase(1);
+             return j;
+         },
+         true, "no Background object"},
+        {"a controller without its shader bridge",
+         [&] {
+             json j = json::parse(Scene(circle));
+             j["objects"][2]["components"].erase(0);
+             return j;
+         },
+         true, "needs the board's ShaderController"},
+        {"a triangle without the pick mesh",
+         [&] {
+             json j =
+                 json::parse(Scene(json::array({Shape("Triangle", {0, 0, 0, 0}, {2, 0}, "Red")})));
+             j["objects"][2]["components"][1].erase("triangleMesh");
+             return j;
+         },
+         true, "no triangle mesh"},
+        {"a rainbow without a collider",
+         [&] {
+             json j = json::parse(Scene(circle));
+             j["objects"].push_back({{"id", 9},
+                                     {"name", "Bare Rainbow"},
+                                     {"components", {{{"type", "DraggableRainbow"}}}}});
+             return j;
+         },
+         true, "has no SphereCollider"},
+        {"no draggable template",
+         [&] {
+             json j = json::parse(Scene(circle));
+             j["objects"][2]["components"][1].erase("draggablePrefab");
+             return j;
+         },
+         false, "draggablePrefab"},
+        {"a shape without a colour",
+         [&] {
+             json j = json::parse(Scene(circle));
+             j["objects"][2]["components"][1]["shapes"][0].erase("ColorData");
+             return j;
+         },
+         false, "ColorData"},
+    };
+    for (const Case& c : cases) {
+        ::testing::internal::CaptureStderr();
+        const std::filesystem::path p = root / "scenes/Test.json";
+        std::ofstream(p) << c.scene().dump();
+        engine::SceneManager::SetBuildList({"scenes/Test.json"});
+        const bool loaded = engine::SceneManager::LoadScene(0);
+        if (loaded) {
+            Frame();
+            Down(0, 0);
+            MoveTo(0.5f, 0.5f);
+            Up(0.5f, 0.5f);
+        }
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(loaded, c.loads) << c.what << "\n" << err;
+        EXPECT_NE(err.find(c.message), std::string::npos) << c.what << "\n" << err;
+    }
 }
 
 TEST_F(Board, FramesBetweenTouchesAllocateNothing) {
