@@ -115,10 +115,18 @@ private:
         emscripten_get_element_css_size(Canvas, &cssW, &cssH);
         _ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
         if (!(_ratio > 0) || !std::isfinite(_ratio)) _ratio = 1;
-        _cssHeight = static_cast<float>(cssH);
-        _width = std::clamp(static_cast<int>(std::lround(cssW * _ratio)), 1, 16384);
-        _height = std::clamp(static_cast<int>(std::lround(cssH * _ratio)), 1, 16384);
+        _cssHeight = std::isfinite(cssH) && cssH > 0 ? static_cast<float>(cssH) : 1.0f;
+        _width = DrawablePixels(cssW * _ratio);
+        _height = DrawablePixels(cssH * _ratio);
         emscripten_set_canvas_element_size(Canvas, _width, _height);
+    }
+
+    // A drawable side in pixels: at least 1, at most what WebGL allows, and never a conversion
+    // of a NaN or an out-of-range double to int.
+    static int DrawablePixels(double cssTimesRatio) {
+        if (!(cssTimesRatio >= 1)) return 1;
+        if (cssTimesRatio >= 16384) return 16384;
+        return static_cast<int>(cssTimesRatio + 0.5);
     }
 
     // CSS pixels relative to the canvas (y down) to drawable pixels (y up).
