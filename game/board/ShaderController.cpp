@@ -40,6 +40,19 @@ void Replace(std::vector<T>& values, int i, const T& value) {
     values[static_cast<size_t>(i)] = value;
 }
 
+// The material's copy of a vector array, written into `out` so a drag, which moves one slot
+// every frame, reuses the same storage instead of allocating a fresh copy each time.
+void CopyVectorArray(const engine::Material& m, int id, std::vector<engine::Vector4>& out) {
+    const engine::Material::Value* v = m.FindValue(id);
+    if (!v || !v->isArray || !v->isVector) {
+        out = m.GetVectorArray(id);
+        return;
+    }
+    out.resize(v->data.size() / 4);
+    for (size_t k = 0; k < out.size(); ++k)
+        out[k] = {v->data[k * 4], v->data[k * 4 + 1], v->data[k * 4 + 2], v->data[k * 4 + 3]};
+}
+
 }  // namespace
 
 int ShaderController::CirclePositionsID() {
@@ -120,9 +133,9 @@ engine::Color ShaderController::GetAdditiveBrightness() {
 
 void ShaderController::MoveShape(int i, engine::Vector4 newPosition) {
     if (!ValidSlot(i)) return;
-    std::vector<engine::Vector4> values = GetPositions();
-    Replace(values, i, newPosition);
-    Material()->SetVectorArray(CirclePositionsID(), values);
+    CopyVectorArray(*Material(), CirclePositionsID(), _positionsCopy);
+    Replace(_positionsCopy, i, newPosition);
+    Material()->SetVectorArray(CirclePositionsID(), _positionsCopy);
 }
 
 void ShaderController::AdjustSize(int i, engine::Vector4 newSize) {

@@ -72,6 +72,7 @@ private:
     void AdjustShapeType(int i, int shapeType);
 
     std::unique_ptr<engine::Material> instance;
+    std::vector<engine::Vector4> _positionsCopy;  // MoveShape's working copy, kept between calls
 };
 
 }  // namespace Tintwell::Core

@@ -498,7 +498,7 @@ TEST_F(Board, BrokenBoardsAreReportedAndKeepRunning) {
     }
 }
 
-TEST_F(Board, FramesBetweenTouchesAllocateNothing) {
+TEST_F(Board, IdleAndDraggingFramesAllocateNothing) {
     json shapes = json::array();
     for (int i = 0; i < 13; ++i)
         shapes.push_back(Shape(i % 2 ? "Circle" : "Triangle", {-2 + 0.3f * i, 0, 0, 0}, {1, 0},
@@ -514,7 +514,16 @@ TEST_F(Board, FramesBetweenTouchesAllocateNothing) {
     Frame();
     const long before = testsupport::AllocationCounter::count;
     for (int i = 0; i < 30; ++i) Frame();
-    EXPECT_EQ(testsupport::AllocationCounter::count - before, 0);
+    EXPECT_EQ(testsupport::AllocationCounter::count - before, 0) << "idle";
+
+    // Holding a shape writes its slot every frame, into storage kept from the frame before.
+    Down(0.7f, 0.5f);
+    ASSERT_STREQ(Controller()->BehaviourName(), "HandleDraggableMovement");
+    MoveTo(1.2f, 1);
+    const long held = testsupport::AllocationCounter::count;
+    for (int i = 0; i < 30; ++i) MoveTo(1.2f + 0.05f * i, 1 - 0.03f * i);
+    EXPECT_EQ(testsupport::AllocationCounter::count - held, 0) << "dragging";
+    Up(2, 0);
 }
 
 }  // namespace
