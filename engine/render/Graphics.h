@@ -39,8 +39,8 @@ public:
     static void AddOverlayPass(OverlayPass pass, int order = 0);
     static void RemoveOverlayPass(OverlayPass pass);
 
-    // Immediate drawing, for overlay passes and tools. Valid only while RenderFrame runs (and
-    // in tests between BeginTestFrame and EndTestFrame).
+    // Immediate drawing, for overlay passes and tools. Valid only while RenderFrame runs, that
+    // is from inside an overlay pass.
     static void SetViewProjection(const Matrix4& view, const Matrix4& projection);
     static void DrawMesh(const Mesh& mesh, const Material& material, const Matrix4& objectToWorld);
     static void SetScissor(const PixelRect* rect);

@@ -1,0 +1,157 @@
+// What ends up on top, and how textures land on screen, with real GL: scenes built in code under
+// the board camera, one pixel read back per case.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+#include "tests/render/RenderFixture.h"
+
+namespace rendertest {
+namespace {
+
+using engine::Color;
+using engine::Material;
+
+class DrawTest : public GlTest {
+protected:
+    // A 64x64 surface seen by an orthographic camera 10 above the board, half height 1: a quad
+    // of scale 2 at the origin fills it.
+    void SetUpScene() {
+        Open(64, 64);
+        engine::Runtime::AddScene(std::make_unique<engine::Scene>("draw_test"));
+        engine::GameObject* cam = engine::GameObject::Create("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->transform()->SetPosition({0, 10, 0});
+        cam->transform()->SetEulerAngles({90, 0, 0});
+        auto* c = cam->AddComponent<engine::Camera>();
+        c->orthographicSize = 1;
+        c->backgroundColor = Color::Black();
+    }
+    // A flat quad on the board at height y, covering the whole view.
+    engine::MeshRenderer* Quad(Material* m, float y, int sortingOrder = 0) {
+        engine::GameObject* go = engine::GameObject::Create("Quad");
+        go->transform()->SetPosition({0, y, 0});
+        go->transform()->SetEulerAngles({90, 0, 0});
+        go->transform()->SetLocalScale({2, 2, 1});
+        go->AddComponent<engine::MeshFilter>()->mesh = &quad;
+        auto* r = go->AddComponent<engine::MeshRenderer>();
+        r->SetSharedMaterial(m);
+        r->sortingOrder = sortingOrder;
+        return r;
+    }
+    // A rounded-rectangle sprite material of one colour (alpha-blended, transparent queue).
+    Material* Paint(Color c, int queue = -1) {
+        auto m = std::make_unique<Material>(engine::Shader::Find("shaders/sdf_rounded_rect.glsl"));
+        m->SetColor("_Color", c);
+        m->SetFloat("_Radius", 0.0f);
+        m->SetRenderQueue(queue);
+        materials.push_back(std::move(m));
+        return materials.back().get();
+    }
+    // The frame's pixel at (x, y) from the top left.
+    Color Pixel(int x, int y) {
+        engine::LoopOptions lo;
+        lo.frames = 1;
+        lo.fixedDt = 1.0f / 60.0f;
+        engine::MainLoop loop(*platform, lo);
+        while (loop.Step()) {
+        }
+        engine::Image img;
+        EXPECT_TRUE(platform->renderBackend()->ReadPixels(&img.width, &img.height, img.rgba));
+        const size_t i = (static_cast<size_t>(y) * 64 + static_cast<size_t>(x)) * 4;
+        return {img.rgba[i] / 255.0f, img.rgba[i + 1] / 255.0f, img.rgba[i + 2] / 255.0f, 1};
+    }
+    engine::Mesh quad = engine::Mesh::Quad();
+    std::vector<std::unique_ptr<Material>> materials;
+};
+
+void ExpectColour(Color got, Color want, const std::string& what) {
+    EXPECT_NEAR(got.r, want.r, 2.0f / 255) << what;
+    EXPECT_NEAR(got.g, want.g, 2.0f / 255) << what;
+    EXPECT_NEAR(got.b, want.b, 2.0f / 255) << what;
+}
+
+TEST_F(DrawTest, QueueThenSortingOrderThenDistanceDecideWhatIsOnTop) {
+    const Color red{1, 0, 0, 1}, green{0, 1, 0, 1};
+    struct Case {
+        const char* what;
+        float redY, greenY;
+        int redOrder, greenOrder;
+        int redQueue, greenQueue;
+        Color top;
+    };
+    const Case cases[] = {
+        {"same order: the nearer one is drawn last", 0.5f, 0.0f, 0, 0, -1, -1, red},
+        {"same order, the other way round", 0.0f, 0.5f, 0, 0, -1, -1, green},
+        {"a higher sorting order wins though it lies further", 0.5f, 0.0f, 0, 1, -1, -1, green},
+        {"a later queue wins over sorting order and distance", 0.0f, 0.5f, 5, 0, 4000, -1, red},
+    };
+    for (const Case& c : cases) {
+        SetUpScene();
+        // Created green first so creation order never decides by accident.
+        Quad(Paint(green, c.greenQueue), c.greenY, c.greenOrder);
+        Quad(Paint(red, c.redQueue), c.redY, c.redOrder);
+        ExpectColour(Pixel(32, 32), c.top, c.what);
+        TearDown();
+    }
+}
+
+TEST_F(DrawTest, SeeThroughPaintBlendsOverWhatLiesBehind) {
+    SetUpScene();
+    Quad(Paint({1, 0, 0, 1}), 0.0f);
+    Quad(Paint({0, 0, 1, 0.25f}), 0.5f);
+    ExpectColour(Pixel(32, 32), {0.75f, 0, 0.25f, 1}, "a quarter of blue over red");
+}
+
+// Texture rows go up in stored order (v = 0 is the image's top row); with v flipped for the
+// screen, an image appears upright, each texel where the file has it.
+TEST_F(DrawTest, TexturesLandUprightAndPointFilteringKeepsTexelsApart) {
+    SetUpScene();
+    const std::unique_ptr<engine::Shader> shader = engine::Shader::FromSource(
+        "shaders/texture_test.glsl",
+        "uniform sampler2D _MainTex;  // default: white\n"
+        "#ifdef VERTEX\nout vec2 vUV;\n"
+        "void main() { vUV = tw_UV; gl_Position = tw_MatrixMVP * vec4(tw_Position, 1.0); }\n"
+        "#endif\n#ifdef FRAGMENT\nin vec2 vUV;\nout vec4 fragColor;\n"
+        "void main() { fragColor = texture(_MainTex, vec2(vUV.x, 1.0 - vUV.y)); }\n#endif\n");
+    // 2x2, top row first: red, green / blue, white.
+    const uint8_t px[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    engine::Texture tex;
+    ASSERT_TRUE(tex.SetPixels(2, 2, px, sizeof px));
+    tex.filterMode = engine::FilterMode::Point;
+    Material m(shader.get());
+    m.SetTexture("_MainTex", &tex);
+    Quad(&m, 0);
+    struct Case {
+        int x, y;
+        Color want;
+        const char* what;
+    };
+    const Case cases[] = {{8, 8, {1, 0, 0, 1}, "top left"},
+                          {56, 8, {0, 1, 0, 1}, "top right"},
+                          {8, 56, {0, 0, 1, 1}, "bottom left"},
+                          {56, 56, {1, 1, 1, 1}, "bottom right"},
+                          {33, 31, {0, 1, 0, 1}, "just right of and above the middle: no blend"}};
+    for (const Case& c : cases) ExpectColour(Pixel(c.x, c.y), c.want, c.what);
+
+    // Bilinear: the middle of the picture is a blend of all four.
+    tex.filterMode = engine::FilterMode::Bilinear;
+    tex.Apply();
+    const Color mid = Pixel(32, 32);
+    EXPECT_GT(mid.r, 0.2f);
+    EXPECT_GT(mid.g, 0.2f);
+    EXPECT_GT(mid.b, 0.2f);
+    EXPECT_LT(mid.r, 0.8f);
+}
+
+}  // namespace
+}  // namespace rendertest
