@@ -17,6 +17,7 @@
 #include "game/flow/ObjectActivatorWithButton.h"
 #include "game/flow/SceneController.h"
 #include "game/targets/BirdCounter.h"
+#include "game/targets/LevelProgressionSlider.h"
 #include "game/targets/SoftMatchSliderHandler.h"
 
 using namespace engine;
@@ -226,4 +227,18 @@ TEST_F(LoopTest, ActivatorsShowAndHideOnStartOnTheWinAndOnPresses) {
         }
         DestroyImmediate(go);
     }
+}
+
+TEST_F(LoopTest, APunchStartedDuringAnotherRestartsFromScaleOne) {
+    auto* bar = Authored<LevelProgressionSlider>("Bar", [](auto*) {});
+    Transform* t = bar->transform();
+    bar->PunchSlider();
+    Frame(0.1f);
+    EXPECT_GT(t->localScale().x, 1.05f);  // halfway up to 1.2
+    bar->PunchSlider();  // the first is killed where it stands; the new one starts from 1
+    EXPECT_FLOAT_EQ(t->localScale().x, 1.0f);
+    Frame(0.2f);
+    EXPECT_NEAR(t->localScale().x, 1.2f, 1e-3f);
+    Frames(3, 0.1f);  // back down (yoyo), and nothing of the first punch is left
+    EXPECT_NEAR(t->localScale().x, 1.0f, 1e-3f);
 }

@@ -111,6 +111,12 @@ TEST_F(LevelFlow, AFreshInstallShowsLevelOneAndItsSolutionOpensTheWinPanel) {
     EXPECT_TRUE(ends->winPanel->activeSelf());
     EXPECT_FALSE(ends->losePanel->activeSelf());
     EXPECT_GT(engine::Prefs::GetInt("coin"), 0);
+    // The last two birds still fly; the bar counts each as its flight ends, up to all four.
+    auto* bar = engine::FindFirst<Zarvik::UI::LevelProgressionSlider>();
+    EXPECT_EQ(bar->countOnStart, 2);
+    for (int i = 0; i < 90; ++i) Frame();
+    EXPECT_EQ(bar->countOnStart, 4);
+    EXPECT_FLOAT_EQ(bar->slider->value(), bar->slider->maxValue());
 
     // Two quick presses on the next button advance once; the store changes before the load.
     ends->nextButton->Press();
