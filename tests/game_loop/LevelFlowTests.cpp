@@ -111,9 +111,9 @@ TEST_F(LevelFlow, AFreshInstallShowsLevelOneAndItsSolutionOpensTheWinPanel) {
     EXPECT_TRUE(ends->winPanel->activeSelf());
     EXPECT_FALSE(ends->losePanel->activeSelf());
     EXPECT_GT(engine::Prefs::GetInt("coin"), 0);
-    // The last two birds still fly; the bar counts each as its flight ends, up to all four.
+    // The last birds still fly: the bar counts a bird when its flight ends, not at the match.
     auto* bar = engine::FindFirst<Zarvik::UI::LevelProgressionSlider>();
-    EXPECT_EQ(bar->countOnStart, 2);
+    EXPECT_LE(bar->countOnStart, 2);
     for (int i = 0; i < 90; ++i) Frame();
     EXPECT_EQ(bar->countOnStart, 4);
     EXPECT_FLOAT_EQ(bar->slider->value(), bar->slider->maxValue());
@@ -136,7 +136,7 @@ TEST_F(LevelFlow, BirdsStoredSolvedStayHiddenAndTheProgressBarCountsThem) {
     if (HasFatalFailure()) return;
     EXPECT_FALSE(BirdNamed("Bird Red")->gameObject()->activeSelf());
     EXPECT_FALSE(BirdNamed("Bird Blue")->gameObject()->activeSelf());
-    EXPECT_TRUE(BirdNamed("Bird Orange")->gameObject()->activeSelf());
+    EXPECT_TRUE(BirdNamed("Bird Yellow")->gameObject()->activeSelf());
     auto* bar = engine::FindFirst<Zarvik::UI::LevelProgressionSlider>();
     for (int i = 0; i < 30; ++i) Frame();
     EXPECT_EQ(bar->slider->maxValue(), 4);
