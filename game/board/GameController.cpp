@@ -156,7 +156,9 @@ void GameController::CheckSoftMatches() {
         const std::vector<Bird*> batch = currentSoftMatchedBirds;
         GainMoney(batch);
         for (Bird* bird : batch) {
-            _birdsInScene.erase(std::find(_birdsInScene.begin(), _birdsInScene.end(), bird));
+            if (auto it = std::find(_birdsInScene.begin(), _birdsInScene.end(), bird);
+                it != _birdsInScene.end())
+                _birdsInScene.erase(it);
             bird->Match();
             bird->DestroyRainbows();
             ResetSoftMatchCounter();
