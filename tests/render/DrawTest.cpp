@@ -153,5 +153,28 @@ TEST_F(DrawTest, TexturesLandUprightAndPointFilteringKeepsTexelsApart) {
     EXPECT_LT(mid.r, 0.8f);
 }
 
+// Array properties reach the shader element by element, int arrays included, and elements never
+// set read the declared default.
+TEST_F(DrawTest, ArrayPropertiesReachTheShaderElementByElement) {
+    SetUpScene();
+    const std::unique_ptr<engine::Shader> shader = engine::Shader::FromSource(
+        "shaders/array_test.glsl",
+        "uniform int _Kinds[4];     // default: 5\n"
+        "uniform vec4 _Tints[4];    // default: 0 0 1 1\n"
+        "#ifdef VERTEX\nvoid main() { gl_Position = tw_MatrixMVP * vec4(tw_Position, 1.0); }\n"
+        "#endif\n#ifdef FRAGMENT\nout vec4 fragColor;\n"
+        "void main() {\n"
+        "    bool kinds = _Kinds[0] == 1 && _Kinds[1] == -2 && _Kinds[2] == 7 && _Kinds[3] == 5;\n"
+        "    fragColor = kinds ? vec4(_Tints[1].rgb, 1.0) + vec4(_Tints[3].rgb, 0.0) * 0.5\n"
+        "                      : vec4(1.0, 0.0, 1.0, 1.0);\n"
+        "}\n#endif\n");
+    Material m(shader.get());
+    m.SetFloatArray(engine::Shader::PropertyToID("_Kinds"), {1, -2, 7});  // the 4th: default
+    m.SetVectorArray(engine::Shader::PropertyToID("_Tints"), {{0, 0, 0, 1}, {0.5f, 0.25f, 0, 1}});
+    Quad(&m, 0);
+    // Tint 1 as set, tint 3 never set: its default blue at half strength on top.
+    ExpectColour(Pixel(32, 32), {0.5f, 0.25f, 0.5f, 1}, "every element as set or defaulted");
+}
+
 }  // namespace
 }  // namespace rendertest

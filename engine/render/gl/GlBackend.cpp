@@ -490,6 +490,7 @@ private:
                         u.defaults[static_cast<size_t>(e) * u.components + k] =
                             prop->defaultValue[k];
                 _uniformScratch.resize(std::max(_uniformScratch.size(), u.defaults.size()));
+                _intScratch.resize(std::max(_intScratch.size(), u.defaults.size()));
             }
             p.uniforms.push_back(std::move(u));
         }
@@ -540,12 +541,15 @@ private:
                     for (GLint e = 0; e < u.count; ++e) {
                         const float f = src[e];
                         // Clamp: a float outside int range has no int value.
-                        const GLint iv = f != f                ? 0
-                                         : f <= -2147483648.0f ? INT32_MIN
-                                         : f >= 2147483647.0f  ? INT32_MAX
-                                                               : static_cast<GLint>(f);
-                        glUniform1i(u.location + e, iv);
+                        _intScratch[static_cast<size_t>(e)] = f != f                ? 0
+                                                              : f <= -2147483648.0f ? INT32_MIN
+                                                              : f >= 2147483647.0f
+                                                                  ? INT32_MAX
+                                                                  : static_cast<GLint>(f);
                     }
+                    // One call from the array's own location: GLES does not promise that
+                    // the elements' locations follow each other.
+                    glUniform1iv(u.location, u.count, _intScratch.data());
                     break;
                 default:
                     break;  // a type the shader parser does not offer as a property
@@ -591,6 +595,7 @@ private:
     std::vector<uint32_t> _released;
     std::vector<float> _vertexScratch;
     std::vector<float> _uniformScratch;
+    std::vector<GLint> _intScratch;
     GLuint _boundProgram = 0;
     Matrix4 _viewProjection;
     GLint _maxUnits = 16;
