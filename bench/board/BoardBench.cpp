@@ -38,16 +38,20 @@ namespace {
 const char* const Palette[] = {"Red", "Yellow", "Blue", "White", "Black"};
 const char* const Kinds[] = {"Circle", "Rectangle", "Triangle"};
 
-// 13 shapes spread over the board and 20 birds on a 4 x 5 grid with two- and three-colour
-// recipes. Shapes lie over some birds and beside others, so the test runs its foreign-colour
-// scans and its coverage tests as in play.
+// 20 birds on a 4 x 5 grid and 13 shapes, shape i lying over bird i: every third bird asks for
+// just the colour over it (and is met unless a neighbour spoils it), the others for two or three
+// colours, so the test runs its foreign-colour scans and its coverage tests as in play.
+engine::Vector3 BirdAt(int b) {
+    return {-1.8f + 1.2f * static_cast<float>(b % 4), 0.05f,
+            -3.2f + 1.6f * static_cast<float>(b / 4)};
+}
+
 std::string LevelJson() {
     json shapes = json::array();
     for (int i = 0; i < 13; ++i) {
-        const float x = -2.0f + static_cast<float>((i * 7) % 5);
-        const float z = -3.6f + 0.6f * static_cast<float>(i);
-        const json size = i % 3 == 1 ? json{0.9, 0.7} : i % 3 == 2 ? json{2.2, 0} : json{0.9, 0};
-        shapes.push_back({{"Position", {x, 0, z, 0}},
+        const engine::Vector3 at = BirdAt(i);
+        const json size = i % 3 == 1 ? json{0.55, 0.55} : i % 3 == 2 ? json{2.0, 0} : json{0.6, 0};
+        shapes.push_back({{"Position", {at.x, 0, at.z, 0}},
                           {"Size", size},
                           {"ColorData", std::string("assets/colors/") + Palette[i % 5] + ".json"},
                           {"shapeType", Kinds[i % 3]}});
@@ -80,17 +84,15 @@ std::string LevelJson() {
     for (int b = 0; b < 20; ++b) {
         const int id = 10 + b;
         json recipe = json::array();
-        for (int k = 0; k < 2 + b % 2; ++k)
+        const int colours = b % 3 == 0 ? 1 : 2 + b % 2;
+        for (int k = 0; k < colours; ++k)
             recipe.push_back(std::string("assets/colors/") + Palette[(b + 2 * k) % 5] + ".json");
+        const engine::Vector3 at = BirdAt(b);
         objects.push_back(
             {{"id", id},
              {"name", "Bird" + std::to_string(b)},
              {"layer", "Bird"},
-             {"transform",
-              {{"position",
-                {-1.8f + 1.2f * static_cast<float>(b % 4), 0.05f,
-                 -3.2f + 1.6f * static_cast<float>(b / 4)}},
-               {"scale", {1.1, 1, 1.1}}}},
+             {"transform", {{"position", {at.x, at.y, at.z}}, {"scale", {1.1, 1, 1.1}}}},
              {"components",
               {{{"type", "MeshFilter"}, {"mesh", "assets/meshes/BoardQuad.json"}},
                {{"type", "MeshRenderer"}, {"material", "assets/materials/BirdBody.json"}},
