@@ -1,6 +1,7 @@
-// What the headers of Debian's Emscripten lack next to a desktop toolchain (library pieces of C++20,
-// a macro of the desktop OpenAL headers), force-included into
-// the web build only (scripts/web-build). Each is defined only where the toolchain has none.
+// What the headers of Debian's Emscripten lack next to a desktop toolchain: library pieces of
+// C++20 and a macro of the desktop OpenAL headers. scripts/web-build force-includes this file
+// into every source of the web build only; each piece is defined only where the toolchain has
+// none.
 #pragma once
 
 #include <version>
