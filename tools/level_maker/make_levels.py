@@ -314,14 +314,21 @@ def hud(ids, channels):
         lambda me: [{"type": "LevelProgressionSlider", "slider": ref(me, "Slider"),
                      "onBirdCountChange": channels["birds"], "sliderMoveDuration": 0.3}],
         depth=9)
-    objects.append(ui_obj(ids.take(), "Coin Icon", canvas,
+    coin_icon = ids.take()
+    objects.append(ui_obj(coin_icon, "Coin Icon", canvas,
                           rect((1, 1), (1, 1), (-250, -85), (64, 64)),
                           [image(GOLD, "Circle", False)]))
     coins = ids.take()
+    # The label counts to every new balance; its pool of coin images is there for a burst
+    # flying to the icon, which authored events may start.
     objects.append(ui_obj(coins, "Coin Label", canvas,
                           rect((1, 1), (1, 1), (-200, -85), (170, 80), pivot=(0, 0.5)),
                           [label("0", 56, INK, "MiddleLeft"),
-                           {"type": "CoinTween", "coinText": ref(coins, "Text")}]))
+                           {"type": "CoinTween", "coinText": ref(coins, "Text"),
+                            "coinPrefab": "ui/Coin.json",
+                            "targetPos": ref(coin_icon, "RectTransform"), "maxCoins": 8,
+                            "minAnimDuration": 0.5, "maxAnimDuration": 0.9,
+                            "easeType": "InOutQuad", "maxSpread": 80}]))
 
     # Under the board: the soft-match bar.
     objects.append(ui_obj(ids.take(), "Bottom Bar", canvas,
