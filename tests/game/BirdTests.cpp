@@ -129,6 +129,17 @@ TEST_F(Birds, EveryRainbowCoveringTheBirdIsListedAndAGoneOneIsForgotten) {
     EXPECT_TRUE(bird->currentMatchRainbows.empty());
 }
 
+TEST_F(Birds, ABirdAskedBeforeItsFirstFrameStillTestsItsRing) {
+    // Without its ring a bird would count every shape of its colours as covering it and no
+    // foreign shape as touching it; it takes its ring from where it stands instead.
+    Load(Scene(json::array({Shape("Circle", {3, 0, 3, 0}, {0.5f, 0}, "Red")}),
+               json::array({BirdObject(10, 0, 0, {"Red"})})));
+    Bird* bird = engine::FindFirst<Bird>();
+    EXPECT_FALSE(bird->GetColorMatchResult());
+    ASSERT_EQ(bird->ControlPoints().size(), 12u);
+    EXPECT_NEAR(bird->ControlPoints()[0].x, 0.5f, 1e-6f);
+}
+
 // ---- the recipe's colour -----------------------------------------------------------------
 
 Color Mixed(std::vector<ColorData*> recipe, Color additive = {}) {
