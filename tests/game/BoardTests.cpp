@@ -230,10 +230,8 @@ TEST_F(Board, APressOverTheInterfaceNeverPicksTheShapeBeneath) {
 }
 
 TEST_F(Board, TrianglesArePickedOverTheDrawnTriangleOnly) {
-    // Side 2 at the origin: apex (0, 1.155), base corners (+-1, -0.577).
-    Load(Scene(json::array({Shape("Triangle", {0, 0, 0, 0}, {2, 0}, "Red")})));
-    Frame();
-    GameController* gc = Controller();
+    // Side 2 at the origin: apex (0, 1.155), base corners (+-1, -0.577). A negative side draws
+    // the same triangle, so it must pick the same points.
     struct Case {
         Vector2 at;
         bool picked;
@@ -242,12 +240,17 @@ TEST_F(Board, TrianglesArePickedOverTheDrawnTriangleOnly) {
         {{0, 1.05f}, true}, {{-0.85f, -0.5f}, true}, {{0.85f, -0.5f}, true}, {{0, -0.5f}, true},
         {{0, 1.3f}, false}, {{0, -0.7f}, false},     {{-0.8f, 0.4f}, false}, {{0.8f, 0.4f}, false},
     };
-    for (const Case& c : cases) {
-        Down(c.at.x, c.at.y);
-        const bool picked = std::string(gc->BehaviourName()) == "HandleDraggableMovement";
-        EXPECT_EQ(picked, c.picked) << c.at.x << ", " << c.at.y;
-        Up(c.at.x, c.at.y);
+    for (float side : {2.0f, -2.0f}) {
+        Load(Scene(json::array({Shape("Triangle", {0, 0, 0, 0}, {side, 0}, "Red")})));
         Frame();
+        GameController* gc = Controller();
+        for (const Case& c : cases) {
+            Down(c.at.x, c.at.y);
+            const bool picked = std::string(gc->BehaviourName()) == "HandleDraggableMovement";
+            EXPECT_EQ(picked, c.picked) << "side " << side << " at " << c.at.x << ", " << c.at.y;
+            Up(c.at.x, c.at.y);
+            Frame();
+        }
     }
 }
 
