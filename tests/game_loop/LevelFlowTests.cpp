@@ -19,9 +19,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Slider.h"
@@ -36,6 +38,7 @@
 #include "game/targets/Bird.h"
 #include "game/targets/BirdCounter.h"
 #include "game/targets/LevelProgressionSlider.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace Tintwell::Core;
 using Zarvik::Managers::GameManager;
@@ -158,6 +161,35 @@ TEST_F(LevelFlow, RetryClearsTheStoredBirdsAndReloadsTheLevelWhole) {
         EXPECT_TRUE(b->gameObject()->activeSelf()) << b->gameObject()->name();
     EXPECT_EQ(engine::FindFirst<GameController>()->BirdsInScene().size(), 4u);
     EXPECT_EQ(engine::Prefs::GetInt("levelKey", 0), 0);  // a retry stores no level change
+}
+
+TEST_F(LevelFlow, SteadyPlayOfALevelAllocatesNothing) {
+    Boot();
+    if (HasFatalFailure()) return;
+    const auto screen = [](float x, float z) {
+        const engine::Vector3 p = engine::Camera::main()->WorldToScreenPoint({x, 0, z});
+        return engine::Vector2{p.x, p.y};
+    };
+    // Idle: birds sway, the HUD redraws. Then a shape held and moved under the finger.
+    for (int i = 0; i < 60; ++i) Frame();
+    long before = testsupport::AllocationCounter::count;
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_EQ(testsupport::AllocationCounter::count, before) << "idle";
+
+    engine::Input::QueueTouch(engine::Input::RawKind::Down, 0, screen(-0.75f, 3.0f));
+    for (int i = 0; i < 5; ++i) {
+        engine::Input::QueueTouch(engine::Input::RawKind::Move, 0,
+                                  screen(-0.75f, 3.0f - 0.05f * static_cast<float>(i)));
+        Frame();
+    }
+    ASSERT_STREQ(engine::FindFirst<GameController>()->BehaviourName(), "HandleDraggableMovement");
+    before = testsupport::AllocationCounter::count;
+    for (int i = 0; i < 60; ++i) {
+        engine::Input::QueueTouch(engine::Input::RawKind::Move, 0,
+                                  screen(-0.75f + 0.01f * static_cast<float>(i % 30), 2.5f));
+        Frame();
+    }
+    EXPECT_EQ(testsupport::AllocationCounter::count, before) << "dragging";
 }
 
 }  // namespace
