@@ -28,6 +28,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
+#include "game/board/GameController.h"
 #include "game/flow/SceneController.h"
 
 namespace {
@@ -120,6 +121,25 @@ void BotPlaysEveryLevel(benchmark::State& state) {
     engine::Statics::ResetAll();
 }
 BENCHMARK(BotPlaysEveryLevel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// One match evaluation after a drop on the largest shipped level (its birds against every
+// shape slot), with nothing met: the common case of a drop.
+void EvaluateAfterADrop(benchmark::State& state) {
+    Register();
+    const int count = engine::SceneManager::sceneCountInBuildSettings();
+    engine::SceneManager::LoadScene(count - 1);
+    engine::Engine::RunFrame(1.0f / 60.0f);
+    auto* controller = engine::FindFirst<Tintwell::Core::GameController>();
+    if (!controller) {
+        state.SkipWithError("the last level has no board controller");
+        return;
+    }
+    for (auto _ : state) controller->CheckSoftMatches();
+    state.counters["birds"] = static_cast<double>(controller->BirdsInScene().size());
+    state.counters["shapes"] = static_cast<double>(controller->Shapes().size());
+    engine::Statics::ResetAll();
+}
+BENCHMARK(EvaluateAfterADrop)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
