@@ -56,9 +56,11 @@ try {
   if (!started) throw new Error('the game did not start');
 
   const f0 = await page.evaluate(() => window.tintwell.frames());
-  await page.waitForTimeout(500);
+  // Waits for the next frame rather than a fixed time: a loaded machine draws slowly but must draw.
+  const more = await page.waitForFunction(n => window.tintwell.frames() > n, f0, { timeout: 30000 })
+    .then(() => true, () => false);
   const f1 = await page.evaluate(() => window.tintwell.frames());
-  check(f1 > f0, 'frames keep coming', `${f0} -> ${f1}`);
+  check(more && f1 > f0, 'frames keep coming', `${f0} -> ${f1}`);
 
   const size = () => page.evaluate(() => {
     const c = document.getElementById('canvas');
@@ -74,7 +76,7 @@ try {
     began: window.tintwell.touchesBegan(), count: window.tintwell.touchCount(),
     pointer: window.tintwell.pointer(),
   }));
-  const until = (pred) => page.waitForFunction(pred, null, { timeout: 5000 }).then(() => true, () => false);
+  const until = (pred) => page.waitForFunction(pred, null, { timeout: 30000 }).then(() => true, () => false);
   const before = await state();
   await touch('touchStart', [{ x: 100, y: 200, id: 1 }]);
   check(await until(() => window.tintwell.touchCount() === 1), 'a finger down is one touch');
