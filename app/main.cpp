@@ -17,6 +17,7 @@
 #include "engine/camera_rig/CameraBrain.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputScript.h"
@@ -50,6 +51,9 @@ void ShutDown() {
     std::vector<engine::Scene*> scenes;
     for (const auto& s : engine::Runtime::LoadedScenes()) scenes.push_back(s.get());
     for (engine::Scene* s : scenes) engine::Runtime::UnloadScene(s);
+    // Routines whose host survived every unload (a one-shot sound's fade, say) end here, so
+    // their frames are freed before the services they use go away.
+    engine::Routines::Reset();
     if (g_run.platform) g_run.platform->Close();
     engine::Audio::Close();
     engine::Prefs::Close();

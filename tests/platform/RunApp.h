@@ -29,8 +29,15 @@ inline RunResult RunTintwell(const std::vector<std::string>& args, const std::st
                      ("tw_app_out_" + std::to_string(::getpid()) + ".txt");
     std::string cmd = env.empty() ? "" : env + " ";
     cmd += Quote(TW_TINTWELL_EXE);
-    for (const auto& a : args) cmd += " " + Quote(a);
-    cmd += " > " + Quote(out.string()) + " 2>&1";
+    // Appended piece by piece: GCC 12's -Wrestrict misfires on `cmd += " " + Quote(a)` in
+    // optimised builds.
+    for (const auto& a : args) {
+        cmd += ' ';
+        cmd += Quote(a);
+    }
+    cmd += " > ";
+    cmd += Quote(out.string());
+    cmd += " 2>&1";
     const int raw = std::system(cmd.c_str());
     RunResult r;
     if (raw != -1 && WIFEXITED(raw)) r.status = WEXITSTATUS(raw);
