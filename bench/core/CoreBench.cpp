@@ -34,8 +34,9 @@ void FrameLoop(benchmark::State& state) {
     Engine::RunFrame(0.016f);  // runs every Start once
     for (auto _ : state) Engine::RunFrame(0.016f);
     // Counts every listed component: Transforms are components too but have no update slot.
-    state.counters["ns_per_component"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["listed"] = Runtime::UpdateListSize();
     Statics::ResetAll();
 }
