@@ -8,8 +8,6 @@
 namespace pigment {
 namespace {
 
-constexpr int N = PigmentCount;
-
 // Darkest reflectance the inverse is asked for; black itself would need infinite K/S.
 constexpr double MinReflectance = 1e-6;
 

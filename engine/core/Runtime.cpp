@@ -414,8 +414,8 @@ void Runtime::UnloadScene(Scene* scene) {
         go->_destroyed = true;
         go->_life->alive = false;
     }
-    auto dropScene = [scene](auto& q) {
-        q.erase(std::remove_if(q.begin(), q.end(), [scene](auto* p) { return p->_destroyed; }),
+    auto dropScene = [](auto& q) {
+        q.erase(std::remove_if(q.begin(), q.end(), [](auto* p) { return p->_destroyed; }),
                 q.end());
     };
     dropScene(s.destroyQueue);

@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 // clang-format off
 EM_JS(char*, tw_navigator_language, (), {
-    var lang = (typeof navigator !== 'undefined' && navigator.language) ? navigator.language : '';
+    var lang = (typeof navigator !== 'undefined' && navigator.language) ? navigator.language : "";
     return stringToNewUTF8(lang);
 });
 // clang-format on
