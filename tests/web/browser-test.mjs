@@ -1,7 +1,8 @@
 // The web build end to end in headless Chromium: the page loads tintwell.js/.wasm/.data from a
 // local server, frames are drawn (the page's frame counter climbs), the drawing buffer follows
 // the canvas's CSS size times devicePixelRatio (also after a resize), and touches dispatched by
-// the browser's own input pipeline reach engine::Input with the right finger count and position.
+// the browser's own input pipeline reach engine::Input with the right finger count and position;
+// the page is installable (manifest) and starts again offline from its service worker's copy.
 //   node browser-test.mjs SITE_DIR PLAYWRIGHT_CORE_INDEX
 import http from 'node:http';
 import fs from 'node:fs';
@@ -15,6 +16,7 @@ const { chromium } = await import(pathToFileURL(path.resolve(playwrightIndex)).h
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.data': 'application/octet-stream', '.json': 'application/json', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml',
 };
 const server = http.createServer((req, res) => {
   const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -128,6 +130,23 @@ try {
           JSON.stringify(got));
   });
   check(problems.length === 0, 'no errors on the demo page', problems.join(' | '));
+
+  // Installable and playable offline: the manifest names the game, the service worker takes
+  // over, and with the network gone a reload still starts the game from the kept files.
+  const manifest = await page.evaluate(() =>
+    fetch(document.querySelector('link[rel=manifest]').href).then(r => r.json()));
+  check(manifest.name === 'Tintwell' && manifest.icons.length > 0, 'the page links its web app manifest',
+        JSON.stringify(manifest.name));
+  const worker = await page.evaluate(() => Promise.race([
+    navigator.serviceWorker.ready.then(r => !!r.active),
+    new Promise(resolve => setTimeout(() => resolve(false), 30000))]));
+  check(worker, 'the service worker is active');
+  await context.setOffline(true);
+  await page.goto(url);
+  const offline = await page.waitForFunction(() => window.tintwell.ready() && window.tintwell.frames() > 3,
+                                             null, { timeout: 90000 }).then(() => true, () => false);
+  check(offline, 'with the network gone the game still starts and draws', problems.join(' | '));
+  await context.setOffline(false);
 } catch (e) {
   check(false, 'browser session', e.message);
 } finally {
