@@ -20,6 +20,8 @@
 #include "game/flow/ObjectActivatorWithButton.h"
 #include "game/flow/RetryOnButtonClick.h"
 #include "game/flow/RetryPanel.h"
+#include "game/settings/HapticToggler.h"
+#include "game/settings/VolumeSliderPresenter.h"
 #include "game/targets/BirdAnimator.h"
 #include "game/targets/BirdCounter.h"
 #include "game/targets/LevelProgressionSlider.h"
@@ -66,4 +68,8 @@ void RegisterGameTypes() {
     Registry::AddComponent<Zarvik::UI::ObjectActivatorOnStart>("ObjectActivatorOnStart");
     Registry::AddComponent<Zarvik::UI::ObjectActivatorOnSuccess>("ObjectActivatorOnSuccess");
     Registry::AddComponent<Zarvik::UI::ObjectActivatorWithButton>("ObjectActivatorWithButton");
+
+    // ---- Settings panel ----
+    Registry::AddComponent<Zarvik::UI::HapticToggler>("HapticToggler");
+    Registry::AddComponent<Zarvik::UI::VolumeSliderPresenter>("VolumeSliderPresenter");
 }

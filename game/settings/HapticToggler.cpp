@@ -1,0 +1,63 @@
+#include "game/settings/HapticToggler.h"
+
+#include <cstdio>
+
+#include "engine/prefs/Prefs.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/UiTweens.h"
+#include "game/flow/HapticManager.h"
+
+namespace Zarvik::UI {
+
+void HapticToggler::Awake() {
+    _toggle = gameObject()->GetComponent<engine::Toggle>();
+    if (!_toggle)
+        std::fprintf(stderr, "tintwell: HapticToggler on \"%s\" has no Toggle on its object\n",
+                     gameObject()->name().c_str());
+}
+
+void HapticToggler::OnEnable() {
+    if (_toggle) _toggle->onValueChanged.Add(this, &HapticToggler::OnToggleChanged);
+}
+
+void HapticToggler::OnDisable() {
+    if (_toggle) _toggle->onValueChanged.Remove(this, &HapticToggler::OnToggleChanged);
+}
+
+void HapticToggler::Start() {
+    LoadSetting();
+    ToggleHaptics();
+}
+
+void HapticToggler::LoadSetting() {
+    // Notifies when the stored state differs, which runs ToggleHaptics once more with the same
+    // state; the end result is the same either way.
+    if (_toggle) _toggle->SetIsOn(engine::Prefs::GetInt(HapticSetting, 1) == 1);
+}
+
+void HapticToggler::ToggleHaptics() {
+    if (!_toggle) return;
+    const bool on = _toggle->isOn();
+    Managers::HapticManager::ToggleHaptic(on);
+    MoveHandle();
+    ChangeColor(on);
+    SaveSetting(on);
+}
+
+void HapticToggler::MoveHandle() {
+    if (!handle || !_toggle) return;
+    engine::Vector3 to = handle->localPosition();
+    to.x = _toggle->isOn() ? handleOnPosition : handleOffPosition;
+    engine::Tweens::DOLocalMove(handle, to, duration);
+}
+
+void HapticToggler::ChangeColor(bool isOn) {
+    if (toggleBackgroundImage)
+        engine::DOColor(toggleBackgroundImage, isOn ? onColor : engine::Color::White(), duration);
+}
+
+void HapticToggler::SaveSetting(bool set) {
+    engine::Prefs::SetInt(HapticSetting, set ? 1 : 0);
+}
+
+}  // namespace Zarvik::UI

@@ -1,0 +1,55 @@
+// The settings panel's vibration switch: a toggle drawn as a knob sliding on a coloured track.
+// It applies the stored choice on its first frame and stores every change at once; the haptics
+// switch itself is HapticManager's.
+#pragma once
+
+#include "engine/assets/Fields.h"
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
+
+namespace Zarvik::UI {
+
+class HapticToggler : public engine::Component {
+public:
+    static constexpr const char* HapticSetting = "HapticToggleKEY";
+
+    engine::RectTransform* handle = nullptr;            // the knob
+    engine::Image* toggleBackgroundImage = nullptr;     // the track behind the knob
+    float handleOnPosition = 0;                         // knob's local x when on
+    float handleOffPosition = 0;                        // knob's local x when off
+    float duration = 0.2f;                              // seconds of the knob move and colour fade
+    engine::Color onColor = engine::Color(0, 1, 0, 1);  // track colour when on; off is white
+
+    template <class F>
+    void Fields(F& f) {
+        f("handle", handle, engine::Required);
+        f("toggleBackgroundImage", toggleBackgroundImage, engine::Required);
+        f("handleOnPosition", handleOnPosition);
+        f("handleOffPosition", handleOffPosition);
+        f("duration", duration);
+        f("onColor", onColor);
+    }
+
+    // Bound to the toggle's value-changed notification; also run on the first frame.
+    void ToggleHaptics();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+
+private:
+    void OnToggleChanged(bool) { ToggleHaptics(); }
+    void LoadSetting();
+    void SaveSetting(bool set);
+    void MoveHandle();
+    void ChangeColor(bool isOn);
+
+    engine::Toggle* _toggle = nullptr;
+};
+
+}  // namespace Zarvik::UI
