@@ -8,6 +8,8 @@
 //   r: red | green << 8 | blue << 16
 //   g: alpha | mode << 8 | clockwise << 10 | fill origin << 11 | ring thickness (11 bits) << 13
 //   b: radial fill (12 bits, 4095 = whole) | corner radius (12 bits) << 12
+//      for rings (thickness > 0), whose outer edge is always the shorter half side, the upper
+//      12 bits are instead: dash count (7 bits, 0 = solid band) | painted share (5 bits) << 7
 //   a: half width / half height
 // Radius and thickness are fractions of the shorter half side; the shape is evaluated in units
 // of that half side, and fwidth turns distances into pixels for the anti-aliased edge.
@@ -24,6 +26,7 @@ out vec2 vUV;
 flat out vec4 vColor;
 flat out vec4 vShape;  // half width, half height, corner radius, ring thickness
 flat out vec4 vFill;   // mode, radial fill, start angle, +1 counter-clockwise / -1 clockwise
+flat out vec2 vDash;   // rings: dash count (0 = solid), painted share of each dash period
 
 void main() {
     // The values are exact whole numbers; adding 0.5 before converting would round near 2^24.
@@ -37,7 +40,13 @@ void main() {
     float start = float((g >> 11) & 3u) * 1.5707963 - 1.5707963;
     float thickness = float((g >> 13) & 2047u) / 2047.0;
     float radial = float(b & 4095u) / 4095.0;
-    float radius = float((b >> 12) & 4095u) / 4095.0;
+    uint upper = (b >> 12) & 4095u;
+    float radius = float(upper) / 4095.0;
+    vDash = vec2(0.0);
+    if (thickness > 0.0) {
+        radius = 1.0;
+        vDash = vec2(float(upper & 127u), float(upper >> 7) / 31.0);
+    }
     float ratio = max(tw_Color.a, 1e-6);
     vec2 halfSize = ratio >= 1.0 ? vec2(ratio, 1.0) : vec2(1.0, 1.0 / ratio);
     vShape = vec4(halfSize, radius, thickness);
@@ -52,6 +61,7 @@ in vec2 vUV;
 flat in vec4 vColor;
 flat in vec4 vShape;
 flat in vec4 vFill;
+flat in vec2 vDash;
 out vec4 fragColor;
 
 // Positive inside the filled wedge, negative outside, roughly in the units of p near its edges.
@@ -63,6 +73,14 @@ float WedgeDistance(vec2 p, float amount, float start, float dir) {
     float r = length(p);
     if (rel <= span) return min(rel, span - rel) * r;
     return -min(rel - span, TwoPi - rel) * r;
+}
+
+// Negative on the dashes, positive in the gaps: the arc length to the nearest dash end. The
+// dashes are centred on the top and every 1/count of a turn from there; as count is whole,
+// the pattern meets itself where atan wraps.
+float DashDistance(vec2 p, float count, float painted) {
+    float t = fract((atan(p.y, p.x) - 1.5707963) / 6.2831853 * count + 0.5) - 0.5;
+    return (abs(t) - 0.5 * painted) * 6.2831853 / count * length(p);
 }
 
 void main() {
@@ -80,6 +98,7 @@ void main() {
     vec2 h = vShape.xy;
     vec2 p = vec2((vUV.x - 0.5) * 2.0 * h.x, (0.5 - vUV.y) * 2.0 * h.y);
     float d = vShape.w > 0.0 ? sdf_ring(p, vShape.z, vShape.w) : sdf_rounded_box(p, h, vShape.z);
+    if (vDash.x > 0.0) d = max(d, DashDistance(p, vDash.x, vDash.y));
     d = max(d, -WedgeDistance(p, vFill.y, vFill.z, vFill.w));
     float coverage = sdf_coverage(d, 0.0);
     vec4 c = vColor;

@@ -26,6 +26,7 @@ void Image::Populate(UiMeshWriter& out, float groupAlpha) {
     const Vector2 centre = r.center();
     const float smaller = std::min(half.x, half.y);
     float radius = 0, thickness = 0;
+    Vector2 dash{0, 0};
     switch (shape) {
         case ImageShape::Rectangle:
             break;
@@ -39,6 +40,16 @@ void Image::Populate(UiMeshWriter& out, float groupAlpha) {
             radius = smaller;
             thickness = std::clamp(ringThickness, 0.0f, smaller);
             break;
+        case ImageShape::DashedRing: {
+            radius = smaller;
+            thickness = std::isfinite(ringThickness) ? std::clamp(ringThickness, 0.0f, smaller) : 0;
+            const float ratio = std::isfinite(dashRatio) ? Clamp01(dashRatio) : 0.0f;
+            // A band without width or dashes without length paints nothing; a solid disc or
+            // ring in their place would be plainly wrong.
+            if (!(thickness > 0) || !(ratio > 0)) return;
+            if (ratio < 1) dash = {static_cast<float>(std::clamp(dashCount, 1, MaxDashes)), ratio};
+            break;
+        }
     }
 
     // The quad's extent; a linear fill cuts it, the shape's distance field stays whole.
@@ -73,7 +84,7 @@ void Image::Populate(UiMeshWriter& out, float groupAlpha) {
         // Image rows run top to bottom, so v grows downwards.
         uv[i] = {(corners[i].x - r.x) / r.width, 1.0f - (corners[i].y - r.y) / r.height};
     }
-    out.Quad(pos, local, uv, PackColor(c), shapeV, fillV, texture);
+    out.Quad(pos, local, uv, PackColor(c), shapeV, fillV, texture, dash);
 }
 
 }  // namespace ui

@@ -17,7 +17,8 @@ uint32_t PackColor(Color c) {
 }
 
 void UiMeshWriter::Quad(const Vector3 p[4], const Vector2 local[4], const Vector2 uv[4],
-                        uint32_t color, Vector4 shape, Vector4 fill, const Asset* texture) {
+                        uint32_t color, Vector4 shape, Vector4 fill, const Asset* texture,
+                        Vector2 dash) {
     auto& cmds = _batch.commands;
     if (cmds.empty() || (texture && cmds.back().texture && cmds.back().texture != texture)) {
         UiDrawCommand c;
@@ -29,7 +30,7 @@ void UiMeshWriter::Quad(const Vector3 p[4], const Vector2 local[4], const Vector
     }
     const auto base = static_cast<uint32_t>(_batch.vertices.size());
     for (int i = 0; i < 4; ++i)
-        _batch.vertices.push_back({p[i], uv[i], color, local[i], shape, fill});
+        _batch.vertices.push_back({p[i], uv[i], color, local[i], shape, fill, dash});
     for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) _batch.indices.push_back(base + k);
     cmds.back().indexCount += 6;
 }

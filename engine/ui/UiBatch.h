@@ -28,8 +28,8 @@ struct UiVertex {
     Vector2 local;     // position relative to the shape's centre, element units
     Vector4 shape;     // half width, half height, corner radius, ring thickness (0 = solid)
     Vector4 fill;      // mode, radial fill amount (>= 1: none), start angle (radians), +1 ccw/-1 cw
+    Vector2 dash;      // rings: dash count (0 = solid band), painted share of each dash period
 };
-static_assert(sizeof(UiVertex) == 64, "the GL vertex layout assumes 64-byte vertices");
 
 struct UiDrawCommand {
     const Asset* texture = nullptr;  // a Font (its atlas) or a texture asset; nullptr = none
@@ -60,7 +60,8 @@ public:
 
     // Corners in the order bottom left, top left, top right, bottom right.
     void Quad(const Vector3 position[4], const Vector2 local[4], const Vector2 uv[4],
-              uint32_t color, Vector4 shape, Vector4 fill, const Asset* texture);
+              uint32_t color, Vector4 shape, Vector4 fill, const Asset* texture,
+              Vector2 dash = {0, 0});
 
 private:
     UiBatch& _batch;

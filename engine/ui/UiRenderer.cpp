@@ -106,8 +106,18 @@ Color PackVertex(const UiVertex& v) {
     const float hx = v.shape.x, hy = v.shape.y;
     const float shorter = std::min(hx, hy);
     const bool sized = shorter > 0 && std::isfinite(hx) && std::isfinite(hy);
-    const uint32_t thickness = sized ? Quantise(v.shape.w / shorter, 2047) : 0u;
-    const uint32_t radius = sized ? Quantise(v.shape.z / shorter, 4095) : 0u;
+    // A band thinner than one step still is a band: rounding it to 0 would fill the disc.
+    const bool ring = sized && v.shape.w > 0;
+    const uint32_t thickness = ring ? std::max(Quantise(v.shape.w / shorter, 2047), 1u) : 0u;
+    // A ring's outer edge is always the shorter half side, so its radius bits carry the dashes.
+    uint32_t radius = 0;
+    if (ring) {
+        const float count = std::isfinite(v.dash.x) ? std::clamp(v.dash.x, 0.0f, 127.0f) : 0.0f;
+        const uint32_t dashes = static_cast<uint32_t>(std::lround(count));
+        radius = dashes == 0 ? 0u : dashes | (Quantise(v.dash.y, 31) << 7);
+    } else if (sized) {
+        radius = Quantise(v.shape.z / shorter, 4095);
+    }
     const uint32_t radial = Quantise(v.fill.y, 4095);
     const uint32_t r = rgba & 0xFFFFFFu;
     const uint32_t g =

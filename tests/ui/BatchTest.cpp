@@ -97,6 +97,44 @@ TEST_F(BatchTest, FillsCutTheQuadOrPassTheArc) {
     EXPECT_EQ(hits.size(), 4u);
 }
 
+// Authored dash settings become the quad's dash pattern; settings that could not draw a dashed
+// band give no quad rather than a disc or a solid ring.
+TEST_F(BatchTest, DashedRingCarriesItsDashesOrDrawsNothing) {
+    struct Case {
+        int count;
+        float ratio, thickness;
+        bool drawn;
+        Vector2 dash;
+    };
+    const Case cases[] = {
+        {16, 0.4f, 10, true, {16, 0.4f}},
+        {0, 0.5f, 10, true, {1, 0.5f}},       // at least one dash
+        {1000, 0.5f, 10, true, {127, 0.5f}},  // no more than the shader can tell
+        {16, 1.5f, 10, true, {0, 0}},         // all paint: a solid band
+        {16, 0, 10, false, {}},               // no paint
+        {16, NAN, 10, false, {}},
+        {16, 0.5f, 0, false, {}},  // no band
+        {16, 0.5f, -4, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.count << " dashes, ratio " << c.ratio << ", thickness " << c.thickness);
+        Image* r = Element(canvas->transform(), "Dashes", {0, 0}, {100, 100});
+        r->shape = ImageShape::DashedRing;
+        r->dashCount = c.count;
+        r->dashRatio = c.ratio;
+        r->ringThickness = c.thickness;
+        const UiBatch& b = Build();
+        ASSERT_EQ(b.vertices.size(), c.drawn ? 4u : 0u);
+        if (c.drawn) {
+            EXPECT_FLOAT_EQ(b.vertices[0].dash.x, c.dash.x);
+            EXPECT_FLOAT_EQ(b.vertices[0].dash.y, c.dash.y);
+            EXPECT_FLOAT_EQ(b.vertices[0].shape.w, c.thickness);
+        }
+        DestroyImmediate(r->gameObject());
+    }
+}
+
 TEST_F(BatchTest, TintGroupAlphaAndInactiveObjects) {
     Image* a = Element(canvas->transform(), "A", {0, 0}, {10, 10});
     a->color = {1, 0, 0, 1};

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -265,6 +266,53 @@ TEST_F(UiGoldenTest, PiecesShowTheirColoursWhereTheLayoutPutsThem) {
         if (c.r < 0.5f) ++inked;
     }
     EXPECT_GT(inked, 4);
+}
+
+// Round the middle of the band, a solid ring is paint everywhere; a dashed ring of eight dashes
+// (one centred on the top) is paint on the dashes and background in the gaps, and a radial fill
+// still cuts it: half of it, clockwise from the top, leaves the left-hand dashes out.
+TEST_F(UiGoldenTest, DashedRingHasGapsWhereARingHasPaint) {
+    Open(540, 960);
+    GameObject* camGo = GameObject::Create("Main Camera");
+    camGo->SetTag("MainCamera");
+    camGo->AddComponent<Camera>()->backgroundColor = Paper;
+    GameObject* cgo = GameObject::Create("Canvas");
+    cgo->AddComponent<RectTransform>();
+    Transform* root = cgo->AddComponent<Canvas>()->transform();
+    auto ringAt = [&](Vector2 pos, ImageShape shape) {
+        Image* r = Element(root, "Ring", pos, {200, 200});
+        r->shape = shape;
+        r->ringThickness = 30;
+        r->dashCount = 8;
+        r->dashRatio = 0.5f;
+        r->color = RingColour;
+        return r;
+    };
+    ringAt({-130, 200}, ImageShape::Ring);
+    ringAt({130, 200}, ImageShape::DashedRing);
+    Image* half = ringAt({0, -200}, ImageShape::DashedRing);
+    half->type = ImageType::Filled;
+    half->fillOrigin = 2;
+    half->SetFillAmount(0.5f);
+    const Pixels img = Draw();
+
+    // Degrees clockwise from the top, on the middle of the band.
+    auto on = [&](Vector2 centre, float degrees) {
+        const float a = degrees * Pi / 180, r = 100 - 15;
+        return img.At({270 + centre.x + r * std::sin(a), 480 + centre.y + r * std::cos(a)});
+    };
+    for (int k = 0; k < 8; ++k) {
+        const float dashMid = 45.0f * static_cast<float>(k), gapMid = dashMid + 22.5f;
+        const std::string at = " at " + std::to_string(static_cast<int>(dashMid)) + " degrees";
+        ExpectColourNear(on({-130, 200}, dashMid), RingColour, "ring" + at);
+        ExpectColourNear(on({-130, 200}, gapMid), RingColour, "ring, between" + at);
+        ExpectColourNear(on({130, 200}, dashMid), RingColour, "dash" + at);
+        ExpectColourNear(on({130, 200}, gapMid), Paper, "gap after the dash" + at);
+        ExpectColourNear(on({0, -200}, gapMid), Paper, "half-filled, gap after" + at);
+        if (k >= 1 && k <= 3)
+            ExpectColourNear(on({0, -200}, dashMid), RingColour, "half-filled, dash" + at);
+        if (k >= 5) ExpectColourNear(on({0, -200}, dashMid), Paper, "half-filled, cut dash" + at);
+    }
 }
 
 // A world-space canvas is drawn with the camera that sees it, after the world and before the
