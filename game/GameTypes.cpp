@@ -20,6 +20,7 @@
 #include "game/flow/ObjectActivatorWithButton.h"
 #include "game/flow/RetryOnButtonClick.h"
 #include "game/flow/RetryPanel.h"
+#include "game/settings/GenericTweenUI.h"
 #include "game/settings/HapticToggler.h"
 #include "game/settings/VolumeSliderPresenter.h"
 #include "game/targets/BirdAnimator.h"
@@ -72,4 +73,6 @@ void RegisterGameTypes() {
     // ---- Settings panel ----
     Registry::AddComponent<Zarvik::UI::HapticToggler>("HapticToggler");
     Registry::AddComponent<Zarvik::UI::VolumeSliderPresenter>("VolumeSliderPresenter");
+    Registry::AddComponent<Zarvik::UI::GenericTweenUI>("GenericTweenUI");
+    Registry::AddComponent<Zarvik::UI::TimeScaleManager>("TimeScaleManager");
 }

@@ -1,7 +1,13 @@
 // The settings panel's two controls on a real scene file, a real SQLite store and the real tween
 // stage: the vibration switch and the volume slider apply the stored choice and keep each change.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "engine/audio/Audio.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -144,4 +150,94 @@ TEST_F(Settings, VolumeSliderSetsTheMasterVolumeFromTheStoreAndStoresEachMove) {
     ASSERT_NE(reopened, nullptr);
     EXPECT_FLOAT_EQ(reopened->value(), 0.25f);
     EXPECT_FLOAT_EQ(Audio::MasterVolume(), 0.25f);
+}
+
+// ---- Decorative element tweens ----
+
+namespace {
+
+// One element on a canvas with the given GenericTweenUI fields; the scene's default time step
+// is 0.1 s and animationTime is 1 s unless a case says otherwise.
+std::string DecorationScene(const std::string& fields) {
+    return R"({"objects": [
+  {"id": 1, "name": "Canvas", "transform": {"type": "RectTransform"}, "components": [{"type": "Canvas"}]},
+  {"id": 2, "name": "Badge", "parent": 1,
+   "transform": {"type": "RectTransform", "anchoredPosition": [50, 60]},
+   "components": [{"type": "Image"}, {"type": "GenericTweenUI")" +
+           (fields.empty() ? "" : ", " + fields) + R"(}]},
+  {"id": 3, "name": "Clock", "components": [{"type": "TimeScaleManager"}]}
+]})";
+}
+
+}  // namespace
+
+TEST_F(Settings, DecorationsRunTheirAuthoredTweensTogetherUntilDestroyed) {
+    auto open = [&](const std::string& fields) -> RectTransform* {
+        TearDown();
+        SetUp();
+        Write("scenes/Settings.json", DecorationScene(fields));
+        std::string error;
+        EXPECT_TRUE(SceneManager::LoadBuildList(root.string(), &error)) << error;
+        EXPECT_TRUE(SceneManager::LoadScene(0));
+        SceneManager::ProcessPendingLoads();
+        return FindByName<RectTransform>("Badge");
+    };
+
+    // The class defaults: position on, from (0, 0) to (0, 0), once. The element jumps to the
+    // origin on its first frame and stays.
+    RectTransform* badge = open("");
+    ASSERT_NE(badge, nullptr);
+    Frame();
+    EXPECT_EQ(badge->anchoredPosition(), Vector2(0, 0));
+    Frames(15);
+    EXPECT_EQ(badge->anchoredPosition(), Vector2(0, 0));
+    EXPECT_EQ(Tweens::ActiveCount(), 0) << "a sequence without loops ends";
+
+    // An endless yoyo pulse between two scales, each way taking animationTime; position off.
+    badge = open(R"("posChange": false, "scaleChange": true, "startScale": [0.9, 0.9, 1],
+                   "endScale": [1.1, 1.1, 1], "canLoop": true, "loopCount": -1, "loopType": "Yoyo")");
+    Frame();
+    EXPECT_NEAR(badge->localScale().x, 0.9f, 1e-4f) << "the start scale applies at once";
+    EXPECT_EQ(badge->anchoredPosition(), Vector2(50, 60));
+    float highest = 0, lowest = 2;
+    for (int i = 0; i < 60; ++i) {  // six seconds: three pulses there and back
+        Frame();
+        highest = std::max(highest, badge->localScale().x);
+        lowest = std::min(lowest, badge->localScale().x);
+    }
+    EXPECT_NEAR(highest, 1.1f, 1e-3f);
+    EXPECT_NEAR(lowest, 0.9f, 1e-3f);
+    EXPECT_EQ(Tweens::ActiveCount(), 1) << "still pulsing";
+
+    // The rotation starts turned by endRot and turns back to startRot.
+    badge = open(R"("posChange": false, "rotChange": true, "endRot": [0, 0, 30])");
+    Frame();
+    EXPECT_NEAR(badge->eulerAngles().z, 30.0f, 1e-2f);
+    Frames(12);
+    EXPECT_NEAR(std::remainder(badge->eulerAngles().z, 360.0f), 0.0f, 1e-2f);
+
+    // Unscaled decorations keep moving while the game is paused; scaled ones stand still.
+    for (bool unscaled : {true, false}) {
+        SCOPED_TRACE(unscaled ? "unscaled" : "scaled");
+        badge = open(std::string(R"("endPos": [100, 0], "isIndependentFromTimeScale": )") +
+                     (unscaled ? "true" : "false"));
+        Time::timeScale = 0;
+        Frames(5);
+        const float x = badge->anchoredPosition().x;
+        if (unscaled) {
+            EXPECT_GT(x, 10.0f);
+            EXPECT_LT(x, 100.0f);
+        } else {
+            EXPECT_EQ(x, 0.0f);
+        }
+        Time::timeScale = 1;
+    }
+
+    // Destroying the element mid-animation leaves no tween behind.
+    badge = open(R"("endPos": [100, 0], "canLoop": true)");
+    Frames(3);
+    ASSERT_EQ(Tweens::ActiveCount(), 1);
+    engine::Destroy(badge->gameObject());
+    Frame();
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
