@@ -421,8 +421,11 @@ def bird(ids, index, b):
                               fillMethod="Radial360", fillOrigin=2, fillAmount=1)]},
         {"id": dash, "name": "Dash Outline", "parent": canvas, "layer": "Bird",
          "transform": rect((0, 0), (1, 1), (0, 0), (12, 12)),
-         "components": [image(INK, "Ring", False, ringThickness=12, imageType="Filled",
-                              fillMethod="Radial360", fillOrigin=2, fillAmount=0)]},
+         # Sixteen dashes a little longer than their gaps: about 16 by 10 pixels on the
+         # default window, so they read as dashes, not as a shimmer, on a phone.
+         "components": [image(INK, "DashedRing", False, ringThickness=12, dashCount=16,
+                              dashRatio=0.6, imageType="Filled", fillMethod="Radial360",
+                              fillOrigin=2, fillAmount=0)]},
         {"id": hint, "name": "Count Hint", "parent": canvas, "layer": "Bird",
          "transform": rect((1, 0), (1, 0), (-6, 6), (44, 44)),
          "components": [label(str(len(b["recipe"])), 30, "#8A8694")]},
