@@ -41,6 +41,10 @@ void BuildCanvasBatch(const Canvas& canvas, UiBatch& batch) {
     canvas.CollectGraphics(batch.entries);
     UiMeshWriter writer(batch);
     for (const CanvasEntry& e : batch.entries) e.graphic->Populate(writer, e.alpha);
+    // An overlay is flat on the screen: the depth an element carries (moved in z, or turned
+    // out of the screen plane) must not put it outside the screen projection's depth range.
+    if (canvas.renderMode == RenderMode::ScreenSpaceOverlay)
+        for (UiVertex& v : batch.vertices) v.position.z = 0;
 }
 
 }  // namespace engine

@@ -315,6 +315,41 @@ TEST_F(UiGoldenTest, DashedRingHasGapsWhereARingHasPaint) {
     }
 }
 
+// An overlay is flat on the screen whatever depth its elements carry: elements moved in front
+// of or behind the canvas plane, and one turned about the vertical so that it spans a range of
+// depths, all draw in full where their rectangles fall.
+TEST_F(UiGoldenTest, OverlayElementsAtAnyDepthAreDrawn) {
+    Open(540, 960);
+    GameObject* camGo = GameObject::Create("Main Camera");
+    camGo->SetTag("MainCamera");
+    camGo->AddComponent<Camera>()->backgroundColor = Paper;
+    GameObject* cgo = GameObject::Create("Canvas");
+    cgo->AddComponent<RectTransform>();
+    Transform* root = cgo->AddComponent<Canvas>()->transform();
+    struct Case {
+        Vector2 pos;
+        float z, turn;  // local depth, degrees about the vertical
+    };
+    const Case cases[] = {
+        {{0, 300}, 40, 0}, {{0, 100}, -250, 0}, {{0, -100}, 3000, 0}, {{0, -300}, 0, 70}};
+    for (const Case& c : cases) {
+        Image* img = Element(root, "Deep", c.pos, {300, 120});
+        img->color = RingColour;
+        Transform* t = img->transform();
+        t->SetLocalPosition({c.pos.x, c.pos.y, c.z});
+        t->SetLocalRotation(Quaternion::Euler({0, c.turn, 0}));
+    }
+    const Pixels img = Draw();
+    for (const Case& c : cases) {
+        // 300 wide, 103 once turned by 70 degrees: test near both ends of what is left.
+        const float reach = 150 * std::cos(c.turn * Pi / 180) - 8;
+        for (float dx : {-reach, 0.0f, reach})
+            ExpectColourNear(img.At({270 + c.pos.x + dx, 480 + c.pos.y}), RingColour,
+                             "depth " + std::to_string(c.z) + ", turned " + std::to_string(c.turn) +
+                                 ", " + std::to_string(dx));
+    }
+}
+
 // A world-space canvas is drawn with the camera that sees it, after the world and before the
 // overlays: a sign of 2x2 world units under a camera showing 20 units of height.
 TEST_F(UiGoldenTest, WorldSpaceCanvasIsDrawnThroughTheCamera) {
