@@ -27,6 +27,8 @@
 #include "engine/platform/Startup.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/RemoteSettings.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 #include "game/flow/Transition.h"
@@ -56,6 +58,7 @@ void ShutDown() {
     engine::Routines::Reset();
     if (g_run.platform) g_run.platform->Close();
     engine::Audio::Close();
+    engine::Analytics::Close();
     engine::Prefs::Close();
 }
 
@@ -119,6 +122,11 @@ int main(int argc, char** argv) {
     }
 
     engine::OpenPreferences(o.dataDir, o.headless);
+    // Analytics and remote settings live beside the preferences; a run whose preferences are
+    // kept in memory (headless without a data dir) writes no files either.
+    const std::string dataDir = engine::PersistentDataDir(o.dataDir);
+    engine::Analytics::Open(dataDir);
+    engine::RemoteSettings::Load(dataDir, content + "/remote_settings.json");
     if (!o.headless) engine::Audio::Open();  // on failure it says so once and plays silently
     if (!o.inputScript.empty() && !engine::InputScript::Load(o.inputScript, &error)) {
         ShutDown();

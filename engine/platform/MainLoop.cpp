@@ -30,7 +30,7 @@ bool MainLoop::Finish(int code) {
 
 bool MainLoop::WriteScreenshot() {
     RenderBackend* b = _platform.renderBackend();
-    Image img;
+    PixelImage img;
     if (!b || !b->ReadPixels(&img.width, &img.height, img.rgba)) {
         std::fprintf(stderr, "tintwell: --screenshot %s: this renderer has no pixels to save\n",
                      _options.screenshotPath.c_str());

@@ -22,4 +22,8 @@ std::string DefaultContentDir(const std::string& buildTreeContent);
 // $TINTWELL_DATA_DIR keep them in memory, so tests and bots never touch a player's progress.
 void OpenPreferences(const std::string& dataDirOption, bool headless);
 
+// Where files that outlive the run (analytics, remote settings) live: the preferences' data dir
+// on desktop when the preferences are kept on disk, else none (empty). The browser has none.
+std::string PersistentDataDir(const std::string& dataDirOption);
+
 }  // namespace engine

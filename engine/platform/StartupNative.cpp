@@ -35,4 +35,8 @@ void OpenPreferences(const std::string& dataDirOption, bool headless) {
     Prefs::OpenFile(dir);  // on failure it has said why and keeps values in memory
 }
 
+std::string PersistentDataDir(const std::string& dataDirOption) {
+    return Prefs::IsPersistent() ? ResolveDataDir(dataDirOption) : std::string();
+}
+
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "game/flow/Transition.h"
 
 #include "game/flow/SceneController.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/RemoteData.h"
 
 int Transition::startPositionOverride = -1;
 
@@ -8,6 +10,8 @@ void Transition::Awake() {
     using Zarvik::Managers::SceneController;
     SceneController::InitiateThisClass();
     if (startPositionOverride >= 0) SceneController::OverridePosition(startPositionOverride);
+    Zarvik::Managers::AnalyticsManager::InitiateThisClass();
+    Zarvik::Managers::RemoteManager::LoadRemoteConfig();
 }
 
 void Transition::Start() {

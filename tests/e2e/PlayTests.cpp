@@ -144,6 +144,19 @@ TEST_F(Play, ABotWinsEveryLevelInOrderAndTheListRepeatsFromTheSeventh) {
     // Every scene once, then the list went on at its seventh entry.
     EXPECT_EQ(played.back(), levels[6]);
     EXPECT_EQ(std::set<std::string>(played.begin(), played.end()).size(), levels.size());
+
+    // Analytics, appended across all those processes, heard every win under the number the
+    // player saw, which kept counting when the levels repeated.
+    std::ifstream log(dir / "data" / "analytics.jsonl");
+    std::vector<int> completed, expected;
+    for (std::string line; std::getline(log, line);) {
+        const json event = json::parse(line);
+        if (event["event"] == "level_completed") completed.push_back(event["level"].get<int>());
+    }
+    for (size_t n = 1; n <= played.size(); ++n) expected.push_back(static_cast<int>(n));
+    EXPECT_EQ(completed, expected);
+    // The boot step turned advertiser tracking on and stored the choice.
+    EXPECT_EQ(Stored("advertiserTrackingEnabled"), 1);
 }
 
 TEST_F(Play, SolvedBirdsStayHiddenAfterARestartAndTheLevelIsWonWithTheRest) {
@@ -176,8 +189,9 @@ TEST_F(Play, TheRetryButtonClearsTheLevelsSolvedBirds) {
 
 // ---- screenshots -----------------------------------------------------------------------------
 
-::testing::AssertionResult ImagesAgree(const engine::Image& got, const engine::Image& want,
-                                       int tolerance, int outliers) {
+::testing::AssertionResult ImagesAgree(const engine::PixelImage& got,
+                                       const engine::PixelImage& want, int tolerance,
+                                       int outliers) {
     if (got.width != want.width || got.height != want.height)
         return ::testing::AssertionFailure() << "size " << got.width << "x" << got.height
                                              << ", reference " << want.width << "x" << want.height;
@@ -232,7 +246,7 @@ TEST_F(Play, LevelsLookAsTheirReferenceImages) {
             update && std::string(update) == "1")
             std::filesystem::copy_file(shot, reference,
                                        std::filesystem::copy_options::overwrite_existing);
-        engine::Image got, want;
+        engine::PixelImage got, want;
         std::string error;
         ASSERT_TRUE(engine::ReadPng(shot, got, &error)) << error;
         ASSERT_TRUE(engine::ReadPng(reference, want, &error)) << error;

@@ -10,10 +10,38 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/gl/DriverAllocations.h"
 #include "engine/render/gl/GlBackend.h"
+#include "engine/services/Haptics.h"
 
 namespace engine {
 
 namespace {
+
+// Haptic taps on a desktop: a short rumble of the first game controller, opened on the first
+// request (a pad plugged in later is found then too). Without one a request does nothing.
+SDL_GameController* g_pad = nullptr;
+
+void Rumble(HapticType type) {
+    if (g_pad && !SDL_GameControllerGetAttached(g_pad)) {
+        SDL_GameControllerClose(g_pad);
+        g_pad = nullptr;
+    }
+    for (int i = 0; !g_pad && i < SDL_NumJoysticks(); ++i)
+        if (SDL_IsGameController(i)) g_pad = SDL_GameControllerOpen(i);
+    if (!g_pad) return;
+    struct Strength {
+        Uint16 low, high;
+        Uint32 ms;
+    };
+    static constexpr Strength strengths[] = {
+        {0x2000, 0x6000, 15},  // LightImpact
+        {0x5000, 0x9000, 25},  // MediumImpact
+        {0x9000, 0xC000, 40},  // HeavyImpact
+        {0x0000, 0x4000, 8},   // Selection
+    };
+    const auto i = static_cast<size_t>(type);
+    if (i >= std::size(strengths)) return;
+    SDL_GameControllerRumble(g_pad, strengths[i].low, strengths[i].high, strengths[i].ms);
+}
 
 class SdlPlatform final : public Platform {
 public:
@@ -60,6 +88,11 @@ public:
         _backend = CreateGlBackend();
         Graphics::SetBackend(_backend.get());
         Input::Install();
+        // Controllers only matter to a player at a window; their absence is no error.
+        if (!headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+            _padsStarted = true;
+            Haptics::SetDevice(&Rumble);
+        }
         return true;
     }
 
@@ -152,6 +185,13 @@ public:
         _context = nullptr;
         if (_window) SDL_DestroyWindow(_window);
         _window = nullptr;
+        if (_padsStarted) {
+            Haptics::SetDevice(nullptr);
+            if (g_pad) SDL_GameControllerClose(g_pad);
+            g_pad = nullptr;
+            SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+            _padsStarted = false;
+        }
         if (_sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         _sdlStarted = false;
     }
@@ -189,6 +229,7 @@ private:
 
     PlatformKind _kind;
     bool _sdlStarted = false;
+    bool _padsStarted = false;
     SDL_Window* _window = nullptr;
     SDL_GLContext _context = nullptr;
     std::unique_ptr<RenderBackend> _backend;

@@ -19,4 +19,8 @@ void OpenPreferences(const std::string&, bool) {
     Prefs::UseBackend(OpenWebStoragePrefs());
 }
 
+std::string PersistentDataDir(const std::string&) {
+    return {};  // analytics go to the console, remote settings come from the packed content
+}
+
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/input/TouchEmulation.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/gl/GlBackend.h"
+#include "engine/services/Haptics.h"
 
 namespace engine {
 
@@ -22,6 +23,19 @@ constexpr const char* Canvas = "#canvas";
 // What the page's self-test reads through the exported functions below. Frames presented is the
 // web backend's own count; the rest comes from engine::Input.
 int g_framesPresented = 0;
+
+// Haptic taps through the browser's vibration API (phones that offer it; elsewhere nothing).
+// clang-format off
+EM_JS(void, tw_vibrate, (int ms), {
+    if (typeof navigator !== "undefined" && navigator.vibrate) navigator.vibrate(ms);
+});
+// clang-format on
+
+void Vibrate(HapticType type) {
+    static constexpr int durations[] = {15, 25, 40, 8};  // light, medium, heavy, selection
+    const auto i = static_cast<size_t>(type);
+    if (i < std::size(durations)) tw_vibrate(durations[i]);
+}
 
 class WebPlatform final : public Platform {
 public:
@@ -47,6 +61,7 @@ public:
         _backend = CreateGlBackend();
         Graphics::SetBackend(_backend.get());
         Input::Install();
+        Haptics::SetDevice(&Vibrate);
 
         emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &OnResize);
         emscripten_set_touchstart_callback(Canvas, this, EM_FALSE, &OnTouch);

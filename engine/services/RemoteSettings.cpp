@@ -1,0 +1,113 @@
+#include "engine/services/RemoteSettings.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Statics.h"
+
+namespace engine {
+
+namespace {
+
+struct State {
+    nlohmann::json values = nlohmann::json::object();
+    std::string source;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+const nlohmann::json* Find(std::string_view key) {
+    const auto& v = S().values;
+    const auto it = v.find(std::string(key));
+    return it == v.end() ? nullptr : &*it;
+}
+
+void WrongType(std::string_view key, const char* wanted) {
+    std::fprintf(stderr, "tintwell: %s: \"%.*s\" is not %s; using the default\n",
+                 S().source.c_str(), static_cast<int>(key.size()), key.data(), wanted);
+}
+
+}  // namespace
+
+void RemoteSettings::Load(const std::string& dataDir, const std::string& bundledPath) {
+    Statics::Register(&RemoteSettings::Reset);
+    S().values = nlohmann::json::object();
+    std::error_code ec;
+    std::string path;
+    if (!dataDir.empty() && std::filesystem::exists(std::filesystem::path(dataDir) / FileName, ec))
+        path = (std::filesystem::path(dataDir) / FileName).string();
+    else if (!bundledPath.empty() && std::filesystem::exists(bundledPath, ec))
+        path = bundledPath;
+    if (path.empty()) return;
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    LoadText(text.str(), path);
+}
+
+bool RemoteSettings::LoadText(std::string_view text, const std::string& source) {
+    Statics::Register(&RemoteSettings::Reset);
+    S().source = source;
+    S().values = nlohmann::json::object();
+    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        std::fprintf(stderr, "tintwell: %s: not a JSON object of settings; using the defaults\n",
+                     source.c_str());
+        return false;
+    }
+    S().values = std::move(parsed);
+    return true;
+}
+
+bool RemoteSettings::GetBool(std::string_view key, bool defaultValue) {
+    const nlohmann::json* v = Find(key);
+    if (!v) return defaultValue;
+    if (!v->is_boolean()) {
+        WrongType(key, "true or false");
+        return defaultValue;
+    }
+    return v->get<bool>();
+}
+
+int RemoteSettings::GetInt(std::string_view key, int defaultValue) {
+    const nlohmann::json* v = Find(key);
+    if (!v) return defaultValue;
+    // Checked before converting: a JSON number beyond int's range must not wrap.
+    if (v->is_number_integer()) {
+        if (v->is_number_unsigned()) {
+            const auto u = v->get<uint64_t>();
+            if (u <= static_cast<uint64_t>(std::numeric_limits<int>::max()))
+                return static_cast<int>(u);
+        } else {
+            const auto i = v->get<int64_t>();
+            if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max())
+                return static_cast<int>(i);
+        }
+    }
+    WrongType(key, "a whole number in the 32-bit range");
+    return defaultValue;
+}
+
+std::string RemoteSettings::GetString(std::string_view key, std::string_view defaultValue) {
+    const nlohmann::json* v = Find(key);
+    if (!v) return std::string(defaultValue);
+    if (!v->is_string()) {
+        WrongType(key, "a text");
+        return std::string(defaultValue);
+    }
+    return v->get<std::string>();
+}
+
+void RemoteSettings::Reset() {
+    S().values = nlohmann::json::object();
+    S().source.clear();
+}
+
+}  // namespace engine

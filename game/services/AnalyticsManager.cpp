@@ -1,0 +1,52 @@
+#include "game/services/AnalyticsManager.h"
+
+#include "engine/core/Statics.h"
+#include "engine/services/Analytics.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/SceneController.h"
+
+namespace Zarvik::Managers {
+
+namespace {
+bool g_subscribed = false;
+const bool registered = [] {
+    engine::Statics::Register(&AnalyticsManager::Reset);
+    return true;
+}();
+}  // namespace
+
+void AnalyticsManager::InitiateThisClass() {
+    SubscribeNecessaryMethods();
+    engine::AdvertiserTracking::SetEnabled(true);
+}
+
+void AnalyticsManager::SubscribeNecessaryMethods() {
+    (void)registered;
+    if (g_subscribed) return;
+    g_subscribed = true;
+    GameManager::onLevelStart.Add(&AnalyticsManager::Started);
+    GameManager::onLevelSuccess.Add(&AnalyticsManager::Completed);
+    GameManager::onLevelFail.Add(&AnalyticsManager::Failed);
+}
+
+void AnalyticsManager::Started() {
+    engine::Analytics::LevelStarted(SceneController::UILevelIndex());
+}
+
+void AnalyticsManager::Completed() {
+    engine::Analytics::LevelCompleted(SceneController::UILevelIndex());
+}
+
+void AnalyticsManager::Failed() {
+    engine::Analytics::LevelFailed(SceneController::UILevelIndex());
+}
+
+void AnalyticsManager::CustomEvent(std::string_view eventName) {
+    engine::Analytics::CustomEvent(eventName, SceneController::UILevelIndex());
+}
+
+void AnalyticsManager::Reset() {
+    g_subscribed = false;  // GameManager's own reset drops the subscriptions themselves
+}
+
+}  // namespace Zarvik::Managers
