@@ -7,6 +7,7 @@
 #include "game/common/GameEvent.h"
 #include "game/common/GameEventChannels.h"
 #include "game/flow/Transition.h"
+#include "game/shop/ShopTypes.h"
 
 // Puzzle loop: sounds, wallet, progress indicators, end screens.
 #include "game/audio/AudioAsset.h"
@@ -52,6 +53,7 @@ void RegisterGameTypes() {
     Registry::AddAsset<GameEventVector3>("GameEventVector3");
 
     Registry::AddComponent<Transition>("Transition");
+    RegisterShopTypes();
 
     // ---- Puzzle loop: sounds, wallet, progress indicators, end screens ----
     Registry::AddAsset<AudioAsset>("AudioAsset");
