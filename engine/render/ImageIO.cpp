@@ -32,7 +32,7 @@
 
 namespace engine {
 
-bool DecodePng(const uint8_t* data, size_t size, Image& out, std::string* error) {
+bool DecodePng(const uint8_t* data, size_t size, PixelImage& out, std::string* error) {
     if (size == 0 || size > 0x7fffffff) {
         if (error) *error = "empty or oversized image data";
         return false;
@@ -50,7 +50,7 @@ bool DecodePng(const uint8_t* data, size_t size, Image& out, std::string* error)
     return true;
 }
 
-bool ReadPng(const std::string& path, Image& out, std::string* error) {
+bool ReadPng(const std::string& path, PixelImage& out, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = path + ": cannot open file";
@@ -74,7 +74,7 @@ void AppendBytes(void* context, void* data, int size) {
 }
 }  // namespace
 
-bool WritePng(const std::string& path, const Image& image, std::string* error) {
+bool WritePng(const std::string& path, const PixelImage& image, std::string* error) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
         if (error) *error = path + ": image has no pixels to write";

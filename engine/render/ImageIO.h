@@ -8,15 +8,15 @@
 
 namespace engine {
 
-struct Image {
+struct PixelImage {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;  // width * height * 4, top row first
 };
 
 // Decodes PNG bytes into RGBA8. False with a reason in `error`.
-bool DecodePng(const uint8_t* data, size_t size, Image& out, std::string* error);
-bool ReadPng(const std::string& path, Image& out, std::string* error);
+bool DecodePng(const uint8_t* data, size_t size, PixelImage& out, std::string* error);
+bool ReadPng(const std::string& path, PixelImage& out, std::string* error);
 // Writes RGBA8, top row first. False with a reason naming the path.
-bool WritePng(const std::string& path, const Image& image, std::string* error);
+bool WritePng(const std::string& path, const PixelImage& image, std::string* error);
 
 }  // namespace engine

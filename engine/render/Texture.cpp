@@ -14,7 +14,7 @@ uint8_t ToByte(float v) {
     if (v >= 1) return 255;
     return static_cast<uint8_t>(std::lround(v * 255.0f));
 }
-std::unique_ptr<Texture> FromImage(Image& img) {
+std::unique_ptr<Texture> FromImage(PixelImage& img) {
     auto t = std::make_unique<Texture>();
     t->SetPixels(img.width, img.height, img.rgba.data(), img.rgba.size());
     return t;
@@ -56,14 +56,14 @@ void Texture::SetPixel(int x, int y, Color c) {
 
 std::unique_ptr<Texture> Texture::FromPng(const uint8_t* data, size_t size,
                                           const std::string& what) {
-    Image img;
+    PixelImage img;
     std::string error;
     if (!DecodePng(data, size, img, &error)) throw LoadError(what + ": " + error);
     return FromImage(img);
 }
 
 std::unique_ptr<Texture> Texture::LoadPng(const std::string& fullPath, const std::string& path) {
-    Image img;
+    PixelImage img;
     std::string error;
     if (!ReadPng(fullPath, img, &error)) {
         // Name the content path, not the machine's folder, like every other load error.
@@ -78,7 +78,7 @@ std::unique_ptr<Texture> Texture::LoadPng(const std::string& fullPath, const std
 void Texture::OnLoaded() {
     const std::string who = assetPath().empty() ? "texture" : assetPath();
     if (_image.empty()) throw LoadError(who + ": Texture.image: a texture asset names its image");
-    Image img;
+    PixelImage img;
     std::string error;
     if (!ReadPng(AssetDatabase::FullPath(_image), img, &error))
         throw LoadError(who + ": Texture.image: cannot read \"" + _image + "\"");

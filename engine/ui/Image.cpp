@@ -6,7 +6,6 @@
 #include "engine/ui/UiBatch.h"
 
 namespace engine {
-inline namespace ui {
 
 void Image::SetFillAmount(float v) {
     _fillAmount = std::isfinite(v) ? Clamp01(v) : 0.0f;
@@ -87,5 +86,4 @@ void Image::Populate(UiMeshWriter& out, float groupAlpha) {
     out.Quad(pos, local, uv, PackColor(c), shapeV, fillV, texture, dash);
 }
 
-}  // namespace ui
 }  // namespace engine

@@ -29,12 +29,6 @@ struct EnumNames<FillMethod> {
     static constexpr std::array names{"Horizontal", "Vertical", "Radial360"};
 };
 
-// The widget's symbols live in an inline namespace: engine/render/ImageIO.h declares a pixel
-// buffer also called engine::Image, and two classes of one mangled name in one program would
-// share destructors at link time. Code still names it engine::Image; a file that includes both
-// headers gets an ambiguity error instead of a silent mix-up.
-inline namespace ui {
-
 class Image : public Graphic {
 public:
     ImageShape shape = ImageShape::Rectangle;
@@ -76,7 +70,5 @@ public:
 private:
     float _fillAmount = 1;
 };
-
-}  // namespace ui
 
 }  // namespace engine

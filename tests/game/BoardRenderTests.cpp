@@ -135,8 +135,9 @@ TEST_F(BoardRender, WhereExactlyTheRecipesShapesOverlapTheBoardWearsTheBirdsColo
 
 // Compares two RGBA images: every channel within `tolerance`, except at most `outliers` pixels
 // (anti-aliased edges may land a level apart between GL drivers).
-::testing::AssertionResult ImagesAgree(const engine::Image& got, const engine::Image& want,
-                                       int tolerance, int outliers) {
+::testing::AssertionResult ImagesAgree(const engine::PixelImage& got,
+                                       const engine::PixelImage& want, int tolerance,
+                                       int outliers) {
     if (got.width != want.width || got.height != want.height)
         return ::testing::AssertionFailure() << "size " << got.width << "x" << got.height
                                              << ", reference " << want.width << "x" << want.height;
@@ -172,7 +173,7 @@ TEST(FirstLevel, LooksAsItsReferenceImageAtStart) {
     if (const char* update = std::getenv("TW_UPDATE_GOLDEN"); update && std::string(update) == "1")
         std::filesystem::copy_file(shot, reference,
                                    std::filesystem::copy_options::overwrite_existing);
-    engine::Image got, want;
+    engine::PixelImage got, want;
     std::string error;
     ASSERT_TRUE(engine::ReadPng(shot, got, &error)) << error;
     ASSERT_TRUE(engine::ReadPng(reference, want, &error)) << error;

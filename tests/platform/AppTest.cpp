@@ -83,7 +83,7 @@ TEST_F(AppTest, ScreenshotWritesTheLastFrameAtTheWindowSize) {
     const auto r =
         RunTintwell({"--headless", "--window", "96x160", "--frames", "3", "--screenshot", png});
     ASSERT_EQ(r.status, 0) << r.output;
-    engine::Image img;
+    engine::PixelImage img;
     std::string error;
     ASSERT_TRUE(engine::ReadPng(png, img, &error)) << error;
     EXPECT_EQ(img.width, 96);
@@ -127,7 +127,7 @@ TEST_F(AppTest, SceneOptionRunsOneSceneAndItsScreenshotMatchesTheGolden) {
     const auto r = RunTintwell({"--headless", "--window", "270x480", "--frames", "2", "--scene",
                                 "scenes/RenderDemo.json", "--screenshot", png});
     ASSERT_EQ(r.status, 0) << r.output;
-    engine::Image got, want;
+    engine::PixelImage got, want;
     std::string error;
     ASSERT_TRUE(engine::ReadPng(png, got, &error)) << error;
     ASSERT_TRUE(engine::ReadPng(

@@ -65,7 +65,7 @@ protected:
         engine::MainLoop loop(*platform, lo);
         while (loop.Step()) {
         }
-        engine::Image img;
+        engine::PixelImage img;
         EXPECT_TRUE(platform->renderBackend()->ReadPixels(&img.width, &img.height, img.rgba));
         const size_t i = (static_cast<size_t>(y) * 64 + static_cast<size_t>(x)) * 4;
         return {img.rgba[i] / 255.0f, img.rgba[i + 1] / 255.0f, img.rgba[i + 2] / 255.0f, 1};

@@ -20,7 +20,7 @@
 namespace rendertest {
 namespace {
 
-using engine::Image;
+using engine::PixelImage;
 
 constexpr int Tolerance = 6;  // per channel, out of 255
 
@@ -34,7 +34,7 @@ struct Difference {
     int worstX = 0, worstY = 0;
 };
 
-Difference Compare(const Image& a, const Image& b, Image* diff) {
+Difference Compare(const PixelImage& a, const PixelImage& b, PixelImage* diff) {
     Difference d;
     diff->width = a.width;
     diff->height = a.height;
@@ -56,19 +56,19 @@ Difference Compare(const Image& a, const Image& b, Image* diff) {
 }
 
 // Compares `actual` with the reference `name`; see the header for refreshing references.
-void ExpectMatchesGolden(const Image& actual, const std::string& name) {
+void ExpectMatchesGolden(const PixelImage& actual, const std::string& name) {
     const std::string ref = GoldenPath(name);
     std::string error;
     if (const char* u = std::getenv("TW_UPDATE_GOLDEN"); u && *u == '1') {
         ASSERT_TRUE(engine::WritePng(ref, actual, &error)) << error;
         GTEST_SKIP() << "rewrote " << ref;
     }
-    Image expected;
+    PixelImage expected;
     ASSERT_TRUE(engine::ReadPng(ref, expected, &error))
         << error << " (TW_UPDATE_GOLDEN=1 writes it)";
     ASSERT_EQ(actual.width, expected.width);
     ASSERT_EQ(actual.height, expected.height);
-    Image diff;
+    PixelImage diff;
     const Difference d = Compare(actual, expected, &diff);
     if (d.count == 0) return;
     const std::filesystem::path out = std::filesystem::path(TW_BINARY_DIR) / "golden-failures";
@@ -81,7 +81,7 @@ void ExpectMatchesGolden(const Image& actual, const std::string& name) {
 }
 
 // The pixel under world point `world` (on the board plane), as drawn.
-engine::Color PixelAt(const Image& img, const engine::Camera& cam, engine::Vector3 world) {
+engine::Color PixelAt(const PixelImage& img, const engine::Camera& cam, engine::Vector3 world) {
     const engine::Vector3 s = cam.WorldToScreenPoint(world);
     const int x = static_cast<int>(s.x), y = img.height - 1 - static_cast<int>(s.y);
     const size_t i =
@@ -103,7 +103,7 @@ class GoldenTest : public GlTest {};
 // ring of different colours on a rounded base, seen by the board camera from above.
 TEST_F(GoldenTest, ShapesOnABaseMatchTheReference) {
     Open(270, 480);
-    const Image img = RenderScene("scenes/RenderDemo.json");
+    const PixelImage img = RenderScene("scenes/RenderDemo.json");
     ExpectMatchesGolden(img, "render_demo_270x480");
 }
 
@@ -111,7 +111,7 @@ TEST_F(GoldenTest, ShapesOnABaseMatchTheReference) {
 // reference taken from a wrong picture (flipped, mis-sized, wrong colour order) is caught.
 TEST_F(GoldenTest, EachShapeShowsItsOwnColourWhereTheCameraPutsIt) {
     Open(270, 480);
-    const Image img = RenderScene("scenes/RenderDemo.json");
+    const PixelImage img = RenderScene("scenes/RenderDemo.json");
     const engine::Camera* cam = engine::Camera::main();
     ASSERT_NE(cam, nullptr);
     int shapes = 0;

@@ -50,7 +50,7 @@ protected:
     }
 
     // Loads `scenePath` (content-relative) as the only scene and runs `frames` frames.
-    engine::Image RenderScene(const std::string& scenePath, int frames = 2) {
+    engine::PixelImage RenderScene(const std::string& scenePath, int frames = 2) {
         engine::SceneManager::SetBuildList({scenePath});
         engine::LoopOptions lo;
         lo.frames = frames;
@@ -61,7 +61,7 @@ protected:
         while (loop.Step()) {
         }
         EXPECT_EQ(loop.exitCode(), 0);
-        engine::Image img;
+        engine::PixelImage img;
         EXPECT_TRUE(platform->renderBackend()->ReadPixels(&img.width, &img.height, img.rgba));
         return img;
     }

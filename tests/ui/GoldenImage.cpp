@@ -20,18 +20,18 @@ engine::Color Pixels::At(engine::Vector2 screen) const {
 void ExpectMatchesGolden(const Pixels& actual, const std::string& name, int tolerance) {
     const std::string ref = std::string(TW_SOURCE_DIR) + "/tests/ui/golden/" + name + ".png";
     std::string error;
-    engine::Image a{actual.width, actual.height, actual.rgba};
+    engine::PixelImage a{actual.width, actual.height, actual.rgba};
     if (const char* u = std::getenv("TW_UPDATE_GOLDEN"); u && *u == '1') {
         ASSERT_TRUE(engine::WritePng(ref, a, &error)) << error;
         GTEST_SKIP() << "rewrote " << ref;
     }
-    engine::Image expected;
+    engine::PixelImage expected;
     ASSERT_TRUE(engine::ReadPng(ref, expected, &error))
         << error << " (TW_UPDATE_GOLDEN=1 writes it)";
     ASSERT_EQ(actual.width, expected.width);
     ASSERT_EQ(actual.height, expected.height);
     // Unchanged pixels white, differences dark in proportion.
-    engine::Image diff{a.width, a.height, std::vector<uint8_t>(a.rgba.size(), 255)};
+    engine::PixelImage diff{a.width, a.height, std::vector<uint8_t>(a.rgba.size(), 255)};
     int count = 0, worst = 0;
     size_t worstAt = 0;
     for (size_t i = 0; i + 3 < a.rgba.size(); i += 4) {

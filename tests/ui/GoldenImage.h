@@ -1,6 +1,5 @@
 // Pixels read back from the GL backend and their comparison with a committed reference PNG,
-// channel by channel within a tolerance. Kept apart from the widget headers: the PNG codec's
-// image type and the UI's Image widget share a name in namespace engine.
+// channel by channel within a tolerance.
 #pragma once
 
 #include <cstdint>

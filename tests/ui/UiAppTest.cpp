@@ -79,7 +79,7 @@ TEST_F(UiAppTest, OverlayCanvasDrawsOverTheWorldInTheExecutable) {
     const std::string png = (dir / "shot.png").string();
     std::string output;
     ASSERT_EQ(Run("--window 270x480 --frames 3 --screenshot '" + png + "'", &output), 0) << output;
-    engine::Image img;
+    engine::PixelImage img;
     std::string error;
     ASSERT_TRUE(engine::ReadPng(png, img, &error)) << error;
     ASSERT_EQ(img.width, 270);
