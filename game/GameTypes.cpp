@@ -21,6 +21,8 @@
 #include "game/flow/ObjectActivatorWithButton.h"
 #include "game/flow/RetryOnButtonClick.h"
 #include "game/flow/RetryPanel.h"
+#include "game/services/AdManager.h"
+#include "game/services/AdPlaceholders.h"
 #include "game/settings/GenericTweenUI.h"
 #include "game/settings/HapticToggler.h"
 #include "game/settings/VolumeSliderPresenter.h"
@@ -77,4 +79,10 @@ void RegisterGameTypes() {
     Registry::AddComponent<Zarvik::UI::VolumeSliderPresenter>("VolumeSliderPresenter");
     Registry::AddComponent<Zarvik::UI::GenericTweenUI>("GenericTweenUI");
     Registry::AddComponent<Zarvik::UI::TimeScaleManager>("TimeScaleManager");
+
+    // ---- Advertising: the pacing manager and the placeholder screens ----
+    Registry::AddComponent<Zarvik::Managers::AdManager>("AdManager");
+    Registry::AddComponent<Zarvik::UI::FakeInterstitial>("FakeInterstitial");
+    Registry::AddComponent<Zarvik::UI::FakeRewarded>("FakeRewarded");
+    Registry::AddComponent<Zarvik::UI::UIBannerManager>("UIBannerManager");
 }
