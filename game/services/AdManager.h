@@ -70,7 +70,8 @@ protected:
 
 private:
     std::function<void()> _watchedFunction, _skippedFunction;
-    int32_t _rewardedTypeIndex = 0;
+    [[maybe_unused]] int32_t _rewardedTypeIndex =
+        0;                      // the pending rewarded placement; no network fills it
     float _interstitialCD = 0;  // may fall below 0 without bound; only > 0 holds requests back
     std::string _appKey;
 };
