@@ -70,8 +70,8 @@ protected:
 
 private:
     std::function<void()> _watchedFunction, _skippedFunction;
-    [[maybe_unused]] int32_t _rewardedTypeIndex =
-        0;                      // the pending rewarded placement; no network fills it
+    // The pending rewarded placement; no network is connected to fill it.
+    [[maybe_unused]] int32_t _rewardedTypeIndex = 0;
     float _interstitialCD = 0;  // may fall below 0 without bound; only > 0 holds requests back
     std::string _appKey;
 };
