@@ -277,7 +277,49 @@ def next_button_screen():
     return (SCREEN_W / 2 + NEXT_BUTTON_POS[0] * HUD_SCALE,
             SCREEN_H / 2 + NEXT_BUTTON_POS[1] * HUD_SCALE)
 
-def hud(ids, channels):
+# The shop bar: three buttons along the bottom of the screen, inside the bottom bar, under the
+# soft-match bar (reference units). Each shows its item and its price; the reset button puts
+# the shapes back where the level starts them.
+SOFT_BAR_Y = 192
+SHOP_BUTTON_Y = 84
+SHOP_BUTTON_SIZE = (300, 150)
+SHOP_ITEMS = [
+    # (object name, component, item label, colour, x)
+    ("Rainbow Button", "RainbowButton", "Rainbow", "#8A63C9", -340),
+    ("Re-roll Button", "ShapeReRoller", "Re-roll", "#3F88C5", 0),
+    ("Reset Button", "ShapeReSetter", "Reset", "#D9704A", 340),
+]
+
+def shop_bar(ids, objects, canvas, layout):
+    for name, kind, item, colour, x in SHOP_ITEMS:
+        b, price = ids.take(), ids.take()
+        shop = {"type": kind, "button": ref(b, "Button"), "priceText": ref(price, "Text"),
+                "isTutorialLevel": False}
+        if kind == "RainbowButton":
+            shop["rainbowPrefab"] = "assets/templates/Rainbow.json"
+        if kind == "ShapeReSetter":
+            shop["resetPositionData"] = layout
+        objects.append(ui_obj(b, name, canvas,
+                              rect((0.5, 0), (0.5, 0), (x, SHOP_BUTTON_Y), SHOP_BUTTON_SIZE),
+                              [image(colour, "RoundedRectangle", True, cornerRadius=40),
+                               {"type": "Button", "targetGraphic": ref(b, "Image")}, shop]))
+        objects.append(ui_obj(ids.take(), "Label", b,
+                              rect((0, 0.5), (1, 1), (0, 0), (0, 0)),
+                              [label(item, 40, PAPER)]))
+        objects.append(ui_obj(price, "Price", b, rect((0, 0), (1, 0.5), (0, 0), (0, 0)),
+                              [label("$0", 44, PAPER)]))
+
+def layout_path(level):
+    return "assets/layouts/%s.json" % level["name"]
+
+def reset_layout(level):
+    """The reset button's layout: every shape back at its start, measured from the board point
+    under the centre of the screen (the board origin while the camera is at rest)."""
+    return {"type": "ResetPositionData",
+            "positions": [[s["pos"][0], 0, s["pos"][1]] for s in level["shapes"]],
+            "originScreenSpace": [SCREEN_W / 2, SCREEN_H / 2]}
+
+def hud(ids, channels, layout):
     objects = []
     canvas = ids.take()
     win, lose, next_b, retry_b = ids.take(), ids.take(), None, None
@@ -334,10 +376,11 @@ def hud(ids, channels):
     objects.append(ui_obj(ids.take(), "Bottom Bar", canvas,
                           rect((0, 0), (1, 0), (0, 0), (0, 230), pivot=(0.5, 0)),
                           [image("#FFFFFFB0", "Rectangle", True)]))
-    bar(ids, objects, "Soft Match Bar", canvas, (0.5, 0), (-330, 115), (660, 44), GOLD,
+    bar(ids, objects, "Soft Match Bar", canvas, (0.5, 0), (-330, SOFT_BAR_Y), (660, 36), GOLD,
         lambda me: [{"type": "SoftMatchSliderHandler", "slider": ref(me, "Slider"),
                      "softMatchEvent": channels["soft"], "thresholdEvent": channels["threshold"],
                      "sliderMoveDuration": 0.1}])
+    shop_bar(ids, objects, canvas, layout)
 
     # The win panel: shown by LevelTransitionUI on a win; its button loads the next level.
     objects.append(ui_obj(win, "Win Panel", canvas, rect((0, 0), (1, 1), (0, 0), (0, 0)),
@@ -475,7 +518,7 @@ def scene(level):
         for c in b["recipe"]:
             colour_path(c)
         objects += bird(ids, i, b)
-    objects += hud(ids, channels)
+    objects += hud(ids, channels, layout_path(level))
     return {"objects": objects}
 
 # ---- solutions ----------------------------------------------------------------------------------
@@ -520,6 +563,8 @@ def solution(level):
 def compact(data):
     """One object (or input step) per line: diffs of a level stay readable."""
     key = "objects" if "objects" in data else "steps"
+    if key not in data:  # a plain asset (the reset layout): one line
+        return json.dumps(data) + "\n"
     head = {k: v for k, v in data.items() if k != key}
     lines = ["{"]
     for k, v in head.items():
@@ -543,7 +588,8 @@ def main():
                  "; ".join(board.log), board.coins))
         if check_only:
             continue
-        for folder, data in (("scenes", scene(level)), ("solutions", script)):
+        for folder, data in (("scenes", scene(level)), ("solutions", script),
+                             ("assets/layouts", reset_layout(level))):
             path = os.path.join(CONTENT, folder, level["name"] + ".json")
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "w", encoding="utf-8") as out:
