@@ -21,6 +21,8 @@
 #include "game/flow/ObjectActivatorWithButton.h"
 #include "game/flow/RetryOnButtonClick.h"
 #include "game/flow/RetryPanel.h"
+#include "game/input/InputManager.h"
+#include "game/input/MenuCanvasManager.h"
 #include "game/services/AdManager.h"
 #include "game/services/AdPlaceholders.h"
 #include "game/settings/GenericTweenUI.h"
@@ -85,4 +87,9 @@ void RegisterGameTypes() {
     Registry::AddComponent<Zarvik::UI::FakeInterstitial>("FakeInterstitial");
     Registry::AddComponent<Zarvik::UI::FakeRewarded>("FakeRewarded");
     Registry::AddComponent<Zarvik::UI::UIBannerManager>("UIBannerManager");
+
+    // ---- Touch input for the camera, the start overlay ----
+    Registry::AddComponent<Zarvik::Managers::InputManager>("InputManager");
+    Registry::AddComponent<Zarvik::UI::MenuCanvasManager>("MenuCanvasManager");
+    Registry::AddComponent<Zarvik::UI::FollowMouse>("FollowMouse");
 }

@@ -1,0 +1,35 @@
+#include "game/input/MenuCanvasManager.h"
+
+#include "engine/input/Input.h"
+#include "game/flow/GameManager.h"
+
+namespace Zarvik::UI {
+
+bool MenuCanvasManager::IsPointerOverUIObject() {
+    engine::EventSystem* system = engine::EventSystem::current();
+    _results.clear();
+    if (!system) return false;
+    engine::PointerEventData data(system);
+    const engine::Vector3 pointer = engine::Input::mousePosition();
+    data.position = {pointer.x, pointer.y};
+    system->RaycastAll(data, _results);
+    return !_results.empty();
+}
+
+void MenuCanvasManager::DeactivateParent() {
+    gameObject()->SetActive(false);
+}
+
+void MenuCanvasManager::Update() {
+    if (IsPointerOverUIObject()) return;
+    if (!engine::Input::GetMouseButtonDown(0)) return;
+    Managers::GameManager::GameStart();
+    DeactivateParent();  // inactive now, so the level starts once per overlay
+}
+
+void FollowMouse::Follow() {
+    const engine::Vector3 pointer = engine::Input::mousePosition();
+    if (rectTransform) rectTransform->SetPosition({pointer.x, pointer.y, 0});
+}
+
+}  // namespace Zarvik::UI
