@@ -79,8 +79,15 @@ void EventSystem::RaycastScreenPoint(Vector2 sp, std::vector<RaycastResult>& res
             results.push_back(r);
         }
     }
-    // Stable: equal keys keep hierarchy order, so the result is the same every time.
-    std::stable_sort(results.begin(), results.end(), HitBefore);
+    // Stable: equal keys keep hierarchy order, so the result is the same every time. An
+    // insertion sort, because std::stable_sort takes a heap buffer on every call and a few hits
+    // under one point are the usual case (the start overlay casts every frame).
+    for (size_t i = 1; i < results.size(); ++i) {
+        RaycastResult r = results[i];
+        size_t j = i;
+        for (; j > 0 && HitBefore(r, results[j - 1]); --j) results[j] = results[j - 1];
+        results[j] = r;
+    }
 }
 
 void EventSystem::RaycastAll(const PointerEventData& data,

@@ -382,6 +382,19 @@ def hud(ids, channels, layout):
                      "sliderMoveDuration": 0.1}])
     shop_bar(ids, objects, canvas, layout)
 
+    # The start overlay: the first press off the HUD starts the level (analytics hear of it)
+    # and hides the hint. Nothing in it takes rays, so that press also picks a shape as usual.
+    overlay = ids.take()
+    objects.append(ui_obj(overlay, "Start Overlay", canvas, rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                          [{"type": "MenuCanvasManager"}]))
+    objects.append(ui_obj(ids.take(), "Hint", overlay,
+                          rect((0.5, 0), (0.5, 0), (0, 330), (800, 90)),
+                          [label("Drag the shapes onto the birds", 50, INK + "B0"),
+                           {"type": "GenericTweenUI", "posChange": False, "scaleChange": True,
+                            "startScale": [0.96, 0.96, 1], "endScale": [1.04, 1.04, 1],
+                            "animationTime": 0.8, "animationEase": "InOutSine",
+                            "canLoop": True, "loopCount": -1, "loopType": "Yoyo"}]))
+
     # The win panel: shown by LevelTransitionUI on a win; its button loads the next level.
     objects.append(ui_obj(win, "Win Panel", canvas, rect((0, 0), (1, 1), (0, 0), (0, 0)),
                           [image("#00000070", "Rectangle", True)], active=False))
@@ -494,6 +507,7 @@ def scene(level):
          "components": [{"type": "Camera", "orthographic": True, "orthographicSize": ORTHO,
                          "backgroundColor": "#D9CCB6"}]},
         {"id": ids.take(), "name": "Event System", "components": [{"type": "EventSystem"}]},
+        {"id": ids.take(), "name": "Input", "components": [{"type": "InputManager"}]},
         {"id": ids.take(), "name": "Wallet", "components": [{"type": "CoinManager"}]},
         {"id": ids.take(), "name": "Board", "layer": "Board",
          "transform": {"scale": [5.4, 1, 8.4]},
