@@ -148,12 +148,15 @@ TEST_F(Play, ABotWinsEveryLevelInOrderAndTheListRepeatsFromTheSeventh) {
     // Analytics, appended across all those processes, heard every win under the number the
     // player saw, which kept counting when the levels repeated.
     std::ifstream log(dir / "data" / "analytics.jsonl");
-    std::vector<int> completed, expected;
+    // Each level was started by its first press (the start overlay) under the same number.
+    std::vector<int> started, completed, expected;
     for (std::string line; std::getline(log, line);) {
         const json event = json::parse(line);
+        if (event["event"] == "level_started") started.push_back(event["level"].get<int>());
         if (event["event"] == "level_completed") completed.push_back(event["level"].get<int>());
     }
     for (size_t n = 1; n <= played.size(); ++n) expected.push_back(static_cast<int>(n));
+    EXPECT_EQ(started, expected);
     EXPECT_EQ(completed, expected);
     // The boot step turned advertiser tracking on and stored the choice.
     EXPECT_EQ(Stored("advertiserTrackingEnabled"), 1);
