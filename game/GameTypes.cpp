@@ -21,6 +21,7 @@
 #include "game/flow/ObjectActivatorWithButton.h"
 #include "game/flow/RetryOnButtonClick.h"
 #include "game/flow/RetryPanel.h"
+#include "game/camera/CameraController.h"
 #include "game/input/InputManager.h"
 #include "game/input/MenuCanvasManager.h"
 #include "game/services/AdManager.h"
@@ -92,4 +93,10 @@ void RegisterGameTypes() {
     Registry::AddComponent<Zarvik::Managers::InputManager>("InputManager");
     Registry::AddComponent<Zarvik::UI::MenuCanvasManager>("MenuCanvasManager");
     Registry::AddComponent<Zarvik::UI::FollowMouse>("FollowMouse");
+
+    // ---- The player's view: pan and pinch, and the rig extensions ----
+    Registry::AddComponent<Zarvik::Managers::CameraController>("CameraController");
+    Registry::AddComponent<Zarvik::Managers::CameraTarget>("CameraTarget");
+    Registry::AddComponent<Zarvik::Managers::CameraSetTarget>("CameraSetTarget");
+    Registry::AddComponent<Zarvik::Managers::LockCameraAxis>("LockCameraAxis");
 }
