@@ -14,6 +14,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioBackendNull.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/camera_rig/CameraBrain.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
@@ -57,6 +58,7 @@ protected:
         engine::RegisterPhysicsTypes();
         engine::RegisterUiTypes();
         engine::RegisterAnimTypes();
+        engine::RegisterCameraRigTypes();
         RegisterGameTypes();
         engine::AssetDatabase::SetRoot(Content);
         std::string error;
@@ -193,3 +195,35 @@ TEST_F(LevelFlow, SteadyPlayOfALevelAllocatesNothing) {
 }
 
 }  // namespace
+
+TEST_F(LevelFlow, OneFingerOnTheEmptyBoardPansTheViewButADragOfAShapeDoesNot) {
+    Boot();
+    if (HasFatalFailure()) return;
+    for (int i = 0; i < 60; ++i) Frame();  // the level-start zoom is over
+    engine::Camera* cam = engine::Camera::main();
+    const auto screen = [cam](float x, float z) {
+        const engine::Vector3 p = cam->WorldToScreenPoint({x, 0, z});
+        return engine::Vector2{p.x, p.y};
+    };
+    const auto drag = [&](engine::Vector2 from, engine::Vector2 by) {
+        engine::Input::QueueTouch(engine::Input::RawKind::Down, 0, from);
+        Frame();
+        for (int i = 1; i <= 6; ++i) {
+            engine::Input::QueueTouch(engine::Input::RawKind::Move, 0,
+                                      from + by * (static_cast<float>(i) / 6.0f));
+            Frame();
+        }
+        engine::Input::QueueTouch(engine::Input::RawKind::Up, 0, from + by);
+        Frame();
+        Frame();  // the rig takes the view's last position
+    };
+    // Between the birds, away from every shape: the view moves against the finger.
+    const float x0 = cam->transform()->position().x;
+    drag(screen(0, 0), {60, 0});
+    const float x1 = cam->transform()->position().x;
+    EXPECT_LT(x1, x0 - 0.01f);
+    EXPECT_NEAR(cam->transform()->position().y, 10.0f, 1e-3f) << "the height stays pinned";
+    // A drag that starts on a shape moves the shape, never the view.
+    drag(screen(-0.75f, 3.0f), {60, 0});
+    EXPECT_FLOAT_EQ(cam->transform()->position().x, x1);
+}

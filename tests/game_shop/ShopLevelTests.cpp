@@ -14,6 +14,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioBackendNull.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/camera_rig/CameraBrain.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
@@ -52,6 +53,7 @@ protected:
         engine::RegisterPhysicsTypes();
         engine::RegisterUiTypes();
         engine::RegisterAnimTypes();
+        engine::RegisterCameraRigTypes();
         RegisterGameTypes();
         engine::AssetDatabase::SetRoot(Content);
         std::string error;
