@@ -11,6 +11,7 @@
 
 // Puzzle loop: sounds, wallet, progress indicators, end screens.
 #include "game/audio/AudioAsset.h"
+#include "game/camera/CameraController.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/CoinTween.h"
 #include "game/economy/MoneyPresenter.h"
@@ -21,7 +22,6 @@
 #include "game/flow/ObjectActivatorWithButton.h"
 #include "game/flow/RetryOnButtonClick.h"
 #include "game/flow/RetryPanel.h"
-#include "game/camera/CameraController.h"
 #include "game/input/InputManager.h"
 #include "game/input/MenuCanvasManager.h"
 #include "game/services/AdManager.h"
@@ -31,6 +31,7 @@
 #include "game/settings/VolumeSliderPresenter.h"
 #include "game/targets/BirdAnimator.h"
 #include "game/targets/BirdCounter.h"
+#include "game/targets/HintController.h"
 #include "game/targets/LevelProgressionSlider.h"
 #include "game/targets/SoftMatchSliderHandler.h"
 
@@ -99,4 +100,8 @@ void RegisterGameTypes() {
     Registry::AddComponent<Zarvik::Managers::CameraTarget>("CameraTarget");
     Registry::AddComponent<Zarvik::Managers::CameraSetTarget>("CameraSetTarget");
     Registry::AddComponent<Zarvik::Managers::LockCameraAxis>("LockCameraAxis");
+
+    // ---- Bird hints ----
+    Registry::AddComponent<Tintwell::Core::HintController>("HintController");
+    Registry::AddComponent<Tintwell::Core::HintPresenter>("HintPresenter");
 }
