@@ -415,8 +415,7 @@ void Runtime::UnloadScene(Scene* scene) {
         go->_life->alive = false;
     }
     auto dropScene = [](auto& q) {
-        q.erase(std::remove_if(q.begin(), q.end(), [](auto* p) { return p->_destroyed; }),
-                q.end());
+        q.erase(std::remove_if(q.begin(), q.end(), [](auto* p) { return p->_destroyed; }), q.end());
     };
     dropScene(s.destroyQueue);
     for (auto it = s.scenes.begin(); it != s.scenes.end(); ++it)
