@@ -9,27 +9,20 @@
 #include <vector>
 
 #include "app/Options.h"
-#include "engine/anim/Animator.h"
 #include "engine/assets/AssetDatabase.h"
-#include "engine/assets/Registry.h"
 #include "engine/audio/Audio.h"
-#include "engine/audio/AudioTypes.h"
-#include "engine/camera_rig/CameraBrain.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputScript.h"
-#include "engine/physics/Physics.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Startup.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/RemoteSettings.h"
-#include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 #include "game/flow/Transition.h"
 
@@ -85,14 +78,7 @@ int main(int argc, char** argv) {
         if (const char* env = std::getenv("TINTWELL_CONTENT_DIR"); env && *env) content = env;
     if (content.empty()) content = engine::DefaultContentDir(TW_BUILD_CONTENT_DIR);
 
-    engine::RegisterCoreTypes();
-    engine::RegisterRenderTypes();
-    engine::RegisterAudioTypes();
-    engine::RegisterPhysicsTypes();
-    engine::RegisterCameraRigTypes();
-    engine::RegisterAnimTypes();
-    engine::RegisterUiTypes();
-    RegisterGameTypes();
+    RegisterContentTypes();
     Transition::startPositionOverride = o.level;
     engine::AssetDatabase::SetRoot(content);
     if (!engine::Layers::Load(content + "/layers.json", &error)) return Fail(2, error);

@@ -1,6 +1,12 @@
 #include "game/GameTypes.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/Registry.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/camera_rig/CameraBrain.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiTypes.h"
 #include "game/board/BoardTypes.h"
 #include "game/board/ColorData.h"
 #include "game/board/DraggableVenn.h"
@@ -104,4 +110,15 @@ void RegisterGameTypes() {
     // ---- Bird hints ----
     Registry::AddComponent<Tintwell::Core::HintController>("HintController");
     Registry::AddComponent<Tintwell::Core::HintPresenter>("HintPresenter");
+}
+
+void RegisterContentTypes() {
+    engine::RegisterCoreTypes();
+    engine::RegisterRenderTypes();
+    engine::RegisterAudioTypes();
+    engine::RegisterPhysicsTypes();
+    engine::RegisterCameraRigTypes();
+    engine::RegisterAnimTypes();
+    engine::RegisterUiTypes();
+    RegisterGameTypes();
 }

@@ -1,5 +1,8 @@
-// Registers every component and asset type of the game under the names content files use. The
-// executable, the tools and the tests call it once after the engine modules' own Register*Types.
+// Registers the type names content files use. RegisterGameTypes adds the game's own components
+// and assets; RegisterContentTypes adds every type a shipped scene may name (each engine
+// module's, then the game's). The executable, the benchmarks and the tests that load the
+// shipped content call RegisterContentTypes once; tests of a few types may register just those.
 #pragma once
 
 void RegisterGameTypes();
+void RegisterContentTypes();

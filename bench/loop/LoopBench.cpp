@@ -61,13 +61,7 @@ BENCHMARK_CAPTURE(StartToFirstFrame, null_renderer, "--null-renderer")
 
 void Register() {
     engine::Statics::ResetAll();
-    engine::RegisterCoreTypes();
-    engine::RegisterRenderTypes();
-    engine::RegisterAudioTypes();
-    engine::RegisterPhysicsTypes();
-    engine::RegisterUiTypes();
-    engine::RegisterAnimTypes();
-    RegisterGameTypes();
+    RegisterContentTypes();
     engine::AssetDatabase::SetRoot(Content);
     engine::Layers::Load(Content + "/layers.json");
     engine::SceneManager::LoadBuildList(Content);

@@ -68,14 +68,7 @@ namespace gametest {
 
 // Every type a shipped level may name, as the executable registers them.
 inline void RegisterAllTypes() {
-    engine::RegisterCoreTypes();
-    engine::RegisterRenderTypes();
-    engine::RegisterAudioTypes();
-    engine::RegisterPhysicsTypes();
-    engine::RegisterCameraRigTypes();
-    engine::RegisterAnimTypes();
-    engine::RegisterUiTypes();
-    RegisterGameTypes();
+    RegisterContentTypes();
 }
 
 // A board scene written in the test: the real shaders, meshes, colours and template (the

@@ -52,14 +52,7 @@ class LevelFlow : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Statics::ResetAll();
-        engine::RegisterCoreTypes();
-        engine::RegisterRenderTypes();
-        engine::RegisterAudioTypes();
-        engine::RegisterPhysicsTypes();
-        engine::RegisterUiTypes();
-        engine::RegisterAnimTypes();
-        engine::RegisterCameraRigTypes();
-        RegisterGameTypes();
+        RegisterContentTypes();
         engine::AssetDatabase::SetRoot(Content);
         std::string error;
         ASSERT_TRUE(engine::Layers::Load(Content + "/layers.json", &error)) << error;

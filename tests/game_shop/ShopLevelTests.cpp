@@ -47,14 +47,7 @@ class ShopLevel : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Statics::ResetAll();
-        engine::RegisterCoreTypes();
-        engine::RegisterRenderTypes();
-        engine::RegisterAudioTypes();
-        engine::RegisterPhysicsTypes();
-        engine::RegisterUiTypes();
-        engine::RegisterAnimTypes();
-        engine::RegisterCameraRigTypes();
-        RegisterGameTypes();
+        RegisterContentTypes();
         engine::AssetDatabase::SetRoot(Content);
         std::string error;
         ASSERT_TRUE(engine::Layers::Load(Content + "/layers.json", &error)) << error;
