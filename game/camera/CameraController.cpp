@@ -62,8 +62,9 @@ void CameraController::InitialCameraMovement() {
 void CameraController::Update() {
     if (tutorialLocked) return;
     if (inputManager) inputManager->CalculateInput();
-    if (Helpers::IsOverUI()) return;
     const auto& touches = engine::Input::touches();
+    // Without a finger there is nothing to pan or pinch, so the UI ray cast is skipped then.
+    if (touches.empty() || Helpers::IsOverUI()) return;
     for (const engine::Touch& t : touches)
         if (t.phase == engine::TouchPhase::Ended || t.phase == engine::TouchPhase::Canceled) return;
     if (!cameraLocked && !touches.empty() && touches[0].phase == engine::TouchPhase::Moved) Move();

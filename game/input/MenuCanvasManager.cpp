@@ -21,8 +21,8 @@ void MenuCanvasManager::DeactivateParent() {
 }
 
 void MenuCanvasManager::Update() {
-    if (IsPointerOverUIObject()) return;
-    if (!engine::Input::GetMouseButtonDown(0)) return;
+    // The ray cast only matters on the frame of a press, so it is made only then.
+    if (!engine::Input::GetMouseButtonDown(0) || IsPointerOverUIObject()) return;
     Managers::GameManager::GameStart();
     DeactivateParent();  // inactive now, so the level starts once per overlay
 }
