@@ -12,14 +12,11 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/ImageIO.h"
+#include "engine/render/gl/DriverAllocations.h"
 #include "game/board/ShaderController.h"
 #include "game/targets/CustomColorPicker.h"
 #include "tests/game/GameFixture.h"
 #include "tests/platform/RunApp.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 using namespace Tintwell::Core;
 using nlohmann::json;
@@ -28,17 +25,7 @@ namespace {
 
 constexpr int Width = 270, Height = 480;
 
-// The GL driver keeps allocations for the life of the process; they are not ours to free.
-struct DriverAllocations {
-#if defined(__SANITIZE_ADDRESS__)
-    DriverAllocations() {
-        __lsan_disable();
-    }
-    ~DriverAllocations() {
-        __lsan_enable();
-    }
-#endif
-};
+using engine::DriverAllocations;
 
 class BoardRender : public gametest::BoardTest {
 protected:
