@@ -15,6 +15,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/ImageIO.h"
 #include "tests/platform/RunApp.h"
+#include "tests/support/ScreenshotGolden.h"
 
 using apptest::RunTintwell;
 using nlohmann::json;
@@ -192,25 +193,6 @@ TEST_F(Play, TheRetryButtonClearsTheLevelsSolvedBirds) {
 
 // ---- screenshots -----------------------------------------------------------------------------
 
-::testing::AssertionResult ImagesAgree(const engine::PixelImage& got,
-                                       const engine::PixelImage& want, int tolerance,
-                                       int outliers) {
-    if (got.width != want.width || got.height != want.height)
-        return ::testing::AssertionFailure() << "size " << got.width << "x" << got.height
-                                             << ", reference " << want.width << "x" << want.height;
-    int off = 0, worst = 0;
-    for (size_t i = 0; i + 3 < got.rgba.size(); i += 4) {
-        int d = 0;
-        for (size_t k = 0; k < 3; ++k)
-            d = std::max(d, std::abs(got.rgba[i + k] - want.rgba[i + k]));
-        worst = std::max(worst, d);
-        off += d > tolerance;
-    }
-    if (off <= outliers) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << off << " pixels differ by more than " << tolerance << " (worst " << worst << ")";
-}
-
 TEST_F(Play, LevelsLookAsTheirReferenceImages) {
     struct Shot {
         const char* name;
@@ -244,16 +226,7 @@ TEST_F(Play, LevelsLookAsTheirReferenceImages) {
         ASSERT_EQ(r.status, 0) << r.output;
         const std::string reference =
             std::string(TW_SOURCE_DIR) + "/tests/e2e/golden/" + s.name + ".png";
-        // TW_UPDATE_GOLDEN=1 re-bakes the references after a deliberate change of the look.
-        if (const char* update = std::getenv("TW_UPDATE_GOLDEN");
-            update && std::string(update) == "1")
-            std::filesystem::copy_file(shot, reference,
-                                       std::filesystem::copy_options::overwrite_existing);
-        engine::PixelImage got, want;
-        std::string error;
-        ASSERT_TRUE(engine::ReadPng(shot, got, &error)) << error;
-        ASSERT_TRUE(engine::ReadPng(reference, want, &error)) << error;
-        EXPECT_TRUE(ImagesAgree(got, want, 3, got.width * got.height / 500));
+        testsupport::ExpectScreenshotMatches(shot, reference);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "game/targets/CustomColorPicker.h"
 #include "tests/game/GameFixture.h"
 #include "tests/platform/RunApp.h"
+#include "tests/support/ScreenshotGolden.h"
 
 using namespace Tintwell::Core;
 using nlohmann::json;
@@ -122,30 +123,6 @@ TEST_F(BoardRender, WhereExactlyTheRecipesShapesOverlapTheBoardWearsTheBirdsColo
 
 // Compares two RGBA images: every channel within `tolerance`, except at most `outliers` pixels
 // (anti-aliased edges may land a level apart between GL drivers).
-::testing::AssertionResult ImagesAgree(const engine::PixelImage& got,
-                                       const engine::PixelImage& want, int tolerance,
-                                       int outliers) {
-    if (got.width != want.width || got.height != want.height)
-        return ::testing::AssertionFailure() << "size " << got.width << "x" << got.height
-                                             << ", reference " << want.width << "x" << want.height;
-    int off = 0, worst = 0, firstX = -1, firstY = -1;
-    for (int y = 0; y < got.height; ++y)
-        for (int x = 0; x < got.width; ++x) {
-            const size_t i = (static_cast<size_t>(y) * got.width + x) * 4;
-            int d = 0;
-            for (int k = 0; k < 3; ++k)
-                d = std::max(d, std::abs(got.rgba[i + k] - want.rgba[i + k]));
-            worst = std::max(worst, d);
-            if (d > tolerance) {
-                if (off++ == 0) firstX = x, firstY = y;
-            }
-        }
-    if (off <= outliers) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << off << " pixels differ by more than " << tolerance << " (worst " << worst
-           << ", first at " << firstX << "," << firstY << ")";
-}
-
 TEST(FirstLevel, LooksAsItsReferenceImageAtStart) {
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("tw_level_golden_" + std::to_string(::getpid()));
@@ -156,15 +133,7 @@ TEST(FirstLevel, LooksAsItsReferenceImageAtStart) {
         apptest::RunTintwell({"--headless", "--window", "540x960", "--level", "0", "--frames", "2",
                               "--data-dir", (dir / "data").string(), "--screenshot", shot});
     ASSERT_EQ(r.status, 0) << r.output;
-    // TW_UPDATE_GOLDEN=1 re-bakes the reference after a deliberate change of the level's look.
-    if (const char* update = std::getenv("TW_UPDATE_GOLDEN"); update && std::string(update) == "1")
-        std::filesystem::copy_file(shot, reference,
-                                   std::filesystem::copy_options::overwrite_existing);
-    engine::PixelImage got, want;
-    std::string error;
-    ASSERT_TRUE(engine::ReadPng(shot, got, &error)) << error;
-    ASSERT_TRUE(engine::ReadPng(reference, want, &error)) << error;
-    EXPECT_TRUE(ImagesAgree(got, want, 3, got.width * got.height / 500));
+    testsupport::ExpectScreenshotMatches(shot, reference);
     std::filesystem::remove_all(dir);
 }
 
