@@ -71,6 +71,17 @@ void GameController::Initialize() {
     _currentBehaviour = &GameController::SelectDraggable;
 }
 
+void GameController::FitHitBuffer() {
+    // Each bought rainbow adds a collider on the draggable layer, so the shape count + 1 the
+    // buffer starts with can fall short. It keeps one entry more than there are such colliders:
+    // a cast never fills it, so no hit under the finger is dropped and the cast's bookkeeping
+    // never reaches the buffer's end. It grows only on the first press after a purchase.
+    size_t onLayer = 0;
+    for (const engine::Collider* c : engine::Physics::Colliders())
+        if (draggableLayer.Contains(c->gameObject()->layer())) ++onLayer;
+    if (_shapeHits.size() <= onLayer) _shapeHits.resize(onLayer + 1);
+}
+
 engine::Ray GameController::CreateRay() const {
     const engine::Vector3 pointer = engine::Input::mousePosition();
     return _camera->ScreenPointToRay({pointer.x, pointer.y});
@@ -87,6 +98,7 @@ void GameController::SelectDraggable() {
     // Without a main camera there is no board under the finger to pick from.
     if (!_camera) return;
 
+    FitHitBuffer();
     const int count =
         engine::Physics::RaycastNonAlloc(CreateRay(), _shapeHits, shapeRayDistance, draggableLayer);
     if (count <= 0) return;

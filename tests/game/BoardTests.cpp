@@ -403,7 +403,7 @@ TEST_F(Board, ARainbowFromItsTemplateShrinksAwayOnceEvenWhenAskedTwice) {
     EXPECT_TRUE(DraggableRainbow::Active().empty());
 }
 
-TEST_F(Board, OnlyTheFirst13ShapesArePlayedWithA14HitBuffer) {
+TEST_F(Board, OnlyTheFirst13ShapesArePlayedAndTheHitBufferOutgrowsTheRainbows) {
     json shapes = json::array();
     for (int i = 0; i < 15; ++i)
         shapes.push_back(Shape("Circle", {-3 + 0.4f * i, 0, 0, 0}, {0.3f, 0}, "Red"));
@@ -414,16 +414,18 @@ TEST_F(Board, OnlyTheFirst13ShapesArePlayedWithA14HitBuffer) {
     EXPECT_EQ(Controller()->ShapeHitBufferLength(), 14);
     EXPECT_EQ(engine::FindAll<DraggableVenn>().size(), 13u);
 
-    // All thirteen on one spot and two rainbows over them: fifteen colliders under the finger,
-    // fourteen kept and the farthest dropped: that is the smallest circle, lying lowest, so the
-    // pick is the smallest of the hits kept.
+    // All thirteen on one spot and two rainbows over them (two purchases): fifteen colliders
+    // under the finger. The buffer grows past them at the press, so no hit is dropped and the
+    // smallest circle, lying lowest, is still the pick.
     json stacked = json::array();
     for (int i = 0; i < 13; ++i)
         stacked.push_back(Shape("Circle", {0, 0, 0, 0}, {0.5f + 0.01f * i, 0}, "Red"));
     Load(Scene(stacked, json::array({RainbowObject(20, 0, 0), RainbowObject(21, 0, 0)})));
     Frame();
+    EXPECT_EQ(Controller()->ShapeHitBufferLength(), 14);
     Down(0, 0);
-    EXPECT_EQ(Controller()->CurrentDraggable(), Controller()->Draggables()[1]);
+    EXPECT_EQ(Controller()->CurrentDraggable(), Controller()->Draggables()[0]);
+    EXPECT_EQ(Controller()->ShapeHitBufferLength(), 16);
 }
 
 // Authoring slips: each is named on stderr (or refused by the loader) and the level still runs
