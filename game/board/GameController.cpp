@@ -126,10 +126,13 @@ void GameController::SelectDraggable() {
 }
 
 void GameController::HandleDraggableMovement() {
-    if (engine::Input::GetMouseButtonUp(0)) DropDraggable();
+    const bool released = engine::Input::GetMouseButtonUp(0);
     // A rainbow can be removed by a match the shop triggered while it was held.
     if (!engine::IsAlive(_currentDraggableLife)) {
-        _currentBehaviour = &GameController::SelectDraggable;
+        if (released)
+            DropDraggable();
+        else
+            _currentBehaviour = &GameController::SelectDraggable;
         return;
     }
     const engine::Vector3 p = PointerWorldPoint();
@@ -138,6 +141,9 @@ void GameController::HandleDraggableMovement() {
     if (dynamic_cast<DraggableVenn*>(_currentDraggable) && _shaderController)
         _shaderController->MoveShape(_currentDraggable->ShaderIndex(),
                                      {target.x, target.y, target.z, 0});
+    // The release is judged after the last move, on the board the player sees once the finger
+    // is up: judged before it, a quick move-and-lift could solve a bird no shape rests on.
+    if (released) DropDraggable();
 }
 
 void GameController::DropDraggable() {

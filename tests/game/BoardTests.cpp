@@ -279,7 +279,7 @@ TEST_F(Board, AHeldShapeKeepsItsOffsetAndIsHeldAtGameplayDepth) {
     EXPECT_NEAR(PositionOf(0).x, -2.0f, 1e-3f);
 }
 
-TEST_F(Board, ReleaseEvaluatesWhereTheShapeWasDrawnBeforeTheLastMove) {
+TEST_F(Board, ReleaseEvaluatesTheBoardWhereTheShapeComesToRest) {
     // A bird at (2, 0) asking for red; the red circle starts at (-2, 0). A second bird that
     // nothing meets keeps the first from being solved, so every drop evaluates it again.
     Load(Scene(json::array({Shape("Circle", {-2, 0, 0, 0}, {1, 0}, "Red")}),
@@ -290,19 +290,21 @@ TEST_F(Board, ReleaseEvaluatesWhereTheShapeWasDrawnBeforeTheLastMove) {
     ASSERT_NE(bird, nullptr);
     Down(-2, 0);
     MoveTo(2, 0);  // drawn over the bird in this frame
-    // Released far away: the drop sees the slot of the frame before, then the shape moves on.
+    // Moved away and lifted in one frame: the shape rests far from the bird, and so does the
+    // judgement.
     Up(-2, 3.5f);
-    EXPECT_TRUE(bird->CurrentlyMatched());
     EXPECT_NEAR(PositionOf(0).x, -2, 1e-3f);
     EXPECT_NEAR(PositionOf(0).z, 3.5f, 1e-3f);
-    EXPECT_FALSE(bird->GetColorMatchResult());
+    EXPECT_NEAR(Slots()->GetPositions()[0].z, 3.5f, 1e-3f);
+    EXPECT_FALSE(bird->CurrentlyMatched());
 
-    // The next drop, onto the bird, is seen on the next release.
+    // Moved onto the bird and lifted in one frame: met at once, by the drop itself.
     Down(-2, 3.5f);
     EXPECT_STREQ(Controller()->BehaviourName(), "HandleDraggableMovement");
     MoveTo(-1.5f, 3);
     Up(2, 0);
-    EXPECT_FALSE(bird->CurrentlyMatched());
+    EXPECT_TRUE(bird->CurrentlyMatched());
+    EXPECT_TRUE(bird->GetColorMatchResult());
 }
 
 TEST_F(Board, LockingFreezesADragWithoutEvaluatingAndUnlockingSelectsAgain) {
@@ -368,6 +370,29 @@ TEST_F(Board, DraggingARainbowMovesOnlyTheRainbow) {
     EXPECT_NEAR(at.z, -1, 1e-3f);
     const auto after = Slots()->GetPositions();
     for (size_t i = 0; i < 13; ++i) ExpectNear(after[i], before[i], "slot");
+}
+
+TEST_F(Board, ARainbowThatShrinksAwayWhileHeldIsLetGo) {
+    // A match set off by the shop while a finger holds a rainbow destroys that rainbow under
+    // the finger; the drag must let go of it rather than move freed memory.
+    Load(Scene(json::array({Shape("Circle", {-3, 0, 0, 0}, {0.5f, 0}, "Red")})));
+    Frame();
+    auto* prefab = engine::AssetDatabase::Load<engine::Prefab>("assets/templates/Rainbow.json");
+    engine::GameObject* go = engine::Instantiate(prefab);
+    go->transform()->SetPosition({1, 0.2f, 1});
+    Frame();
+    Down(1, 1);
+    ASSERT_EQ(Controller()->CurrentDraggable(), go->GetComponent<DraggableRainbow>());
+    const engine::LifeToken life = go->GetLifeToken();
+    go->GetComponent<DraggableRainbow>()->TweenAndDestroy();
+    for (int i = 0; i < 200 && engine::IsAlive(life); ++i) MoveTo(1 + 0.005f * i, 1);
+    ASSERT_FALSE(engine::IsAlive(life));
+    MoveTo(2, 1);
+    EXPECT_STREQ(Controller()->BehaviourName(), "SelectDraggable");
+    Up(2, 1);
+    Down(-3, 0);  // the board still takes presses
+    EXPECT_EQ(Controller()->CurrentDraggable(), Controller()->Draggables()[0]);
+    Up(-3, 0);
 }
 
 TEST_F(Board, ARainbowFromItsTemplateShrinksAwayOnceEvenWhenAskedTwice) {
