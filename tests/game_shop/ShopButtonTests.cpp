@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -264,6 +265,30 @@ TEST_F(Shop, ReRollDealsTheSameColoursOverShapesThatStayPut) {
     EXPECT_GT(arrangements.size(), 1u);
     EXPECT_EQ(Prefs::GetInt("RerollShape", -1), 30);
     EXPECT_EQ(wallet->TotalCoins(), 100000 - 10 * (29 * 30 / 2));
+}
+
+TEST_F(Shop, ReRollDealsFromTheSeededRandomSourceSoASeededRunReplays) {
+    // Eight shapes of four colours: 2520 arrangements, five deals in a row.
+    json shapes = json::array();
+    const char* palette[] = {"Red", "Blue", "Yellow", "White"};
+    for (int i = 0; i < 8; ++i)
+        shapes.push_back(Shape("Circle", {-3.5f + i, 0, 0, 0}, {0.4f, 0}, palette[i % 4]));
+    const auto deals = [&](uint32_t seed) {
+        Prefs::DeleteAll();
+        Prefs::SetInt("coin", 1000);
+        EconomyManager::Reset();
+        engine::Random::InitState(seed);  // what --seed does at start-up
+        LoadShop(shapes);
+        std::vector<std::vector<std::string>> seen;
+        for (int press = 0; press < 5; ++press) {
+            reroller->button->Press();
+            seen.push_back(SlotColours());
+        }
+        return seen;
+    };
+    const auto first = deals(7);
+    EXPECT_EQ(deals(7), first);
+    EXPECT_NE(deals(8), first);
 }
 
 TEST_F(Shop, ReRollEvaluatesTheBirdsAndCanWinTheLevel) {
