@@ -118,6 +118,22 @@ TEST_F(AppTest, ARunThatCannotPlayExitsWithStatus2) {
     EXPECT_EQ(last.status, 0) << last.output;
 }
 
+// A shader the GPU cannot build is broken content: the run reports the build error and exits 2,
+// even when an input script quits cleanly afterwards.
+TEST_F(AppTest, ABrokenShaderEndsTheRunWithStatus2) {
+    std::filesystem::remove_all(dir / "content");
+    std::filesystem::copy(TW_SOURCE_DIR "/content", dir / "content",
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(dir / "content/shaders/ui.glsl", std::ios::app) << "\nthis is not GLSL;\n";
+    const std::string script = (dir / "quit.json").string();
+    std::ofstream(script) << R"({"steps": [{"frame": 2, "quit": 0}]})";
+    const auto r = RunTintwell(
+        {"--headless", "--frames", "5", "--content", Content(), "--input-script", script});
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("tintwell: shader shaders/ui.glsl failed to build"), std::string::npos)
+        << r.output;
+}
+
 TEST_F(AppTest, ScreenshotWritesTheLastFrameAtTheWindowSize) {
     const std::string png = (dir / "shot.png").string();
     const auto r =
