@@ -145,7 +145,7 @@ public:
                 Add(Name(level.birds[static_cast<size_t>(std::countr_zero(level.MetBirds(~0u)))]),
                     "start", "met before the first move: the first drop would solve it");
         }
-        if (options.framing) Framing();
+        if (options.framing) Framing(options.windows);
         if (options.solve) Solvable();
     }
 
@@ -217,10 +217,10 @@ private:
             }
     }
 
-    void Framing() {
+    void Framing(const std::vector<std::pair<int, int>>& windows) {
         // Object -> problem -> the windows it shows at, so each fault is one message.
         std::map<std::pair<std::string, std::string>, std::vector<std::string>> found;
-        for (const auto& [w, h] : CheckWindows()) {
+        for (const auto& [w, h] : windows) {
             LiveLevel level;
             std::string error;
             if (!level.Open(_root, _scene, w, h, &error)) {

@@ -33,7 +33,8 @@ inline constexpr int MinPlayableScenes = 7;   // the list repeats from its seven
 
 struct CheckOptions {
     bool solve = true;    // run the solver (the slowest check)
-    bool framing = true;  // load every level at every CheckWindows size
+    bool framing = true;  // load every level at every window of `windows`
+    std::vector<std::pair<int, int>> windows = CheckWindows();
 };
 
 // One level scene file (content-relative).

@@ -361,13 +361,22 @@ private:
     // Why no line of play wins: a bird no set of shapes can ever meet, else the threshold.
     std::string WhyUnsolvable() {
         for (size_t b = 0; b < _level.birds.size(); ++b) {
-            bool someSpot = false;
-            for (int i = 0; i < _n && !someSpot; ++i)
-                for (unsigned c : _spots[static_cast<size_t>(i)].cover)
-                    someSpot |= (c >> b & 1u) && (_wants[static_cast<size_t>(i)] >> b & 1u);
-            if (!someSpot)
-                return _level.birds[b]->gameObject()->name() +
-                       ": no shape of its recipe's colours can cover its ring";
+            const std::string bird = _level.birds[b]->gameObject()->name();
+            const auto* picker =
+                _level.birds[b]->gameObject()->GetComponent<Tintwell::Core::CustomColorPicker>();
+            if (!picker || picker->Colors().empty()) return bird + ": its recipe is empty";
+            if (_recipes[b].size() < picker->Colors().size())
+                return bird + ": its recipe names a colour twice, which shapes never meet";
+            for (size_t k = 0; k < _recipes[b].size(); ++k) {
+                bool someSpot = false;
+                for (int i = 0; i < _n; ++i)
+                    if (_colour[static_cast<size_t>(i)] == _recipes[b][k])
+                        for (unsigned c : _spots[static_cast<size_t>(i)].cover)
+                            someSpot |= (c >> b & 1u) != 0;
+                if (!someSpot)
+                    return bird + ": no shape of " + picker->Colors()[k]->assetPath() +
+                           " can cover its ring";
+            }
         }
         return "every line of play ends with birds left: they cannot be met " +
                std::to_string(std::min<int>(_threshold, Count(_all))) + " at a time";
