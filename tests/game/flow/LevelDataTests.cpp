@@ -8,7 +8,7 @@
 #include "game/flow/LevelData.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelSaver.h"
-#include "tests/game_loop/LoopFixture.h"
+#include "tests/game/LoopFixture.h"
 
 using Zarvik::Data::LevelData;
 using Zarvik::Data::LevelSaver;
