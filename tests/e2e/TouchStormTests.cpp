@@ -2,7 +2,7 @@
 // drags of up to three fingers, anywhere on the screen (HUD, shop bar and panels included) and
 // from shapes onto birds, fed through the scripted-input path into the real content on a real
 // SQLite store. After every frame the coin and level invariants must hold; the sanitizer build
-// watches memory meanwhile. The seed is printed so a failure can be replayed.
+// watches memory meanwhile. Every failure names the level and its storm's seed, so it replays.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -40,6 +40,7 @@
 #include "game/shop/EconomyData.h"
 #include "game/shop/EconomyManager.h"
 #include "game/targets/Bird.h"
+#include "tests/support/ContentRoot.h"
 
 using nlohmann::json;
 using Tintwell::Core::GameController;
@@ -49,7 +50,7 @@ using Zarvik::Managers::SceneController;
 
 namespace {
 
-const std::string Content = std::string(TW_SOURCE_DIR) + "/content";
+const std::string Content = testsupport::ShippedContent().string();
 constexpr int Width = 540, Height = 960;
 
 json ReadJson(const std::string& path) {
