@@ -17,6 +17,7 @@
 
 // Puzzle loop: sounds, wallet, progress indicators, end screens.
 #include "game/audio/AudioAsset.h"
+#include "game/camera/BoardFramer.h"
 #include "game/camera/CameraController.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/CoinTween.h"
@@ -104,6 +105,7 @@ void RegisterGameTypes() {
     // ---- The player's view: pan and pinch, and the rig extensions ----
     Registry::AddComponent<Zarvik::Managers::CameraController>("CameraController");
     Registry::AddComponent<Zarvik::Managers::CameraTarget>("CameraTarget");
+    Registry::AddComponent<Zarvik::Managers::BoardFramer>("BoardFramer");
     Registry::AddComponent<Zarvik::Managers::CameraSetTarget>("CameraSetTarget");
     Registry::AddComponent<Zarvik::Managers::LockCameraAxis>("LockCameraAxis");
 

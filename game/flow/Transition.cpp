@@ -3,6 +3,8 @@
 #include "game/flow/SceneController.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/RemoteData.h"
+#include "game/settings/HapticToggler.h"
+#include "game/settings/VolumeSliderPresenter.h"
 
 int Transition::startPositionOverride = -1;
 
@@ -12,6 +14,10 @@ void Transition::Awake() {
     if (startPositionOverride >= 0) SceneController::OverridePosition(startPositionOverride);
     Zarvik::Managers::AnalyticsManager::InitiateThisClass();
     Zarvik::Managers::RemoteManager::LoadRemoteConfig();
+    // The settings live on a panel the player may never open in a session; their stored
+    // values must hold from the start all the same.
+    Zarvik::UI::HapticToggler::ApplyStoredSetting();
+    Zarvik::UI::VolumeSliderPresenter::ApplyStoredVolume();
 }
 
 void Transition::Start() {
