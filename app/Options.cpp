@@ -124,8 +124,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string*
             size_t start = 0;
             for (int k = 0; k < 4; ++k) {
                 const size_t comma = k < 3 ? v.find(',', start) : v.size();
-                if (comma == std::string::npos || !ToInt(v.substr(start, comma - start), 0, 16384,
-                                                         &px[k]))
+                if (comma == std::string::npos ||
+                    !ToInt(v.substr(start, comma - start), 0, 16384, &px[k]))
                     return fail("--safe-area: \"" + v +
                                 "\" is not four pixel counts L,T,R,B from 0 to 16384");
                 start = comma + 1;

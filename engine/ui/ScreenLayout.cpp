@@ -67,11 +67,10 @@ void SafeArea::Apply() {
 }
 
 void SafeArea::ApplyAll() {
-    // Copies: applying a layout never enables or disables components, but stay safe anyway.
-    const std::vector<SafeArea*> areas = S().safeAreas;
-    for (SafeArea* a : areas) a->Apply();
-    const std::vector<LandscapeLayout*> layouts = S().layouts;
-    for (LandscapeLayout* l : layouts) l->Apply();
+    // By index and without copies (this runs every frame and must not allocate); applying a
+    // layout enables or disables nothing, so the lists do not change underneath.
+    for (size_t i = 0; i < S().safeAreas.size(); ++i) S().safeAreas[i]->Apply();
+    for (size_t i = 0; i < S().layouts.size(); ++i) S().layouts[i]->Apply();
 }
 
 void SafeArea::Reset() {

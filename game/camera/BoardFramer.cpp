@@ -71,9 +71,9 @@ engine::Rect BoardFramer::FrameOnScreen() const {
 }
 
 BoardFrame BoardFramer::Current() const {
-    return FrameBoard(board(), FrameOnScreen(),
-                      {static_cast<float>(engine::Screen::width),
-                       static_cast<float>(engine::Screen::height)});
+    return FrameBoard(
+        board(), FrameOnScreen(),
+        {static_cast<float>(engine::Screen::width), static_cast<float>(engine::Screen::height)});
 }
 
 void BoardFramer::Apply() {

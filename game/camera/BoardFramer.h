@@ -37,11 +37,11 @@ public:
     static constexpr int Order = -200;  // before the camera controller starts its zoom
     int ExecutionOrder() const override { return Order; }
 
-    engine::Vector2 boardCenter{0, 0};  // world (x, z) of the board's centre
-    engine::Vector2 boardSize{6, 8.4f};  // world width (x) and depth (z) to keep in view
+    engine::Vector2 boardCenter{0, 0};       // world (x, z) of the board's centre
+    engine::Vector2 boardSize{6, 8.4f};      // world width (x) and depth (z) to keep in view
     engine::RectTransform* frame = nullptr;  // the HUD's free area (a screen-space element)
-    float zoomInLimit = 0.6f;   // closest pinch, as a fraction of the framed size
-    float zoomOutLimit = 1.1f;  // widest pinch, as a multiple of the framed size
+    float zoomInLimit = 0.6f;                // closest pinch, as a fraction of the framed size
+    float zoomOutLimit = 1.1f;               // widest pinch, as a multiple of the framed size
 
     template <class F>
     void Fields(F& f) {

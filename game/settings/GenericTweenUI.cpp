@@ -32,8 +32,9 @@ void GenericTweenUI::Start() {
                 .SetEase(animationEase));
     if (fadeChange)
         if (auto* group = GetComponent<engine::CanvasGroup>())
-            sequence.Join(
-                engine::DOFade(group, endAlpha, animationTime).From(startAlpha).SetEase(animationEase));
+            sequence.Join(engine::DOFade(group, endAlpha, animationTime)
+                              .From(startAlpha)
+                              .SetEase(animationEase));
     if (startDelay > 0) sequence.SetDelay(startDelay);
     if (canLoop) sequence.SetLoops(loopCount, loopType);
 }

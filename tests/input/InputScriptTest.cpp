@@ -245,7 +245,8 @@ TEST(InputScriptErrors, BrokenScriptsNameTheStepAndField) {
          "steps[1]: finger 0 is already down at frame 1"},
         {R"({"steps": [{"frame": 3, "up": {"finger": 2}}]})",
          "steps[0]: finger 2 is not down at frame 3"},
-        {R"({"space": "world", "steps": []})", "file.space: expected \"screen\", \"board\" or \"viewport\""},
+        {R"({"space": "world", "steps": []})",
+         "file.space: expected \"screen\", \"board\" or \"viewport\""},
         {R"({"steps": [{"frame": 0, "pinch": {"center": [0, 0], "from": 0, "to": 5}}]})",
          "steps[0].pinch: from and to are finger distances above 0"},
     };

@@ -336,11 +336,12 @@ def layout_path(level):
     return "assets/layouts/%s.json" % level["name"]
 
 def reset_layout(level):
-    """The reset button's layout: every shape back at its start, measured from the board point
-    under the centre of the screen (the board origin while the camera is at rest)."""
+    """The reset button's layout: every shape back at its start, measured from the screen point
+    where the board origin lies while the camera is at rest on the solutions' window."""
+    ox, oy = board_to_screen(level, 0, 0)
     return {"type": "ResetPositionData",
             "positions": [[s["pos"][0], 0, s["pos"][1]] for s in level["shapes"]],
-            "originScreenSpace": [SCREEN_W / 2, SCREEN_H / 2]}
+            "originScreenSpace": [round(ox, 4), round(oy, 4)]}
 
 # ---- the HUD, step by step ----------------------------------------------------------------------
 #
