@@ -509,7 +509,7 @@ def settings(ids, objects, safe, canvas):
 
     objects.append(ui_obj(panel, "Settings Panel", canvas, rect((0, 0), (1, 1), (0, 0), (0, 0)),
                           [image("#00000080", "Rectangle", True)], active=False))
-    objects.append(ui_obj(card, "Card", panel, rect((0.5, 0.5), (0.5, 0.5), (0, 0), (820, 860)),
+    objects.append(ui_obj(card, "Card", panel, rect((0.5, 0.5), (0.5, 0.5), (0, 0), (820, 1000)),
                           [image(PAPER, "RoundedRectangle", True, cornerRadius=60)]))
     objects.append(ui_obj(ids.take(), "Title", card, rect((0.5, 1), (0.5, 1), (0, -110), (700, 110)),
                           [label("Settings", 80, INK)]))
@@ -556,7 +556,7 @@ def settings(ids, objects, safe, canvas):
                           [image(GREEN, "RoundedRectangle", False, cornerRadius=14)]))
     objects.append(ui_obj(handle_area, "Handle Area", slider,
                           rect((0, 0), (1, 1), (0, 0), (-60, 0)), []))
-    objects.append(ui_obj(handle, "Handle", handle_area, rect((0, 0.5), (0, 0.5), (0, 0), (70, 70)),
+    objects.append(ui_obj(handle, "Handle", handle_area, rect((0, 0), (0, 1), (0, 0), (70, -80)),
                           [image(INK, "Circle", False)]))
     # Row 3 is left free for the next setting; then the close button.
     button(ids, objects, "Close Button", card,
@@ -578,19 +578,19 @@ def end_panels(ids, objects, canvas):
                           active=False))
     card = ids.take()
     objects.append(ui_obj(card, "Card", win,
-                          rect(NEXT_BUTTON_ANCHOR, NEXT_BUTTON_ANCHOR, (0, -110), (780, 680),
+                          rect(NEXT_BUTTON_ANCHOR, NEXT_BUTTON_ANCHOR, (0, -110), (780, 580),
                                pivot=(0.5, 0)),
                           [image(PAPER, "RoundedRectangle", True, cornerRadius=60),
                            dict(entry, startPos=[0, -1400], endPos=[0, -110])]))
     objects.append(ui_obj(ids.take(), "Title", card,
-                          rect((0.5, 1), (0.5, 1), (0, -120), (700, 120)),
+                          rect((0.5, 1), (0.5, 1), (0, -110), (700, 120)),
                           [label("Well done!", 96, INK)]))
     money = ids.take()
     objects.append(ui_obj(ids.take(), "Coin Icon", card,
-                          rect((0.5, 1), (0.5, 1), (-120, -290), (72, 72)),
+                          rect((0.5, 1), (0.5, 1), (-120, -250), (72, 72)),
                           [image(GOLD, "Circle", False)]))
     objects.append(ui_obj(money, "Balance", card,
-                          rect((0.5, 1), (0.5, 1), (-60, -290), (300, 90), pivot=(0, 0.5)),
+                          rect((0.5, 1), (0.5, 1), (-60, -250), (300, 90), pivot=(0, 0.5)),
                           [label("$0", 64, INK, "MiddleLeft"),
                            {"type": "MoneyPresenter", "moneyText": ref(money, "Text")}]))
     next_b = button(ids, objects, "Next Button", win,
