@@ -31,8 +31,8 @@ protected:
     void SetUp() override {
         engine::Statics::ResetAll();
         RegisterContentTypes();
-        data = std::filesystem::temp_directory_path() /
-               ("tw_settings_" + std::to_string(::getpid()));
+        data =
+            std::filesystem::temp_directory_path() / ("tw_settings_" + std::to_string(::getpid()));
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
     }
