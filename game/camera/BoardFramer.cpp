@@ -6,6 +6,7 @@
 #include "engine/camera_rig/VirtualCamera.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Screen.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
 #include "game/camera/CameraController.h"
 
@@ -41,6 +42,7 @@ void BoardFramer::Awake() {
 
 void BoardFramer::Start() {
     Apply();
+    _started = true;
 }
 
 void BoardFramer::Update() {
@@ -81,8 +83,11 @@ void BoardFramer::Apply() {
     _lastScreen = {static_cast<float>(engine::Screen::width),
                    static_cast<float>(engine::Screen::height)};
     const BoardFrame f = Current();
-    if (auto* rig = engine::FindFirst<engine::VirtualCamera>())
+    if (auto* rig = engine::FindFirst<engine::VirtualCamera>()) {
+        // A level-start zoom still running would carry the lens back to the old screen's size.
+        if (_started) engine::Tweens::Kill(rig);
         rig->lens.orthographicSize = f.orthographicSize;
+    }
     const engine::Vector3 p = transform()->position();
     transform()->SetPosition({f.viewCenter.x, p.y, f.viewCenter.y});
     if (!_controller) return;

@@ -67,6 +67,7 @@ protected:
 
 private:
     CameraController* _controller = nullptr;
+    bool _started = false;
     engine::Rect _lastFrame;
     engine::Vector2 _lastScreen;
 };

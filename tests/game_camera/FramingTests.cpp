@@ -135,6 +135,47 @@ std::vector<std::pair<std::string, Box>> HudElements() {
     return out;
 }
 
+// Everything on the board at its start (shapes, bird rings and numbers) inside the safe area and
+// clear of the HUD; every HUD element inside the safe area.
+void ExpectFramed(const Window& win) {
+    const engine::Camera* cam = engine::Camera::main();
+    auto* gc = engine::FindFirst<Tintwell::Core::GameController>();
+    ASSERT_NE(cam, nullptr);
+    ASSERT_NE(gc, nullptr);
+
+    float sx, sy, sw, sh;
+    engine::Screen::GetSafeArea(&sx, &sy, &sw, &sh);
+    const Box safe{sx, sy, sx + sw, sy + sh};
+    const Box screen{0, 0, static_cast<float>(win.w), static_cast<float>(win.h)};
+    const auto hud = HudElements();
+    ASSERT_GT(hud.size(), 10u);
+    for (const auto& [what, box] : hud)
+        EXPECT_TRUE(box.Inside(safe)) << what << " " << Show(box) << " leaves the safe area";
+
+    std::vector<std::pair<std::string, Box>> board;
+    for (size_t i = 0; i < gc->Shapes().size(); ++i)
+        board.emplace_back("shape " + std::to_string(i), OnScreen(*cam, gc->Shapes()[i]));
+    for (Tintwell::Core::Bird* b : gc->BirdsInScene()) {
+        // The ring canvas and the number label above it.
+        for (const engine::Transform* t : b->transform()->children()) {
+            const auto* canvas = dynamic_cast<const engine::RectTransform*>(t);
+            if (!canvas) continue;
+            board.emplace_back(b->gameObject()->name() + " ring", OnScreen(*cam, *canvas));
+            if (b->softMatchCountText)
+                board.emplace_back(b->gameObject()->name() + " number",
+                                   OnScreen(*cam, *b->softMatchCountText->rectTransform()));
+        }
+    }
+    ASSERT_GT(board.size(), gc->Shapes().size());
+    for (const auto& [what, box] : board) {
+        EXPECT_TRUE(box.Inside(safe) && box.Inside(screen))
+            << what << " " << Show(box) << " is cut off";
+        for (const auto& [element, hbox] : hud)
+            EXPECT_FALSE(box.Overlaps(hbox))
+                << what << " " << Show(box) << " starts under " << element << " " << Show(hbox);
+    }
+}
+
 TEST_F(Framing, EveryLevelStartsWithTheBoardInViewAndClearOfTheHudOnEveryScreen) {
     const Window windows[] = {
         {1080, 1920, {}},                 // 9:16
@@ -162,45 +203,54 @@ TEST_F(Framing, EveryLevelStartsWithTheBoardInViewAndClearOfTheHudOnEveryScreen)
             engine::Screen::SetSafeInsets(win.insets);
             ASSERT_TRUE(engine::SceneManager::LoadScene(level));
             for (int f = 0; f < 3; ++f) engine::Engine::RunFrame(1.0f / 60);
-            const engine::Camera* cam = engine::Camera::main();
-            auto* gc = engine::FindFirst<Tintwell::Core::GameController>();
-            ASSERT_NE(cam, nullptr);
-            ASSERT_NE(gc, nullptr);
-
-            float sx, sy, sw, sh;
-            engine::Screen::GetSafeArea(&sx, &sy, &sw, &sh);
-            const Box safe{sx, sy, sx + sw, sy + sh};
-            const Box screen{0, 0, static_cast<float>(win.w), static_cast<float>(win.h)};
-            const auto hud = HudElements();
-            ASSERT_GT(hud.size(), 10u);
-            for (const auto& [what, box] : hud)
-                EXPECT_TRUE(box.Inside(safe))
-                    << what << " " << Show(box) << " leaves the safe area";
-
-            std::vector<std::pair<std::string, Box>> board;
-            for (size_t i = 0; i < gc->Shapes().size(); ++i)
-                board.emplace_back("shape " + std::to_string(i), OnScreen(*cam, gc->Shapes()[i]));
-            for (Tintwell::Core::Bird* b : gc->BirdsInScene()) {
-                // The ring canvas and the number label above it.
-                for (const engine::Transform* t : b->transform()->children()) {
-                    const auto* canvas = dynamic_cast<const engine::RectTransform*>(t);
-                    if (!canvas) continue;
-                    board.emplace_back(b->gameObject()->name() + " ring", OnScreen(*cam, *canvas));
-                    if (b->softMatchCountText)
-                        board.emplace_back(b->gameObject()->name() + " number",
-                                           OnScreen(*cam, *b->softMatchCountText->rectTransform()));
-                }
-            }
-            ASSERT_GT(board.size(), gc->Shapes().size());
-            for (const auto& [what, box] : board) {
-                EXPECT_TRUE(box.Inside(safe) && box.Inside(screen))
-                    << what << " " << Show(box) << " is cut off";
-                for (const auto& [element, hbox] : hud)
-                    EXPECT_FALSE(box.Overlaps(hbox)) << what << " " << Show(box) << " starts under "
-                                                     << element << " " << Show(hbox);
-            }
+            ExpectFramed(win);
         }
     }
+}
+
+// Turning the phone mid-level: the HUD moves to its landscape columns and the board is framed
+// again in the new free area, all before the next frame's game code.
+TEST_F(Framing, TurningThePhoneMidLevelFramesTheBoardAgain) {
+    engine::Screen::SetSize(1080, 2340);
+    ASSERT_TRUE(engine::SceneManager::LoadScene(3));
+    for (int f = 0; f < 3; ++f) engine::Engine::RunFrame(1.0f / 60);
+    const float portrait = engine::Camera::main()->orthographicSize;
+    engine::Screen::SetSize(2340, 1080);
+    engine::Engine::RunFrame(1.0f / 60);
+    EXPECT_NE(engine::Camera::main()->orthographicSize, portrait);
+    ExpectFramed({2340, 1080, {}});
+    engine::Screen::SetSize(1080, 2340);
+    engine::Engine::RunFrame(1.0f / 60);
+    EXPECT_FLOAT_EQ(engine::Camera::main()->orthographicSize, portrait);
+    ExpectFramed({1080, 2340, {}});
+}
+
+// The pinch and pan limits come from the same frame: the level starts at the framed size between
+// them, and zoomed in as far as allowed a pan to the horizontal limit brings the board's edge
+// exactly to the free area's edge, no further.
+TEST_F(Framing, PinchAndPanLimitsFollowTheFrame) {
+    engine::Screen::SetSize(1080, 2340);
+    ASSERT_TRUE(engine::SceneManager::LoadScene(3));
+    for (int f = 0; f < 3; ++f) engine::Engine::RunFrame(1.0f / 60);
+    auto* framer = engine::FindFirst<BoardFramer>();
+    auto* controller = engine::FindFirst<Zarvik::Managers::CameraController>();
+    ASSERT_TRUE(framer && controller);
+    const auto framed = framer->Current();
+    EXPECT_FLOAT_EQ(controller->initialZoom, framed.orthographicSize);
+    EXPECT_LT(controller->zoomMin, framed.orthographicSize);
+    EXPECT_GT(controller->zoomMax, framed.orthographicSize);
+    const Vector3 rest = framer->transform()->position();
+    EXPECT_LE(std::abs(rest.x), controller->horizontalClamp);
+    EXPECT_TRUE(rest.z <= controller->verticalClampTop &&
+                rest.z >= controller->verticalClampBottom);
+
+    const float k = engine::Screen::height / (2 * controller->zoomMin);  // pixels per unit
+    const Rect frame = framer->FrameOnScreen();
+    const float boardRight = framer->boardCenter.x + framer->boardSize.x / 2;
+    // With the view at the limit, the board's right edge lands on the frame's right edge.
+    const float edgeOnScreen =
+        engine::Screen::width / 2.0f + (boardRight - controller->horizontalClamp) * k;
+    EXPECT_NEAR(edgeOnScreen, frame.xMax(), 1.0f);
 }
 
 // The rule on its own: the tighter axis decides, the board's centre lands on the frame's.

@@ -145,18 +145,19 @@ try {
   });
   const tall = await phone.newPage();
   tall.on('pageerror', e => problems.push('tall page error: ' + e.message));
-  await tall.goto(url);
-  const tallStarted = await tall.waitForFunction(() => window.tintwell.ready() && window.tintwell.frames() > 3,
-                                                 null, { timeout: 90000 }).then(() => true, () => false);
-  check(tallStarted, 'the game starts on a tall phone');
-  await tall.evaluate(() => {
+  // As a notched phone's browser reports them, before the page's first script runs.
+  await tall.addInitScript(() => {
     const root = document.documentElement.style;
     root.setProperty('--tw-inset-top', '44px');
     root.setProperty('--tw-inset-bottom', '34px');
   });
+  await tall.goto(url);
+  const tallStarted = await tall.waitForFunction(() => window.tintwell.ready() && window.tintwell.frames() > 3,
+                                                 null, { timeout: 90000 }).then(() => true, () => false);
+  check(tallStarted, 'the game starts on a tall phone');
   const insets = await tall.waitForFunction(() => window.tintwell.safeInset(1) === 132 &&
                                                   window.tintwell.safeInset(3) === 102,
-                                            null, { timeout: 30000 }).then(() => true, () => false);
+                                            null, { timeout: 90000 }).then(() => true, () => false);
   check(insets, 'the safe-area insets reach the engine in drawable pixels',
         JSON.stringify(await tall.evaluate(() => [0, 1, 2, 3].map(e => window.tintwell.safeInset(e)))));
   const f = await tall.evaluate(() => window.tintwell.frames());

@@ -96,7 +96,7 @@ public:
         // The browser delivered this frame's events to the callbacks already.
         if (_resized) UpdateSize();
         // Insets change with a rotation (a resize) and, rarely, without one (a browser bar
-        // appearing): read them on a resize and twice a second, not on every frame.
+        // appearing): read them on a resize and every few frames, not on every frame.
         if (_insetsAge-- <= 0) ReadInsets();
         return true;
     }
@@ -162,7 +162,7 @@ private:
     }
 
     void ReadInsets() {
-        _insetsAge = 30;
+        _insetsAge = 10;
         for (int edge = 0; edge < 4; ++edge)
             _insets[edge] = static_cast<float>(tw_safe_inset_css(edge)) * _ratio;
     }
