@@ -19,6 +19,7 @@
 #include "game/audio/AudioAsset.h"
 #include "game/camera/BoardFramer.h"
 #include "game/camera/CameraController.h"
+#include "game/economy/CoinBurst.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/CoinTween.h"
 #include "game/economy/MoneyPresenter.h"
@@ -73,6 +74,7 @@ void RegisterGameTypes() {
     Registry::AddComponent<CoinManager>("CoinManager");
     Registry::AddComponent<Zarvik::UI::MoneyPresenter>("MoneyPresenter");
     Registry::AddComponent<CoinTween>("CoinTween");
+    Registry::AddComponent<CoinBurst>("CoinBurst");
     Registry::AddComponent<Zarvik::UI::SoftMatchSliderHandler>("SoftMatchSliderHandler");
     Registry::AddComponent<BirdCounter>("BirdCounter");
     Registry::AddComponent<BirdAnimator>("BirdAnimator");

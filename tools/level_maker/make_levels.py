@@ -420,7 +420,7 @@ def top_bar(ids, objects, safe, level, channels):
                             "easeType": "InOutQuad", "maxSpread": 80}],
                           landscape=land((1, 1), (1, 1), (-455, row1), (200, 80),
                                          pivot=(0, 0.5))))
-    return row1
+    return coins
 
 def bottom_bar(ids, objects, safe, channels, layout):
     """The soft-match bar and the shop. Landscape: a column at the right."""
@@ -564,17 +564,21 @@ def settings(ids, objects, safe, canvas):
            extra=[{"type": "ObjectActivatorWithButton",
                    "rectToManipulate": ref(panel, "RectTransform"), "activate": False}])
 
-def end_panels(ids, objects, canvas):
+def end_panels(ids, objects, canvas, wallet):
     """The win panel, shown by LevelTransitionUI on a win: its backdrop fades in and its card
-    rises once the last batch has flown, then its button loads the next level. The lose panel
-    is never shown: no rule of the game loses a level."""
-    win, lose = ids.take(), ids.take()
+    rises once the last batch has flown, coins burst from the card's balance to the wallet, and
+    its button loads the next level. The lose panel is never shown: no rule of the game loses a
+    level."""
+    win, lose, money = ids.take(), ids.take(), ids.take()
     entry = {"type": "GenericTweenUI", "animationTime": WIN_PANEL_ENTRY, "startDelay": WIN_PANEL_DELAY,
              "animationEase": "OutBack"}
     objects.append(ui_obj(win, "Win Panel", canvas, rect((0, 0), (1, 1), (0, 0), (0, 0)),
                           [image("#00000070", "Rectangle", True), {"type": "CanvasGroup"},
                            dict(entry, posChange=False, fadeChange=True, startAlpha=0,
-                                endAlpha=1, animationEase="OutQuad")],
+                                endAlpha=1, animationEase="OutQuad"),
+                           {"type": "CoinBurst", "wallet": ref(wallet, "CoinTween"),
+                            "from": ref(money, "RectTransform"), "sound": "sounds/CoinBurst.json",
+                            "delay": WIN_PANEL_DELAY + WIN_PANEL_ENTRY}],
                           active=False))
     card = ids.take()
     objects.append(ui_obj(card, "Card", win,
@@ -585,7 +589,6 @@ def end_panels(ids, objects, canvas):
     objects.append(ui_obj(ids.take(), "Title", card,
                           rect((0.5, 1), (0.5, 1), (0, -110), (700, 120)),
                           [label("Well done!", 96, INK)]))
-    money = ids.take()
     objects.append(ui_obj(ids.take(), "Coin Icon", card,
                           rect((0.5, 1), (0.5, 1), (-120, -250), (72, 72)),
                           [image(GOLD, "Circle", False)]))
@@ -623,12 +626,12 @@ def hud(ids, level, channels, layout):
                ui_obj(safe, "Safe Area", canvas, rect((0, 0), (1, 1), (0, 0), (0, 0)),
                       [{"type": "SafeArea"}])]
     bands(ids, objects, safe, level)
-    top_bar(ids, objects, safe, level, channels)
+    wallet = top_bar(ids, objects, safe, level, channels)
     bottom_bar(ids, objects, safe, channels, layout)
     frame_id = board_frame(ids, objects, safe, level)
     start_overlay(ids, objects, safe, level)
     settings(ids, objects, safe, canvas)
-    win, lose, next_b, retry_b = end_panels(ids, objects, canvas)
+    win, lose, next_b, retry_b = end_panels(ids, objects, canvas, wallet)
     objects[0] = {"id": canvas, "name": "HUD", "layer": "UI",
                   "transform": {"type": "RectTransform"},
                   "components": [{"type": "Canvas", "renderMode": "ScreenSpaceOverlay",
