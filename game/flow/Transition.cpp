@@ -1,5 +1,6 @@
 #include "game/flow/Transition.h"
 
+#include "engine/core/Engine.h"
 #include "game/flow/SceneController.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/RemoteData.h"
@@ -11,7 +12,8 @@ int Transition::startPositionOverride = -1;
 void Transition::Awake() {
     using Zarvik::Managers::SceneController;
     SceneController::InitiateThisClass();
-    if (startPositionOverride >= 0) SceneController::OverridePosition(startPositionOverride);
+    if (startPositionOverride >= 0 && !SceneController::OverridePosition(startPositionOverride))
+        engine::Engine::Quit(2);
     Zarvik::Managers::AnalyticsManager::InitiateThisClass();
     Zarvik::Managers::RemoteManager::LoadRemoteConfig();
     // The settings live on a panel the player may never open in a session; their stored
@@ -21,5 +23,6 @@ void Transition::Awake() {
 }
 
 void Transition::Start() {
+    if (engine::Engine::quitRequested()) return;  // refused a start position: load nothing
     StartRoutine(Zarvik::Managers::SceneController::CurrentLevel());
 }

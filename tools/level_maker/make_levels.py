@@ -336,12 +336,12 @@ def layout_path(level):
     return "assets/layouts/%s.json" % level["name"]
 
 def reset_layout(level):
-    """The reset button's layout: every shape back at its start, measured from the screen point
-    where the board origin lies while the camera is at rest on the solutions' window."""
-    ox, oy = board_to_screen(level, 0, 0)
+    """The reset button's layout: every shape back at its start, measured from the board
+    origin (anchored to the board, so the camera's pan and zoom and the screen size do not
+    move it)."""
     return {"type": "ResetPositionData",
             "positions": [[s["pos"][0], 0, s["pos"][1]] for s in level["shapes"]],
-            "originScreenSpace": [round(ox, 4), round(oy, 4)]}
+            "origin": [0, 0, 0]}
 
 # ---- the HUD, step by step ----------------------------------------------------------------------
 #
