@@ -1,14 +1,13 @@
 // Shaders on real GL: every shader of the content tree builds, compiler errors name the file and
 // line they are in (also inside includes), and broken shader files are refused with their place.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "engine/assets/Asset.h"
 #include "engine/render/Shader.h"
 #include "tests/render/RenderFixture.h"
+#include "tests/support/ContentRoot.h"
 
 namespace rendertest {
 namespace {
@@ -17,22 +16,12 @@ using engine::Shader;
 
 class ShaderTest : public GlTest {
 protected:
-    void TearDown() override {
-        GlTest::TearDown();
-        if (!tmp.empty()) std::filesystem::remove_all(tmp);
-    }
     // A content tree of its own with the given files (path, text).
     void MakeContent(const std::vector<std::pair<std::string, std::string>>& files) {
-        tmp = std::filesystem::temp_directory_path() /
-              ("tw_shader_" + std::to_string(::getpid()) + "_" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-        for (const auto& [path, text] : files) {
-            std::filesystem::create_directories((tmp / path).parent_path());
-            std::ofstream(tmp / path) << text;
-        }
-        engine::AssetDatabase::SetRoot(tmp.string());
+        content.Create("tw_shader");
+        for (const auto& [path, text] : files) content.Write(path, text);
     }
-    std::filesystem::path tmp;
+    testsupport::ContentRoot content;
 };
 
 TEST_F(ShaderTest, EveryContentShaderCompilesAndLinks) {

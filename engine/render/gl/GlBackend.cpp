@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -579,9 +580,11 @@ private:
             p->failed = true;
             if (p->program) glDeleteProgram(p->program);
             p->program = 0;
-            // Said once per shader; its draws are skipped, the frame goes on.
+            // Said once per shader; its draws are skipped and the frame goes on, but the run
+            // ends with status 2 after it, as for any other broken content file.
             std::fprintf(stderr, "tintwell: shader %s failed to build:\n%s",
                          shader.assetPath().c_str(), log.c_str());
+            Engine::Quit(2);
             _failLogs[index] = log;
             if (logOut) *logOut = log;
             return p;
