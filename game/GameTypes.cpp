@@ -17,11 +17,16 @@
 
 // Puzzle loop: sounds, wallet, progress indicators, end screens.
 #include "game/audio/AudioAsset.h"
+#include "game/camera/BoardFramer.h"
 #include "game/camera/CameraController.h"
+#include "game/economy/CoinBurst.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/CoinTween.h"
 #include "game/economy/MoneyPresenter.h"
 #include "game/flow/LevelCounterUI.h"
+#include "game/flow/LevelData.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/LevelSaver.h"
 #include "game/flow/LevelTransitionUI.h"
 #include "game/flow/ObjectActivatorOnStart.h"
 #include "game/flow/ObjectActivatorOnSuccess.h"
@@ -72,6 +77,7 @@ void RegisterGameTypes() {
     Registry::AddComponent<CoinManager>("CoinManager");
     Registry::AddComponent<Zarvik::UI::MoneyPresenter>("MoneyPresenter");
     Registry::AddComponent<CoinTween>("CoinTween");
+    Registry::AddComponent<CoinBurst>("CoinBurst");
     Registry::AddComponent<Zarvik::UI::SoftMatchSliderHandler>("SoftMatchSliderHandler");
     Registry::AddComponent<BirdCounter>("BirdCounter");
     Registry::AddComponent<BirdAnimator>("BirdAnimator");
@@ -83,6 +89,11 @@ void RegisterGameTypes() {
     Registry::AddComponent<Zarvik::UI::ObjectActivatorOnStart>("ObjectActivatorOnStart");
     Registry::AddComponent<Zarvik::UI::ObjectActivatorOnSuccess>("ObjectActivatorOnSuccess");
     Registry::AddComponent<Zarvik::UI::ObjectActivatorWithButton>("ObjectActivatorWithButton");
+
+    // ---- Level data containers (no level of the game uses them) ----
+    Registry::AddAsset<Zarvik::Data::Level>("Level");
+    Registry::AddComponent<Zarvik::Managers::LevelManager>("LevelManager");
+    Registry::AddComponent<Zarvik::Data::LevelSaver>("LevelSaver");
 
     // ---- Settings panel ----
     Registry::AddComponent<Zarvik::UI::HapticToggler>("HapticToggler");
@@ -104,6 +115,7 @@ void RegisterGameTypes() {
     // ---- The player's view: pan and pinch, and the rig extensions ----
     Registry::AddComponent<Zarvik::Managers::CameraController>("CameraController");
     Registry::AddComponent<Zarvik::Managers::CameraTarget>("CameraTarget");
+    Registry::AddComponent<Zarvik::Managers::BoardFramer>("BoardFramer");
     Registry::AddComponent<Zarvik::Managers::CameraSetTarget>("CameraSetTarget");
     Registry::AddComponent<Zarvik::Managers::LockCameraAxis>("LockCameraAxis");
 

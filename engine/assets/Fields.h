@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
@@ -33,17 +34,6 @@ namespace engine {
 inline constexpr int Required = 1;     // a reference that must be set
 inline constexpr int NonNegative = 2;  // a number (or every number of a list or vector) >= 0
 inline constexpr int Positive = 4;     // a number (or every number of a list or vector) > 0
-
-// Specialise to read and write an enum by name:
-//   template <> struct EnumNames<ShapeType> { static constexpr std::array names{"Circle", ...}; };
-// Names are listed by value starting at 0.
-template <class E>
-struct EnumNames;
-
-template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires {
-    EnumNames<E>::names;
-};
 
 struct FieldProbe {
     template <class T>

@@ -13,6 +13,7 @@
 #include "engine/core/Statics.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 
 namespace engine {
 
@@ -28,7 +29,7 @@ constexpr float MaxAngle = 360;
 // timeline to a few tens of megabytes whatever the file says.
 constexpr size_t MaxEvents = 1000000;
 
-enum class Space { Screen, Board };
+enum class Space { Screen, Board, Viewport };
 
 struct Event {
     int frame;
@@ -131,7 +132,8 @@ std::vector<Event> ParseSteps(const nlohmann::json& root, const Reader& r) {
         if (!o.contains("space")) return fallback;
         if (o["space"] == "screen") return Space::Screen;
         if (o["space"] == "board") return Space::Board;
-        r.Fail(where + ".space", "expected \"screen\" or \"board\"");
+        if (o["space"] == "viewport") return Space::Viewport;
+        r.Fail(where + ".space", "expected \"screen\", \"board\" or \"viewport\"");
     };
     const Space defaultSpace = readSpace(root, Space::Screen, "file");
     if (!root.contains("steps") || !root["steps"].is_array())
@@ -364,6 +366,9 @@ void InputScript::Feed() {
             }
             const Vector3 sp = cam->WorldToScreenPoint({e.point.x, 0, e.point.y});
             p = {sp.x, sp.y};
+        } else if (e.space == Space::Viewport) {
+            p = {e.point.x * static_cast<float>(Screen::width),
+                 e.point.y * static_cast<float>(Screen::height)};
         } else {
             p = e.point;
         }

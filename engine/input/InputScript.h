@@ -1,8 +1,9 @@
 // Scripted input: a JSON list of timed touch steps (press, move, release, cancel, tap, drag,
 // two-finger pinch) fed into engine::Input through the same queue as real events, one frame at a
 // time. Bots, end-to-end tests and `tintwell --input-script FILE` drive the game only this way.
-// Points are screen pixels (origin bottom left) or board points (world x, z), converted through
-// the main camera in the frame they are fed. Format and example: docs/input-scripts.md.
+// Points are screen pixels (origin bottom left), board points (world x, z), converted through
+// the main camera in the frame they are fed, or viewport fractions (0..1 of the surface). Format
+// and example: docs/input-scripts.md.
 #pragma once
 
 #include <string>

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Startup.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/ImageIO.h"
 #include "engine/render/RenderBackend.h"
@@ -20,6 +21,10 @@ void MainLoop::SyncScreen() {
     _platform.GetDrawableSize(&w, &h);
     Screen::SetSize(w, h);
     Screen::dpi = 160.0f * _platform.pixelRatio();
+    ScreenInsets in;
+    _platform.GetSafeAreaInsets(&in.left, &in.top, &in.right, &in.bottom);
+    const float* e = _options.emulatedInsets;
+    Screen::SetSafeInsets({in.left + e[0], in.top + e[1], in.right + e[2], in.bottom + e[3]});
 }
 
 bool MainLoop::Finish(int code) {
@@ -48,7 +53,7 @@ bool MainLoop::Step() {
     if (_done) return false;
     // A failure before the first frame (a broken boot scene) ends the run without a frame.
     if (Engine::quitRequested()) return Finish(Engine::exitCode());
-    if (!_platform.PollEvents()) Engine::Quit(0);
+    if (!_platform.PollEvents() || StopSignalled()) Engine::Quit(0);
     if (Engine::quitRequested()) return Finish(Engine::exitCode());
     SyncScreen();
 

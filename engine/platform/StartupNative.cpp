@@ -1,11 +1,41 @@
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "engine/platform/Startup.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
 
 namespace engine {
+
+namespace {
+volatile std::sig_atomic_t g_stopSignal = 0;
+std::vector<std::thread> g_startupWork;
+extern "C" void OnStopSignal(int sig) {
+    g_stopSignal = sig;
+}
+}  // namespace
+
+void RunStartupWork(void (*job)()) {
+    g_startupWork.emplace_back(job);
+}
+
+void JoinStartupWork() {
+    for (std::thread& t : g_startupWork) t.join();
+    g_startupWork.clear();
+}
+
+void InstallStopSignals() {
+    // Installed before SDL starts, which then leaves them in place.
+    std::signal(SIGTERM, &OnStopSignal);
+    std::signal(SIGINT, &OnStopSignal);
+}
+
+bool StopSignalled() {
+    return g_stopSignal != 0;
+}
 
 PlatformKind DefaultPlatformKind() {
     return PlatformKind::Desktop;

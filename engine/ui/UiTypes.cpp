@@ -7,6 +7,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenLayout.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -26,6 +27,8 @@ void RegisterUiTypes() {
     Registry::AddComponent<Toggle>("Toggle");
     Registry::AddComponent<Slider>("Slider");
     Registry::AddComponent<EventSystem>("EventSystem");
+    Registry::AddComponent<SafeArea>("SafeArea");
+    Registry::AddComponent<LandscapeLayout>("LandscapeLayout");
     UiRenderer::Install();
 }
 

@@ -164,7 +164,7 @@ void GameController::UnlockGame() {
 
 void GameController::CheckSoftMatches() {
     SetNeededListAndResetRelatedBirds();
-    const int threshold = std::min(hardMatchThreshold, _totalBirdCount - _solvedBirdCount);
+    const int threshold = HardMatchNeeded(hardMatchThreshold, _totalBirdCount - _solvedBirdCount);
     const int met = static_cast<int>(currentSoftMatchedBirds.size());
     UpdateCurrentSoftMatchCount(met);
     BroadcastNewThreshold(threshold);

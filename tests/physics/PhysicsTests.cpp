@@ -19,6 +19,7 @@
 #include "engine/core/Statics.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Mesh.h"
+#include "tests/support/ContentRoot.h"
 
 using namespace engine;
 
@@ -272,16 +273,14 @@ TEST_F(PhysicsTest, CastsAllocateNothing) {
 }
 
 TEST_F(PhysicsTest, CollidersLoadFromSceneFiles) {
-    const auto root =
-        std::filesystem::temp_directory_path() / ("tw_physics_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "scenes");
-    std::ofstream(root / "scenes/P.json") << R"({"objects": [
+    testsupport::ContentRoot content;
+    content.Create("tw_physics");
+    content.Write("scenes/P.json", R"({"objects": [
       {"id": 1, "name": "ball", "transform": {"position": [0, 0, 0]},
        "components": [{"type": "SphereCollider", "center": [0, 1, 0], "radius": 2}]},
       {"id": 2, "name": "crate", "transform": {"position": [6, 0, 0]},
        "components": [{"type": "BoxCollider", "size": [2, 4, 2]}]}
-    ]})";
-    AssetDatabase::SetRoot(root.string());
+    ]})");
     RegisterPhysicsTypes();
     SceneManager::SetBuildList({"scenes/P.json"});
     ASSERT_TRUE(SceneManager::LoadScene(0));
@@ -292,5 +291,4 @@ TEST_F(PhysicsTest, CollidersLoadFromSceneFiles) {
     ASSERT_TRUE(Physics::Raycast(Down(6, 0), hit));
     EXPECT_EQ(NameOf(hit), "crate");
     EXPECT_NEAR(hit.distance, 8, 1e-5f);
-    std::filesystem::remove_all(root);
 }
