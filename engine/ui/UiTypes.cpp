@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -26,6 +27,7 @@ void RegisterUiTypes() {
     Registry::AddComponent<Toggle>("Toggle");
     Registry::AddComponent<Slider>("Slider");
     Registry::AddComponent<EventSystem>("EventSystem");
+    Registry::AddComponent<HorizontalLayoutGroup>("HorizontalLayoutGroup");
     UiRenderer::Install();
 }
 

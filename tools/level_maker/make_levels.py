@@ -19,6 +19,8 @@ import math
 import os
 import sys
 
+import tutorials
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
@@ -115,6 +117,11 @@ class Board:
         self.won = False
         self.coins = 0
         self.log = []
+
+    def reset(self):
+        """The shop's reset: every shape back where the level starts it."""
+        for s, start in zip(self.shapes, self.level["shapes"]):
+            s["pos"] = tuple(start["pos"])
 
     def evaluate(self):
         birds = self.level["birds"]
@@ -308,6 +315,11 @@ def shop_bar(ids, objects, canvas, layout):
                               [label(item, 40, PAPER)]))
         objects.append(ui_obj(price, "Price", b, rect((0, 0), (1, 0.5), (0, 0), (0, 0)),
                               [label("$0", 44, PAPER)]))
+
+def shop_button_screen(name):
+    """Where a shop button sits on the window the solutions are written for."""
+    x = next(item[4] for item in SHOP_ITEMS if item[0] == name)
+    return (SCREEN_W / 2 + x * HUD_SCALE, SHOP_BUTTON_Y * HUD_SCALE)
 
 def layout_path(level):
     return "assets/layouts/%s.json" % level["name"]
@@ -552,6 +564,7 @@ def scene(level):
             colour_path(c)
         objects += bird(ids, i, b)
     objects += hud(ids, channels, layout_path(level))
+    tutorials.finish_scene(level, objects, ids)
     return {"objects": objects}
 
 # ---- solutions ----------------------------------------------------------------------------------
@@ -575,6 +588,13 @@ def solution(level):
     for n, move in enumerate(level["solution"]):
         if board.won:
             raise SystemExit("%s: won before move %d" % (level["name"], n + 1))
+        if "tap" in move:
+            steps.append(tutorials.tap_step(level, move, frame, shop_button_screen))
+            if move["tap"].get("button") == "reset":
+                board.reset()
+                board.evaluate()
+            frame += 2 + GAP_FRAMES
+            continue
         i, to = move["shape"], move["to"]
         press, release = board.move(i, to)
         steps.append({"frame": frame, "space": "board",
@@ -621,8 +641,11 @@ def main():
                  "; ".join(board.log), board.coins))
         if check_only:
             continue
-        for folder, data in (("scenes", scene(level)), ("solutions", script),
-                             ("assets/layouts", reset_layout(level))):
+        tutorials.write_assets(level, CONTENT, compact)
+        for folder, data in (("scenes", scene(tutorials.scaled(level))),
+                             ("solutions", tutorials.scale_script(script, level)),
+                             ("assets/layouts",
+                              tutorials.scale_layout(reset_layout(level), level))):
             path = os.path.join(CONTENT, folder, level["name"] + ".json")
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "w", encoding="utf-8") as out:
