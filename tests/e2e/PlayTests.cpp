@@ -114,6 +114,8 @@ protected:
     }
 
     std::filesystem::path dir;
+    // The playable position of the first puzzle: the six tutorial levels come first.
+    static constexpr int FirstPuzzle = 6;
 };
 
 TEST_F(Play, ABotWinsEveryLevelInOrderAndTheListRepeatsFromTheSeventh) {
@@ -164,28 +166,30 @@ TEST_F(Play, ABotWinsEveryLevelInOrderAndTheListRepeatsFromTheSeventh) {
 }
 
 TEST_F(Play, SolvedBirdsStayHiddenAfterARestartAndTheLevelIsWonWithTheRest) {
-    const std::string level = PlayableScenes().front();
-    // Level one's first two drags solve its first two birds together; then the game is quit.
-    Run(FirstDrags(level, 2));
+    // The first puzzle, after the tutorial levels, played as level one: its first two drags
+    // solve its first two birds together; then the game is quit.
+    const std::string level = PlayableScenes().at(FirstPuzzle);
+    const std::vector<std::string> at = {"--level", std::to_string(FirstPuzzle)};
+    Run(FirstDrags(level, 2), at);
     EXPECT_EQ(SolvedFlags(1, 4), (std::vector<bool>{true, true, false, false}));
     EXPECT_EQ(Stored("levelKey", 0), 0);
 
     // A new process plays the whole solution: the shapes start where the level authored them,
     // and its first two drags now land on hidden birds; the rest solves the other two and wins.
-    Run(Solution(level));
+    Run(Solution(level), at);
     EXPECT_EQ(SolvedFlags(1, 4), (std::vector<bool>{true, true, true, true}));
-    EXPECT_EQ(Stored("levelKey"), 1);
+    EXPECT_EQ(Stored("levelKey"), FirstPuzzle + 1);
     EXPECT_EQ(Stored("fakeLevelKey"), 2);
 }
 
 TEST_F(Play, TheRetryButtonClearsTheLevelsSolvedBirds) {
-    const std::string level = PlayableScenes().front();
+    const std::string level = PlayableScenes().at(FirstPuzzle);
     json script = FirstDrags(level, 2);
     // The HUD's retry button, top left (130 px at the design size, half that on this window).
     const int quit = script["steps"].back()["frame"].get<int>();
     script["steps"].back() = {{"frame", quit}, {"space", "screen"}, {"tap", {{"at", {50, 918}}}}};
     script["steps"].push_back({{"frame", quit + 40}, {"quit", 0}});
-    Run(script);
+    Run(script, {"--level", std::to_string(FirstPuzzle)});
     EXPECT_EQ(SolvedFlags(1, 4), (std::vector<bool>{false, false, false, false}));
     EXPECT_EQ(Stored("levelKey", 0), 0);
     EXPECT_EQ(Stored("fakeLevelKey", 1), 1);
@@ -202,10 +206,13 @@ TEST_F(Play, LevelsLookAsTheirReferenceImages) {
         int position;  // --level
     };
     const Shot shots[] = {
-        {"LevelStart", "Level02", 0, 0, 1},
+        {"LevelStart", "Level02", 0, 0, FirstPuzzle + 1},
         // Two birds soft-matched: numbers 1 and 2 and half-filled dashed outlines.
-        {"TwoSoftMatched", "Level03", 4, 30, 2},
-        {"WinPanel", "Level02", 2, 120, 1},
+        {"TwoSoftMatched", "Level03", 4, 30, FirstPuzzle + 2},
+        {"WinPanel", "Level02", 2, 120, FirstPuzzle + 1},
+        // The first two lessons, their hands halfway through a loop on the locked view.
+        {"TutorialDragHand", "TutorialLevel01", 0, 0, 0},
+        {"TutorialColourMixHand", "TutorialLevel02", 0, 0, 1},
     };
     for (const Shot& s : shots) {
         SCOPED_TRACE(s.name);
