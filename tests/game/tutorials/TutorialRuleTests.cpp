@@ -1,8 +1,10 @@
-// The drag lesson's rules on a small board of its own: what arms it, what ends it, and that only
-// its gesture (never a win) switches the next lesson of its chain on.
+// Lesson rules on small boards of their own: what arms the drag lesson, what ends it, and that
+// only its gesture (never a win) switches the next lesson of its chain on; and a colour-mix
+// script on a board it cannot use.
 #include <gtest/gtest.h>
 
 #include "game/flow/GameManager.h"
+#include "game/tutorials/ScriptedTutorials.h"
 #include "game/tutorials/Tutorial.h"
 #include "tests/game/GameFixture.h"
 
@@ -86,6 +88,46 @@ TEST_F(DragLesson, AWinEndsTheLessonWithoutWakingTheNextOverTheWonBoard) {
     EXPECT_FALSE(Alive("First"));
     EXPECT_FALSE(second->gameObject()->activeSelf());
     EXPECT_FALSE(hand->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+class ColourMixSetUp : public gametest::BoardTest {};
+
+TEST_F(ColourMixSetUp, WithOneCircleTheScriptSaysSoAndHidesItsPointer) {
+    Write(
+        "tutorials/Mix.json",
+        R"({"type": "ColorMixTutorial", "firstTarget": [0, 0.5, 2], "secondTarget": [0, 0.5, 2]})");
+    const json extra = {{{"id", 10}, {"name", "Pointer"}, {"active", false}},
+                        {{"id", 11},
+                         {"name", "Tutorial"},
+                         {"components",
+                          {{{"type", "TutorialPresenter"},
+                            {"tutorialObject", 10},
+                            {"delegate", "tutorials/Mix.json"}}}}},
+                        BirdObject(14, 2, -4, {"Blue"})};
+    // A circle and a rectangle: only one shape the script can measure an arrival radius for.
+    Load(Scene(json::array({Shape("Circle", {0, 0, -2, 0}, {0.6f, 0.6f}, "Red"),
+                            Shape("Rectangle", {1, 0, -3, 0}, {0.5f, 0.5f}, "Blue")}),
+               extra));
+    testing::internal::CaptureStderr();
+    Frame();
+    Frame();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("needs two circle shapes"), std::string::npos) << err;
+    auto* presenter = engine::FindFirst<Tintwell::Core::Tutorial::TutorialPresenter>();
+    ASSERT_NE(presenter, nullptr);
+    EXPECT_FALSE(presenter->tutorialObject->gameObject()->activeSelf());
+    auto* script = dynamic_cast<Tintwell::Core::Tutorial::ColorMixTutorial*>(presenter->delegate);
+    ASSERT_NE(script, nullptr);
+    EXPECT_STREQ(script->Stage(), "");
+    // The board plays on; moving the circle onto the target touches no missing shape.
+    Down(0, -2);
+    MoveTo(0, 2);
+    Up(0, 2);
+    EXPECT_STREQ(script->Stage(), "");
 }
 
 }  // namespace
