@@ -25,8 +25,10 @@ SLEEVE = "#7FB7E6"
 # a shorter, upright hand.
 WORLD_REST = [90, 0, 22]
 WORLD_PRESS = [62, 0, 0]
-UI_REST = [0, 0, 22]
-UI_PRESS = [0, 0, 4]
+# The shop hand comes from above, pointing down at its button: below the shop bar there is no
+# room on a phone.
+UI_REST = [0, 0, 200]
+UI_PRESS = [0, 0, 184]
 ROT_DURATION = 0.35
 MOVE_DURATION = 0.9
 
@@ -244,7 +246,7 @@ def _button_tutorial(ids, objects, button_key, trigger_kind):
     button["active"] = False
     hand_id, hand_objects = hand(
         ids, button["id"], "Tutorial Hand", "UI",
-        _rect((0.5, 0.5), (36, -10), (0, 0), rotation=UI_REST, scale=[0.9, 0.9, 0.9]),
+        _rect((0.5, 0.5), (0, 24), (0, 0), rotation=UI_REST, scale=[0.9, 0.9, 0.9]),
         [{"type": "ButtonTutorial", "initialRotation": UI_REST, "secondRotation": UI_PRESS,
           "rotDuration": ROT_DURATION}], True)
     objects += hand_objects
