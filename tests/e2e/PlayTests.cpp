@@ -54,6 +54,14 @@ int Payout(const std::string& level) {
     return static_cast<int>(rate * static_cast<float>(colours));
 }
 
+size_t BirdCount(const std::string& level) {
+    const json scene = ReadJson(Content / "scenes" / (level + ".json"));
+    size_t birds = 0;
+    for (const auto& o : scene["objects"])
+        for (const auto& c : o.value("components", json::array())) birds += c["type"] == "Bird";
+    return birds;
+}
+
 class Play : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -165,6 +173,24 @@ TEST_F(Play, ABotWinsEveryLevelInOrderAndTheListRepeatsFromTheSeventh) {
     EXPECT_EQ(Stored("advertiserTrackingEnabled"), 1);
 }
 
+// The same solutions on a tall phone and a landscape window: the board points of the drags go
+// through whatever view the framing gives, and the next button is where the win panel puts it.
+TEST_F(Play, ABotWinsEveryLevelOnATallPhoneAndInLandscape) {
+    const std::vector<std::string> levels = PlayableScenes();
+    for (const char* window : {"1080x2340", "1920x1080"}) {
+        for (size_t p = 0; p < levels.size(); ++p) {
+            SCOPED_TRACE(levels[p] + " at " + window);
+            std::filesystem::remove_all(dir / "data");
+            std::filesystem::create_directories(dir / "data");
+            Run(Solution(levels[p]), {"--window", window, "--level", std::to_string(p)});
+            // Won (every bird stored as solved) and moved on by the win panel's button.
+            for (bool solved : SolvedFlags(1, static_cast<int>(BirdCount(levels[p]))))
+                EXPECT_TRUE(solved);
+            EXPECT_EQ(Stored("fakeLevelKey"), 2);
+        }
+    }
+}
+
 TEST_F(Play, SolvedBirdsStayHiddenAfterARestartAndTheLevelIsWonWithTheRest) {
     // The first puzzle, after the tutorial levels, played as level one: its first two drags
     // solve its first two birds together; then the game is quit.
@@ -204,15 +230,20 @@ TEST_F(Play, LevelsLookAsTheirReferenceImages) {
         size_t drags;  // of the solution, before the picture
         int after;     // frames after the last drag
         int position;  // --level
+        const char* window;
     };
+    // A tall phone and a landscape window, the shapes the layout has to get right.
     const Shot shots[] = {
-        {"LevelStart", "Level02", 0, 0, FirstPuzzle + 1},
+        // The first puzzle teaches: its hint sits in a row of the top band.
+        {"LevelStartTallPhone", "Level01", 0, 0, FirstPuzzle, "1080x2340"},
+        {"LevelStartLandscape", "Level05", 0, 0, FirstPuzzle + 4, "1920x1080"},
         // Two birds soft-matched: numbers 1 and 2 and half-filled dashed outlines.
-        {"TwoSoftMatched", "Level03", 4, 30, FirstPuzzle + 2},
-        {"WinPanel", "Level02", 2, 120, FirstPuzzle + 1},
-        // The first two lessons, their hands halfway through a loop on the locked view.
-        {"TutorialDragHand", "TutorialLevel01", 0, 0, 0},
-        {"TutorialColourMixHand", "TutorialLevel02", 0, 0, 1},
+        {"TwoSoftMatched", "Level03", 4, 30, FirstPuzzle + 2, "1080x2340"},
+        // The win panel once it has entered, after the last batch flew to the bar.
+        {"WinPanel", "Level02", 2, 150, FirstPuzzle + 1, "1920x1080"},
+        // The first two lessons, their hands halfway through a loop.
+        {"TutorialDragHand", "TutorialLevel01", 0, 0, 0, "1080x2340"},
+        {"TutorialColourMixHand", "TutorialLevel02", 0, 0, 1, "1080x2340"},
     };
     for (const Shot& s : shots) {
         SCOPED_TRACE(s.name);
@@ -227,7 +258,7 @@ TEST_F(Play, LevelsLookAsTheirReferenceImages) {
         std::ofstream(path) << script.dump();
         std::filesystem::remove_all(dir / "data");
         const auto r =
-            RunTintwell({"--headless", "--window", "540x960", "--data-dir", (dir / "data").string(),
+            RunTintwell({"--headless", "--window", s.window, "--data-dir", (dir / "data").string(),
                          "--level", std::to_string(s.position), "--input-script", path, "--frames",
                          std::to_string(frames), "--screenshot", shot});
         ASSERT_EQ(r.status, 0) << r.output;

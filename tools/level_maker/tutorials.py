@@ -1,19 +1,13 @@
 """What make_levels.py adds to a level scene beyond the shared layout: the bird hints of every
 level, and for the tutorial levels their lessons (hand pointers, scripts, triggers, the match
-explanation), the fixed tutorial view and the shop buttons they keep hidden.
+explanation) and the shop buttons they keep hidden until a lesson shows them.
 
-A tutorial level is authored in the same board units as every other level; its scene is written
-at VIEW times that size, so the camera's fixed tutorial view (orthographic size 15) frames it
-exactly as the usual view (size 5) frames a puzzle. Its solution is scaled the same way.
+Tutorial levels are framed like every other level (the board fitted to each screen), not on the
+camera's fixed tutorial view: one fixed orthographic size cannot show a board whole on phones,
+tablets and landscape windows alike.
 """
 
-import copy
-import json
 import os
-
-TUTORIAL_ORTHO = 15.0   # the camera's locked tutorial view
-PLAIN_ORTHO = 5.0       # the view every other level is written for
-VIEW = TUTORIAL_ORTHO / PLAIN_ORTHO
 
 INK = "#3B3A45"
 PAPER = "#FFFDF7"
@@ -37,49 +31,6 @@ SHOP_NAMES = {"rainbow": "Rainbow Button", "reroll": "Re-roll Button", "reset": 
 
 def is_tutorial(level):
     return "tutorial" in level
-
-
-def view_of(level):
-    return VIEW if is_tutorial(level) else 1.0
-
-
-def scaled(level):
-    """The level at the size its scene is written at."""
-    k = view_of(level)
-    if k == 1.0:
-        return level
-    out = copy.deepcopy(level)
-    for b in out["birds"]:
-        b["pos"] = [b["pos"][0] * k, b["pos"][1] * k]
-        b["radius"] = b.get("radius", 0.4) * k
-    for s in out["shapes"]:
-        s["pos"] = [s["pos"][0] * k, s["pos"][1] * k]
-        s["size"] = [s["size"][0] * k, s["size"][1] * k]
-    return out
-
-
-def scale_script(script, level):
-    """A solution written in board units, at the scene's size."""
-    k = view_of(level)
-    if k == 1.0:
-        return script
-    for step in script["steps"]:
-        if step.get("space", script.get("space")) != "board":
-            continue
-        for key in ("drag", "tap"):
-            if key in step:
-                for end in ("from", "to", "at"):
-                    if end in step[key]:
-                        step[key][end] = [round(v * k, 4) for v in step[key][end]]
-    return script
-
-
-def scale_layout(layout, level):
-    k = view_of(level)
-    if k == 1.0:
-        return layout
-    layout["positions"] = [[p[0] * k, p[1], p[2] * k] for p in layout["positions"]]
-    return layout
 
 
 # ---- pieces ---------------------------------------------------------------------------------
@@ -142,9 +93,9 @@ def hand(ids, parent, name, layer, root_transform, root_components, active):
     return root["id"], objects
 
 
-def world_hand(ids, name, scale):
+def world_hand(ids, name):
     """A hand lying on the board, above the shapes, hidden until its tutorial shows it."""
-    k = 0.0085 * scale
+    k = 0.0095
     return hand(ids, None, name, "Default",
                 _rect((0.5, 0.5), (0, 0), (0, 0), rotation=WORLD_REST, scale=[k, k, k]),
                 [{"type": "Canvas", "renderMode": "WorldSpace", "sortingOrder": 6}], False)
@@ -173,7 +124,8 @@ def add_hints(ids, objects):
                       and o["name"] == "Bird UI")
         panel = ids.take()
         dots = ids.take()
-        objects.append({"id": panel, "name": "Hint", "parent": canvas["id"], "layer": "Bird",
+        objects.append({"id": panel, "name": "Recipe Hint", "parent": canvas["id"],
+                        "layer": "Bird",
                         "transform": _rect((0.5, 1), (0, 62), (DOT_WIDTH, 64)),
                         "components": [_img(PAPER + "F0", radius=32),
                                        {"type": "HintPresenter",
@@ -203,25 +155,6 @@ def _component(obj, kind):
     return next(c for c in obj["components"] if c["type"] == kind)
 
 
-def _tutorial_view(objects):
-    camera = _component(_find(objects, "Main Camera"), "Camera")
-    camera["orthographicSize"] = TUTORIAL_ORTHO
-    _component(_find(objects, "Camera Rig"), "VirtualCamera")["lens"]["orthographicSize"] = \
-        TUTORIAL_ORTHO
-    controller = _component(_find(objects, "View"), "CameraController")
-    controller["tutorialLocked"] = True
-    for key in ("zoomMin", "zoomMax", "initialZoom", "horizontalClamp", "verticalClampTop",
-                "verticalClampBottom"):
-        controller[key] = controller[key] * VIEW
-    board = _find(objects, "Board")
-    board["transform"]["scale"] = [v * (VIEW if i != 1 else 1)
-                                   for i, v in enumerate(board["transform"]["scale"])]
-    for o in objects:
-        if any(c["type"] == "Bird" for c in o.get("components", [])):
-            o["transform"]["scale"] = [v * (VIEW if i != 1 else 1)
-                                       for i, v in enumerate(o["transform"]["scale"])]
-
-
 def _shop(objects, tutorial):
     shown = set(tutorial.get("shop", []))
     for key, name in SHOP_NAMES.items():
@@ -231,9 +164,6 @@ def _shop(objects, tutorial):
         shop = next(c for c in button["components"]
                     if c["type"] in ("RainbowButton", "ShapeReRoller", "ShapeReSetter"))
         shop["isTutorialLevel"] = True
-        if shop["type"] == "RainbowButton":
-            # A wildcard the size of this level's birds.
-            shop["rainbowPrefab"] = "assets/templates/RainbowTutorial.json"
 
 
 def _start_text(objects, text):
@@ -287,34 +217,31 @@ def script_path(level):
 def script_asset(level):
     """The shared script a drag or colour-mix level names, at the scene's size."""
     t = level["tutorial"]
-    k = VIEW
     if t["kind"] == "drag":
         return {"type": "DragTutorial",
                 "description": "Shows the first drag of %s until the level is won." % level["name"],
-                "firstPosition": board_point([v * k for v in t["from"]]),
-                "secondPosition": board_point([v * k for v in t["to"]]),
+                "firstPosition": board_point(t["from"]),
+                "secondPosition": board_point(t["to"]),
                 "initialRotation": WORLD_REST, "secondRotation": WORLD_PRESS,
                 "moveDuration": MOVE_DURATION, "rotDuration": ROT_DURATION}
     if t["kind"] == "colormix":
         return {"type": "ColorMixTutorial",
                 "description": "Shows both circles of %s onto the bird, one after the other."
                 % level["name"],
-                "firstTarget": board_point([v * k for v in t["first"]]),
-                "secondTarget": board_point([v * k for v in t["second"]]),
+                "firstTarget": board_point(t["first"]),
+                "secondTarget": board_point(t["second"]),
                 "duration": MOVE_DURATION}
     return None
 
 
 def add_tutorial(ids, objects, level):
-    """`level` is the scaled level (scene units)."""
     t = level["tutorial"]
     kind = t["kind"]
-    _tutorial_view(objects)
     _shop(objects, t)
     if "text" in t:
         _start_text(objects, t["text"])
     if kind in ("drag", "colormix"):
-        hand_id, hand_objects = world_hand(ids, "Tutorial Hand", VIEW)
+        hand_id, hand_objects = world_hand(ids, "Tutorial Hand")
         objects += hand_objects
         objects.append({"id": ids.take(), "name": "Tutorial",
                         "components": [{"type": "TutorialPresenter",
@@ -323,13 +250,13 @@ def add_tutorial(ids, objects, level):
                                         "delegate": script_path(level)}]})
     elif kind == "hold":
         bird = level["birds"][t["bird"]]
-        hand_id, hand_objects = world_hand(ids, "Tutorial Hand", VIEW)
+        hand_id, hand_objects = world_hand(ids, "Tutorial Hand")
         objects += hand_objects
         start = ids.take()
         objects.append({"id": start, "name": "Drag Start",
-                        "transform": {"position": board_point([v * VIEW for v in t["from"]])}})
+                        "transform": {"position": board_point(t["from"])}})
         marker, marker_objects = _marker(
-            ids, "Drag Target", [v * VIEW for v in t["to"]], 0.6 * VIEW,
+            ids, "Drag Target", t["to"], 0.6,
             {"hand": {"id": hand_id, "component": "RectTransform"},
              "initialTransform": {"id": start, "component": "Transform"},
              "initialRotation": WORLD_REST, "secondRotation": WORLD_PRESS,
@@ -350,7 +277,7 @@ def add_tutorial(ids, objects, level):
         canvas = bar["parent"]
         panel = ids.take()
         objects.append({"id": panel, "name": "Match Panel", "parent": canvas, "layer": "UI",
-                        "transform": _rect((0.5, 0), (0, 330), (860, 150)),
+                        "transform": _rect((0.5, 0), (0, 360), (860, 150)),
                         "components": [_img(PAPER, radius=44)]})
         objects.append(_obj(ids, "Text", panel, {"type": "RectTransform", "anchorMin": [0, 0],
                                                  "anchorMax": [1, 1], "sizeDelta": [-40, 0]},
@@ -392,13 +319,13 @@ def write_assets(level, content, compact):
 # ---- solutions: taps ------------------------------------------------------------------------
 
 
-def tap_step(level, move, frame, shop_button_screen):
-    """A solution step that taps a bird (board point) or a shop button (screen point)."""
+def tap_step(level, move, frame):
+    """A solution step that taps a bird (a board point) or a shop button (by name, wherever the
+    layout puts it on the window that plays the script)."""
     tap = move["tap"]
     if "bird" in tap:
         x, z = level["birds"][tap["bird"]]["pos"]
         return {"frame": frame, "space": "board", "tap": {"at": [x, z]}}
     if "button" in tap:
-        return {"frame": frame, "space": "screen",
-                "tap": {"at": list(shop_button_screen(SHOP_NAMES[tap["button"]]))}}
+        return {"frame": frame, "tap": {"on": SHOP_NAMES[tap["button"]]}}
     raise SystemExit("%s: a tap names a bird or a button" % level["name"])

@@ -137,9 +137,12 @@ TEST_F(ShopLevel, OnTheFirstPuzzleARainbowIsBoughtAndTheResetUndoesADrag) {
     EXPECT_EQ(rainbow->priceText->text(), "$100");
     EXPECT_FALSE(rainbow->button->interactable());
     EXPECT_EQ(engine::Prefs::GetInt("Rainbow"), 1);
+    // Under the screen's centre, which the framed camera need not put on the board's origin.
     const Vector3 at = DraggableRainbow::Active()[0]->TransForm()->position();
-    EXPECT_NEAR(at.x, 0, 1e-4f);
-    EXPECT_NEAR(at.z, 0, 1e-4f);
+    const Vector3 centre = engine::Camera::main()->ScreenToWorldPoint(
+        {engine::Screen::width * 0.5f, engine::Screen::height * 0.5f, 10});
+    EXPECT_NEAR(at.x, centre.x, 1e-4f);
+    EXPECT_NEAR(at.z, centre.z, 1e-4f);
 
     // Drag the first shape a little way, then let the reset put it back.
     const engine::Vector2 from = ScreenOf({start.x, 0, start.z});

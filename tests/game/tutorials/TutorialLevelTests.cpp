@@ -207,10 +207,10 @@ TEST_F(ShippedLevels, TheTapLessonEndsOnlyByAHintAndHandsOverToTheDragLesson) {
     // Another tap, and a drop away from the marker, do not end the drag lesson...
     Play(moves[0]);
     const engine::Vector2 red = BoardOf(controller->Draggables()[0]->TransForm());
-    Play(Drag(red, {red.x + 0.9f, red.y}));
+    Play(Drag(red, {red.x, red.y + 0.9f}));
     EXPECT_TRUE(Alive(drag));
     // ...a drop on the marker does, after a press on a shape at any time before.
-    Play(Drag({red.x + 0.9f, red.y}, BoardOf(drag->transform())));
+    Play(Drag({red.x, red.y + 0.9f}, BoardOf(drag->transform())));
     EXPECT_FALSE(Alive(drag));
     EXPECT_FALSE(hand->activeSelf());
 
