@@ -178,13 +178,13 @@ std::vector<Event> ParseSteps(const nlohmann::json& root, const Reader& r) {
                                   " touch events");
         };
         auto ev = [&](int f, Event::Kind k, int finger, bool hasPoint, Vector2 p) {
-            out.push_back({f, step, k, finger, hasPoint, p, space, 0});
+            out.push_back({f, step, k, finger, hasPoint, p, space, 0, {}});
         };
         if (action == "quit") {
             if (!a.is_number_integer()) r.Fail(aw, "expected the exit status, an integer");
             room(1);
             const int status = r.BoundedInteger(a, 0, 255, aw);  // what a process can return
-            out.push_back({frame, step, Event::Kind::Quit, 0, false, {}, space, status});
+            out.push_back({frame, step, Event::Kind::Quit, 0, false, {}, space, status, {}});
             continue;
         }
         if (!a.is_object()) r.Fail(aw, "expected an object");
