@@ -10,8 +10,9 @@ import path from 'node:path';
 import process from 'node:process';
 import { pathToFileURL } from 'node:url';
 
-const [site, playwrightIndex, size = '361x801', ratioText = '3', secondsText = '6'] =
+const [siteArg, playwrightIndex, size = '361x801', ratioText = '3', secondsText = '6'] =
   process.argv.slice(2);
+const site = path.resolve(siteArg);
 const [cssW, cssH] = size.split('x').map(Number);
 const ratio = Number(ratioText), seconds = Number(secondsText);
 const { chromium } = await import(pathToFileURL(path.resolve(playwrightIndex)).href);
