@@ -130,6 +130,7 @@ int main(int argc, char** argv) {
     lo.frames = o.frames;
     lo.fixedDt = o.fixedDt > 0 ? o.fixedDt : (o.headless ? 1.0f / 60.0f : 0.0f);
     lo.screenshotPath = o.screenshot;
+    for (int k = 0; k < 4; ++k) lo.emulatedInsets[k] = static_cast<float>(o.safeArea[k]);
     g_run.loop = std::make_unique<engine::MainLoop>(*g_run.platform, lo);
     g_run.loop->SyncScreen();
     // A broken boot scene is reported by the scene manager, which asks the loop to quit with
