@@ -68,7 +68,7 @@ TEST_F(StoredSettings, AStoredVolumeOfZeroSilencesTheFirstSoundAfterARestart) {
     ASSERT_TRUE(engine::SceneManager::LoadBuildList(content, &error)) << error;
     engine::Screen::SetSize(540, 960);
     // The first level's solution: its first drag meets a bird, which chirps.
-    ASSERT_TRUE(engine::InputScript::Load(content + "/solutions/Level01.json", &error)) << error;
+    ASSERT_TRUE(engine::InputScript::Load(content + "/solutions/TutorialLevel01.json", &error)) << error;
     ASSERT_TRUE(engine::SceneManager::LoadScene(0));
     for (int f = 0; f < 90 && audio->Plays().empty(); ++f) engine::Engine::RunFrame(1.0f / 60);
 
