@@ -19,7 +19,7 @@ public:
     template <class F>
     void Fields(F& f) {
         f("scaleDownEase", scaleDownEase);
-        f("scaleDownDuration", scaleDownDuration);
+        f("scaleDownDuration", scaleDownDuration, engine::NonNegative);
     }
 
     engine::Transform* TransForm() const override { return transForm; }

@@ -44,16 +44,16 @@ public:
     template <class F>
     void Fields(F& f) {
         f("tutorialLocked", tutorialLocked);
-        f("cameraMoveThreshold", cameraMoveThreshold);
+        f("cameraMoveThreshold", cameraMoveThreshold, engine::NonNegative);
         f("zoomSens", zoomSens);
         f("moveSensFormulaXCoefficient", moveSensFormulaXCoefficient);
         f("moveSensFormulaConstant", moveSensFormulaConstant);
         f("zoomMin", zoomMin);
         f("zoomMax", zoomMax);
-        f("zoomFOVMin", zoomFOVMin);
-        f("zoomFOVMax", zoomFOVMax);
+        f("zoomFOVMin", zoomFOVMin, engine::Positive);
+        f("zoomFOVMax", zoomFOVMax, engine::Positive);
         f("initialZoom", initialZoom);
-        f("initialZoomDuration", initialZoomDuration);
+        f("initialZoomDuration", initialZoomDuration, engine::NonNegative);
         f("horizontalClamp", horizontalClamp);
         f("verticalClampTop", verticalClampTop);
         f("verticalClampBottom", verticalClampBottom);

@@ -44,7 +44,7 @@ public:
     template <class F>
     void Fields(F& f) {
         f("isIndependentFromTimeScale", isIndependentFromTimeScale);
-        f("animationTime", animationTime);
+        f("animationTime", animationTime, engine::NonNegative);
         f("animationEase", animationEase);
         f("canLoop", canLoop);
         f("loopCount", loopCount);

@@ -32,7 +32,7 @@ public:
         f("toggleBackgroundImage", toggleBackgroundImage, engine::Required);
         f("handleOnPosition", handleOnPosition);
         f("handleOffPosition", handleOffPosition);
-        f("duration", duration);
+        f("duration", duration, engine::NonNegative);
         f("onColor", onColor);
     }
 

@@ -147,9 +147,16 @@ try {
   tall.on('pageerror', e => problems.push('tall page error: ' + e.message));
   // As a notched phone's browser reports them, before the page's first script runs.
   await tall.addInitScript(() => {
-    const root = document.documentElement.style;
-    root.setProperty('--tw-inset-top', '44px');
-    root.setProperty('--tw-inset-bottom', '34px');
+    // The root element appears a moment after init scripts run.
+    const apply = () => {
+      const root = document.documentElement;
+      if (!root) return false;
+      root.style.setProperty('--tw-inset-top', '44px');
+      root.style.setProperty('--tw-inset-bottom', '34px');
+      return true;
+    };
+    if (!apply()) new MutationObserver((_, o) => { if (apply()) o.disconnect(); })
+      .observe(document, { childList: true });
   });
   await tall.goto(url);
   const tallStarted = await tall.waitForFunction(() => window.tintwell.ready() && window.tintwell.frames() > 3,

@@ -19,8 +19,11 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenLayout.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "game/GameTypes.h"
 #include "game/board/GameController.h"
 #include "game/camera/BoardFramer.h"
@@ -252,6 +255,81 @@ TEST_F(Framing, PinchAndPanLimitsFollowTheFrame) {
     const float edgeOnScreen =
         engine::Screen::width / 2.0f + (boardRight - controller->horizontalClamp) * k;
     EXPECT_NEAR(edgeOnScreen, frame.xMax(), 1.0f);
+}
+
+// WCAG relative luminance of an sRGB colour, and the contrast ratio of two.
+float Luminance(engine::Color c) {
+    auto lin = [](float v) {
+        return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+float Contrast(engine::Color a, engine::Color b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// What a player reads and touches on a tall phone: every label of the HUD stands out from the
+// opaque shape drawn behind it by at least 4.5:1, and every button, switch and slider is at
+// least 48 CSS pixels (144 drawable pixels at the 3x density of a 360-point-wide phone) each way.
+TEST_F(Framing, HudLabelsContrastWithWhatIsBehindThemAndTargetsFitAThumb) {
+    engine::Screen::SetSize(1080, 2340);
+    std::vector<int> levels = {1, 2};  // the level that teaches and one that does not
+    for (int level : levels) {
+        SCOPED_TRACE(engine::SceneManager::GetScenePathByBuildIndex(level));
+        ASSERT_TRUE(engine::SceneManager::LoadScene(level));
+        for (int f = 0; f < 3; ++f) engine::Engine::RunFrame(1.0f / 60);
+        // Walk the HUD in drawing order (as the canvas collects it), panels included whether
+        // shown or not: each label is checked against the last opaque image under its centre.
+        struct Drawn {
+            Box box;
+            engine::Color color;
+        };
+        std::vector<Drawn> opaque;
+        int labels = 0, targets = 0;
+        std::vector<const engine::Transform*> stack;
+        for (engine::Canvas* c : engine::FindAll<engine::Canvas>(true))
+            if (c->renderMode == engine::RenderMode::ScreenSpaceOverlay)
+                stack.push_back(c->transform());
+        while (!stack.empty()) {
+            const engine::Transform* t = stack.back();
+            stack.pop_back();
+            const auto* rt = dynamic_cast<const engine::RectTransform*>(t);
+            const std::string& name = t->gameObject()->name();
+            if (rt) {
+                const Box box = OnScreen(*rt);
+                for (const auto& comp : t->gameObject()->components()) {
+                    if (const auto* img = dynamic_cast<const engine::Image*>(comp.get())) {
+                        if (img->color.a >= 0.95f) opaque.push_back({box, img->color});
+                    } else if (const auto* text = dynamic_cast<const engine::Text*>(comp.get())) {
+                        if (text->text().empty()) continue;
+                        const float cx = (box.x0 + box.x1) / 2, cy = (box.y0 + box.y1) / 2;
+                        const Drawn* behind = nullptr;
+                        for (const Drawn& d : opaque)
+                            if (cx >= d.box.x0 && cx <= d.box.x1 && cy >= d.box.y0 &&
+                                cy <= d.box.y1)
+                                behind = &d;
+                        ASSERT_NE(behind, nullptr)
+                            << name << " \"" << text->text() << "\" has no opaque backing";
+                        EXPECT_GE(Contrast(text->color, behind->color), 4.5f)
+                            << name << " \"" << text->text() << "\"";
+                        ++labels;
+                    }
+                    // The progress bars are sliders a finger cannot move: no targets.
+                    const auto* sel = dynamic_cast<const engine::Selectable*>(comp.get());
+                    if (sel && sel->interactable()) {
+                        EXPECT_GE(box.x1 - box.x0, 144 - 0.5f) << name;
+                        EXPECT_GE(box.y1 - box.y0, 144 - 0.5f) << name;
+                        ++targets;
+                    }
+                }
+            }
+            const auto& children = t->children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+        }
+        EXPECT_GT(labels, 10);
+        EXPECT_GT(targets, 6);
+    }
 }
 
 // The rule on its own: the tighter axis decides, the board's centre lands on the frame's.
