@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/assets/Fields.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
