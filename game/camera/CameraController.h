@@ -4,6 +4,7 @@
 // the rig follows it when this object is the rig's CameraTarget.
 #pragma once
 
+#include "engine/assets/FieldFlags.h"
 #include "engine/assets/Fields.h"
 #include "engine/camera_rig/VirtualCamera.h"
 #include "engine/core/Component.h"
