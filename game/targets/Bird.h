@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/Fields.h"
+#include "engine/assets/FieldFlags.h"
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Camera.h"
