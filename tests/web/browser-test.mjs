@@ -162,9 +162,14 @@ try {
   const tallStarted = await tall.waitForFunction(() => window.tintwell.ready() && window.tintwell.frames() > 3,
                                                  null, { timeout: 90000 }).then(() => true, () => false);
   check(tallStarted, 'the game starts on a tall phone');
-  const insets = await tall.waitForFunction(() => window.tintwell.safeInset(1) === 132 &&
-                                                  window.tintwell.safeInset(3) === 102,
-                                            null, { timeout: 90000 }).then(() => true, () => false);
+  // Drawable pixels are CSS pixels times the drawing buffer's ratio, which the page caps below
+  // this phone's density of 3.
+  const insets = await tall.waitForFunction(() => {
+    const c = document.querySelector('canvas');
+    const r = c.width / c.clientWidth;
+    return window.tintwell.safeInset(1) === Math.round(44 * r) &&
+           window.tintwell.safeInset(3) === Math.round(34 * r);
+  }, null, { timeout: 90000 }).then(() => true, () => false);
   check(insets, 'the safe-area insets reach the engine in drawable pixels',
         JSON.stringify(await tall.evaluate(() => [0, 1, 2, 3].map(e => window.tintwell.safeInset(e)))));
   const f = await tall.evaluate(() => window.tintwell.frames());
