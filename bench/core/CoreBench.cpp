@@ -5,8 +5,8 @@
 
 #include "engine/assets/Registry.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/core/Component.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
 
 using namespace engine;

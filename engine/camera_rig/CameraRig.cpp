@@ -141,7 +141,7 @@ void CameraRigExtension::OnDestroy() {
 
 void CameraBrain::OnEnable() {
     Statics::Register(&VirtualCamera::Reset);
-    Engine::AddHook(FrameStage::AfterLateUpdate, &UpdateBrains);
+    Engine::Install(FrameHook::CameraBrains, &UpdateBrains);
     auto& b = R().brains;
     if (std::find(b.begin(), b.end(), this) == b.end()) b.push_back(this);
 }

@@ -302,8 +302,16 @@ void CollectTree(GameObject* go, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
-void Runtime::ForgetReplacedTransform(Component* old) {
-    ForgetComponent(old);
+void Runtime::RetireReplacedTransform(std::unique_ptr<Component> old) {
+    ForgetComponent(old.get());
+    if (Scene* scene = old->_gameObject->_scene) scene->_deadComponents.push_back(std::move(old));
+}
+
+void Runtime::ReleasePersistentDead() {
+    if (Scene* p = S().persistent) {
+        p->_graveyard.clear();
+        p->_deadComponents.clear();
+    }
 }
 
 void Runtime::ForgetComponent(Component* c) {

@@ -93,7 +93,7 @@ void Canvas::Awake() {
 
 void Canvas::OnEnable() {
     Statics::Register(&Canvas::Reset);
-    Engine::AddHook(FrameStage::Input, &Canvas::UpdateOverlays, 1000);
+    Engine::Install(FrameHook::CanvasOverlays, &Canvas::UpdateOverlays);
     auto& v = S().canvases;
     if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
     _enableSerial = ++S().serial;

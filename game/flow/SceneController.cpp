@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/core/SceneManager.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/core/Statics.h"
 #include "engine/prefs/Prefs.h"
 

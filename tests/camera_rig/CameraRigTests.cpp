@@ -9,12 +9,12 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Registry.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/camera_rig/CameraBrain.h"
 #include "engine/camera_rig/VirtualCamera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
 #include "engine/render/Camera.h"
 #include "tests/support/ContentRoot.h"

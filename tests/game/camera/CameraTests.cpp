@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/assets/Registry.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/camera_rig/CameraBrain.h"
-#include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"

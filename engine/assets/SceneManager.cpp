@@ -1,4 +1,4 @@
-#include "engine/core/SceneManager.h"
+#include "engine/assets/SceneManager.h"
 
 #include <cstdio>
 #include <fstream>
@@ -75,6 +75,7 @@ Scene* SceneManager::GetActiveScene() {
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     Statics::Register(&SceneManager::Reset);
+    Engine::Install(FrameHook::SceneLoads, &SceneManager::ProcessPendingLoads);
     auto op = std::make_shared<AsyncOperation>();
     op->buildIndex = buildIndex;
     op->requestedFrame = Time::frameCount;
@@ -106,6 +107,7 @@ bool SceneManager::LoadNow(int buildIndex) {
     for (const auto& s : Runtime::LoadedScenes())
         if (s.get() != Runtime::PersistentSceneIfAny()) old.push_back(s.get());
     for (Scene* s : old) Runtime::UnloadScene(s);
+    Runtime::ReleasePersistentDead();  // see engine/core/Lifetime.h
     Scene* added = Runtime::AddScene(std::move(next));
     Runtime::SetActiveScene(added);
     Runtime::ActivateObjects(order);
