@@ -22,6 +22,9 @@
 #include "game/economy/CoinTween.h"
 #include "game/economy/MoneyPresenter.h"
 #include "game/flow/LevelCounterUI.h"
+#include "game/flow/LevelData.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/LevelSaver.h"
 #include "game/flow/LevelTransitionUI.h"
 #include "game/flow/ObjectActivatorOnStart.h"
 #include "game/flow/ObjectActivatorOnSuccess.h"
@@ -45,71 +48,76 @@ void RegisterGameTypes() {
     using engine::Registry;
     using namespace Tintwell::Core;
 
-    Registry::AddAsset<ColorData>("ColorData");
-    Registry::AddComponent<DraggableVenn>("DraggableVenn");
+    Registry::AddAsset<ColorData>();
+    Registry::AddComponent<DraggableVenn>();
     RegisterBoardTypes();
 
-    Registry::AddAsset<GameEvent>("GameEvent");
-    Registry::AddAsset<GameEventAction>("GameEventAction");
-    Registry::AddAsset<GameEventBirdList>("GameEventBirdList");
-    Registry::AddAsset<GameEventBool>("GameEventBool");
-    Registry::AddAsset<GameEventColor>("GameEventColor");
-    Registry::AddAsset<GameEventFloat>("GameEventFloat");
-    Registry::AddAsset<GameEventSceneObject>("GameEventSceneObject");
-    Registry::AddAsset<GameEventInt>("GameEventInt");
-    Registry::AddAsset<GameEventMaterial>("GameEventMaterial");
-    Registry::AddAsset<GameEventQuaternion>("GameEventQuaternion");
-    Registry::AddAsset<GameEventString>("GameEventString");
-    Registry::AddAsset<GameEventTransform>("GameEventTransform");
-    Registry::AddAsset<GameEventVector2>("GameEventVector2");
-    Registry::AddAsset<GameEventVector3>("GameEventVector3");
+    Registry::AddAsset<GameEvent>();
+    Registry::AddAsset<GameEventAction>();
+    Registry::AddAsset<GameEventBirdList>();
+    Registry::AddAsset<GameEventBool>();
+    Registry::AddAsset<GameEventColor>();
+    Registry::AddAsset<GameEventFloat>();
+    Registry::AddAsset<GameEventSceneObject>();
+    Registry::AddAsset<GameEventInt>();
+    Registry::AddAsset<GameEventMaterial>();
+    Registry::AddAsset<GameEventQuaternion>();
+    Registry::AddAsset<GameEventString>();
+    Registry::AddAsset<GameEventTransform>();
+    Registry::AddAsset<GameEventVector2>();
+    Registry::AddAsset<GameEventVector3>();
 
-    Registry::AddComponent<Transition>("Transition");
+    Registry::AddComponent<Transition>();
     RegisterShopTypes();
 
     // ---- Puzzle loop: sounds, wallet, progress indicators, end screens ----
-    Registry::AddAsset<AudioAsset>("AudioAsset");
-    Registry::AddComponent<CoinManager>("CoinManager");
-    Registry::AddComponent<Zarvik::UI::MoneyPresenter>("MoneyPresenter");
-    Registry::AddComponent<CoinTween>("CoinTween");
-    Registry::AddComponent<Zarvik::UI::SoftMatchSliderHandler>("SoftMatchSliderHandler");
-    Registry::AddComponent<BirdCounter>("BirdCounter");
-    Registry::AddComponent<BirdAnimator>("BirdAnimator");
-    Registry::AddComponent<Zarvik::UI::LevelProgressionSlider>("LevelProgressionSlider");
-    Registry::AddComponent<Zarvik::UI::LevelTransitionUI>("LevelTransitionUI");
-    Registry::AddComponent<Zarvik::UI::RetryOnButtonClick>("RetryOnButtonClick");
-    Registry::AddComponent<Zarvik::UI::RetryPanel>("RetryPanel");
-    Registry::AddComponent<Zarvik::UI::LevelCounterUI>("LevelCounterUI");
-    Registry::AddComponent<Zarvik::UI::ObjectActivatorOnStart>("ObjectActivatorOnStart");
-    Registry::AddComponent<Zarvik::UI::ObjectActivatorOnSuccess>("ObjectActivatorOnSuccess");
-    Registry::AddComponent<Zarvik::UI::ObjectActivatorWithButton>("ObjectActivatorWithButton");
+    Registry::AddAsset<AudioAsset>();
+    Registry::AddComponent<CoinManager>();
+    Registry::AddComponent<Zarvik::UI::MoneyPresenter>();
+    Registry::AddComponent<CoinTween>();
+    Registry::AddComponent<Zarvik::UI::SoftMatchSliderHandler>();
+    Registry::AddComponent<BirdCounter>();
+    Registry::AddComponent<BirdAnimator>();
+    Registry::AddComponent<Zarvik::UI::LevelProgressionSlider>();
+    Registry::AddComponent<Zarvik::UI::LevelTransitionUI>();
+    Registry::AddComponent<Zarvik::UI::RetryOnButtonClick>();
+    Registry::AddComponent<Zarvik::UI::RetryPanel>();
+    Registry::AddComponent<Zarvik::UI::LevelCounterUI>();
+    Registry::AddComponent<Zarvik::UI::ObjectActivatorOnStart>();
+    Registry::AddComponent<Zarvik::UI::ObjectActivatorOnSuccess>();
+    Registry::AddComponent<Zarvik::UI::ObjectActivatorWithButton>();
+
+    // ---- Level data containers (no level of the game uses them) ----
+    Registry::AddAsset<Zarvik::Data::Level>();
+    Registry::AddComponent<Zarvik::Managers::LevelManager>();
+    Registry::AddComponent<Zarvik::Data::LevelSaver>();
 
     // ---- Settings panel ----
-    Registry::AddComponent<Zarvik::UI::HapticToggler>("HapticToggler");
-    Registry::AddComponent<Zarvik::UI::VolumeSliderPresenter>("VolumeSliderPresenter");
-    Registry::AddComponent<Zarvik::UI::GenericTweenUI>("GenericTweenUI");
-    Registry::AddComponent<Zarvik::UI::TimeScaleManager>("TimeScaleManager");
+    Registry::AddComponent<Zarvik::UI::HapticToggler>();
+    Registry::AddComponent<Zarvik::UI::VolumeSliderPresenter>();
+    Registry::AddComponent<Zarvik::UI::GenericTweenUI>();
+    Registry::AddComponent<Zarvik::UI::TimeScaleManager>();
 
     // ---- Advertising: the pacing manager and the placeholder screens ----
-    Registry::AddComponent<Zarvik::Managers::AdManager>("AdManager");
-    Registry::AddComponent<Zarvik::UI::FakeInterstitial>("FakeInterstitial");
-    Registry::AddComponent<Zarvik::UI::FakeRewarded>("FakeRewarded");
-    Registry::AddComponent<Zarvik::UI::UIBannerManager>("UIBannerManager");
+    Registry::AddComponent<Zarvik::Managers::AdManager>();
+    Registry::AddComponent<Zarvik::UI::FakeInterstitial>();
+    Registry::AddComponent<Zarvik::UI::FakeRewarded>();
+    Registry::AddComponent<Zarvik::UI::UIBannerManager>();
 
     // ---- Touch input for the camera, the start overlay ----
-    Registry::AddComponent<Zarvik::Managers::InputManager>("InputManager");
-    Registry::AddComponent<Zarvik::UI::MenuCanvasManager>("MenuCanvasManager");
-    Registry::AddComponent<Zarvik::UI::FollowMouse>("FollowMouse");
+    Registry::AddComponent<Zarvik::Managers::InputManager>();
+    Registry::AddComponent<Zarvik::UI::MenuCanvasManager>();
+    Registry::AddComponent<Zarvik::UI::FollowMouse>();
 
     // ---- The player's view: pan and pinch, and the rig extensions ----
-    Registry::AddComponent<Zarvik::Managers::CameraController>("CameraController");
-    Registry::AddComponent<Zarvik::Managers::CameraTarget>("CameraTarget");
-    Registry::AddComponent<Zarvik::Managers::CameraSetTarget>("CameraSetTarget");
-    Registry::AddComponent<Zarvik::Managers::LockCameraAxis>("LockCameraAxis");
+    Registry::AddComponent<Zarvik::Managers::CameraController>();
+    Registry::AddComponent<Zarvik::Managers::CameraTarget>();
+    Registry::AddComponent<Zarvik::Managers::CameraSetTarget>();
+    Registry::AddComponent<Zarvik::Managers::LockCameraAxis>();
 
     // ---- Bird hints ----
-    Registry::AddComponent<Tintwell::Core::HintController>("HintController");
-    Registry::AddComponent<Tintwell::Core::HintPresenter>("HintPresenter");
+    Registry::AddComponent<Tintwell::Core::HintController>();
+    Registry::AddComponent<Tintwell::Core::HintPresenter>();
 }
 
 void RegisterContentTypes() {

@@ -57,7 +57,7 @@ std::string SceneText(int objects) {
 
 void LoadScene300(benchmark::State& state) {
     Statics::ResetAll();
-    Registry::AddComponent<Empty>("Empty");
+    Registry::AddComponent<Empty>();
     const std::string text = SceneText(300);
     for (auto _ : state) {
         std::vector<GameObject*> order;

@@ -312,8 +312,8 @@ void Animator::Apply() {
 }
 
 void RegisterAnimTypes() {
-    Registry::AddComponent<Animator>("Animator");
-    Registry::AddAsset<AnimatorController>("AnimatorController");
+    Registry::AddComponent<Animator>();
+    Registry::AddAsset<AnimatorController>();
     Animator::RegisterStages();
 }
 

@@ -169,8 +169,8 @@ void CameraBrain::ManualUpdate(float deltaTime) {
 }
 
 void RegisterCameraRigTypes() {
-    Registry::AddComponent<VirtualCamera>("VirtualCamera");
-    Registry::AddComponent<CameraBrain>("CameraBrain");
+    Registry::AddComponent<VirtualCamera>();
+    Registry::AddComponent<CameraBrain>();
 }
 
 }  // namespace engine

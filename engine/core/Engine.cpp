@@ -112,8 +112,10 @@ void Engine::RunFrame(float unscaledDt) {
 }
 
 void Engine::Quit(int code) {
+    // A failure already asked for (broken content, status 2) is not turned into a success by a
+    // later clean quit in the same frame, such as a script's final step.
+    if (!S().quit || S().exitCode == 0) S().exitCode = code;
     S().quit = true;
-    S().exitCode = code;
 }
 bool Engine::quitRequested() {
     return S().quit;

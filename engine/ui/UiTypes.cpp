@@ -16,16 +16,16 @@ namespace engine {
 
 void RegisterUiTypes() {
     RegisterTextTypes();
-    Registry::AddComponent<RectTransform>("RectTransform");
-    Registry::AddComponent<Canvas>("Canvas");
-    Registry::AddComponent<CanvasScaler>("CanvasScaler");
-    Registry::AddComponent<CanvasGroup>("CanvasGroup");
-    Registry::AddComponent<Image>("Image");
-    Registry::AddComponent<Text>("Text");
-    Registry::AddComponent<Button>("Button");
-    Registry::AddComponent<Toggle>("Toggle");
-    Registry::AddComponent<Slider>("Slider");
-    Registry::AddComponent<EventSystem>("EventSystem");
+    Registry::AddComponent<RectTransform>();
+    Registry::AddComponent<Canvas>();
+    Registry::AddComponent<CanvasScaler>();
+    Registry::AddComponent<CanvasGroup>();
+    Registry::AddComponent<Image>();
+    Registry::AddComponent<Text>();
+    Registry::AddComponent<Button>();
+    Registry::AddComponent<Toggle>();
+    Registry::AddComponent<Slider>();
+    Registry::AddComponent<EventSystem>();
     UiRenderer::Install();
 }
 

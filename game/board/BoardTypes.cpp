@@ -1,6 +1,7 @@
 #include "game/board/BoardTypes.h"
 
 #include "engine/assets/Registry.h"
+#include "engine/render/Shader.h"
 #include "game/board/Background.h"
 #include "game/board/DraggableRainbow.h"
 #include "game/board/GameController.h"
@@ -12,12 +13,14 @@ namespace Tintwell::Core {
 
 void RegisterBoardTypes() {
     using engine::Registry;
-    Registry::AddComponent<Background>("Background");
-    Registry::AddComponent<ShaderController>("ShaderController");
-    Registry::AddComponent<GameController>("GameController");
-    Registry::AddComponent<DraggableRainbow>("DraggableRainbow");
-    Registry::AddComponent<Bird>("Bird");
-    Registry::AddComponent<CustomColorPicker>("CustomColorPicker");
+    // The board shader sizes its slot arrays with the controller's constant.
+    engine::Shader::SetDefine("BOARD_SLOTS", ShaderController::ArraySize);
+    Registry::AddComponent<Background>();
+    Registry::AddComponent<ShaderController>();
+    Registry::AddComponent<GameController>();
+    Registry::AddComponent<DraggableRainbow>();
+    Registry::AddComponent<Bird>();
+    Registry::AddComponent<CustomColorPicker>();
 }
 
 }  // namespace Tintwell::Core

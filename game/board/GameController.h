@@ -91,6 +91,11 @@ public:
     // Coins for a hard match: `moneyPerColorIngredient` times the batch's recipe colours, as a
     // 32-bit float product truncated toward zero (saturating at the 32-bit range).
     static int32_t CoinsFor(float moneyPerColorIngredient, int64_t ingredients);
+    // Birds that must be met at once for a hard match: the authored threshold, never more than
+    // the unsolved birds left. The level tools plan batches with the same rule.
+    static int HardMatchNeeded(int hardMatchThreshold, int unsolvedLeft) {
+        return hardMatchThreshold < unsolvedLeft ? hardMatchThreshold : unsolvedLeft;
+    }
     int SolvedBirdCount() const { return _solvedBirdCount; }
     int TotalBirdCount() const { return _totalBirdCount; }
 
@@ -103,6 +108,7 @@ private:
     using Behaviour = void (GameController::*)();
 
     void Initialize();
+    void FitHitBuffer();
     engine::Ray CreateRay() const;
     engine::Vector3 PointerWorldPoint() const;
     void SelectDraggable();

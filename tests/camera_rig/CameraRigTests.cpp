@@ -155,7 +155,7 @@ TEST_F(CameraRigTest, RigsLoadFromSceneFiles) {
         "follow": 2, "lookAt": 2, "followOffset": [0, 15, 0],
         "lens": {"orthographicSize": 12, "fieldOfView": 50}}]}
     ]})");
-    Registry::AddComponent<Camera>("Camera");
+    Registry::AddComponent<Camera>();
     RegisterCameraRigTypes();
     SceneManager::SetBuildList({"scenes/R.json"});
     ASSERT_TRUE(SceneManager::LoadScene(0));

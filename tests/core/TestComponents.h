@@ -81,9 +81,9 @@ public:
 };
 
 inline void RegisterTestTypes() {
-    engine::Registry::AddComponent<NeedsTemplate>("NeedsTemplate");
-    engine::Registry::AddComponent<Recorder>("Recorder");
-    engine::Registry::AddComponent<Holder>("Holder");
+    engine::Registry::AddComponent<NeedsTemplate>();
+    engine::Registry::AddComponent<Recorder>();
+    engine::Registry::AddComponent<Holder>();
     engine::RegisterCoreTypes();
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -156,6 +157,39 @@ TEST_F(PhysicsTest, WhatARayCastConsidersTable) {
         c.act(n, f);
         EXPECT_EQ(First(Down(0, 0), c.maxDistance, c.mask), c.expected);
     }
+}
+
+TEST_F(PhysicsTest, ARayWithANonFinitePartHitsNothingAndNeverWritesPastTheBuffer) {
+    for (int i = 0; i < 4; ++i) Sphere("s", {0, 0, 0}, 1);  // more hits than the buffer holds
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = Physics::Infinity;
+    struct Case {
+        const char* name;
+        Ray ray;
+        float maxDistance;
+    };
+    Ray nanDirection;
+    nanDirection.direction = {0, nan, 0};  // bypasses the constructor's normalisation
+    const Case cases[] = {
+        {"NaN origin", Ray({nan, 10, 0}, {0, -1, 0}), inf},
+        {"infinite origin", Ray({0, inf, 0}, {0, -1, 0}), inf},
+        {"NaN direction", nanDirection, inf},
+        {"infinite direction", Ray({0, 10, 0}, {0, -inf, 0}), inf},
+        {"NaN distance", Down(0, 0), nan},
+        {"negative distance", Down(0, 0), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(First(c.ray, c.maxDistance), "(none)");
+        // The cast sees only the first two slots; the third is a guard that must stay untouched.
+        std::array<RaycastHit, 3> storage;
+        storage[2].distance = -7;
+        EXPECT_EQ(Physics::RaycastNonAlloc(c.ray, std::span(storage).first(2), c.maxDistance), 0);
+        EXPECT_EQ(storage[2].distance, -7);
+        EXPECT_EQ(storage[2].collider, nullptr);
+    }
+    std::array<RaycastHit, 2> full;  // the same colliders, cast soundly, still fill the buffer
+    EXPECT_EQ(Physics::RaycastNonAlloc(Down(0, 0), full), 2);
 }
 
 TEST_F(PhysicsTest, CollidersTurnAndScaleWithTheirObject) {

@@ -13,6 +13,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/ImageIO.h"
 #include "engine/render/gl/DriverAllocations.h"
+#include "game/board/GameController.h"
 #include "game/board/ShaderController.h"
 #include "game/targets/CustomColorPicker.h"
 #include "tests/game/GameFixture.h"
@@ -117,6 +118,39 @@ TEST_F(BoardRender, WhereExactlyTheRecipesShapesOverlapTheBoardWearsTheBirdsColo
             EXPECT_NEAR(board[k], expected, 2) << name << "channel " << k;
         }
     }
+}
+
+// The board keeps its picture while nothing it depends on changes; a moved shape, a new colour
+// or a moved camera must still show in the very next frame.
+TEST_F(BoardRender, AStillBoardIsKeptAndAnyChangeShowsInTheNextFrame) {
+    json scene = json::parse(
+        Scene(json::array({Shape("Circle", {0, 0, 0, 0}, {0.8f, 0}, "Red")}), json::array()));
+    scene["objects"][0]["components"][0]["cullingMask"] = {"Board"};
+    Load(scene.dump());
+    Frame();
+    const std::array<int, 3> red = PixelAt(0, 0), paper = PixelAt(2, 0);
+    ASSERT_GT(red[0] - red[2], 100) << "the circle is not drawn";
+    Frame();  // nothing changed: drawn from the kept picture
+    EXPECT_EQ(PixelAt(0, 0), red);
+    EXPECT_EQ(PixelAt(2, 0), paper);
+
+    auto* sc = engine::FindFirst<ShaderController>();
+    sc->MoveShape(0, {2, 0, 0, 0});
+    Frame();
+    EXPECT_NEAR(PixelAt(2, 0)[0], red[0], 2);
+    EXPECT_GT(PixelAt(0, 0)[2], red[2] + 100) << "the old place still shows the circle";
+
+    VennShapeData blue = engine::FindFirst<GameController>()->Shapes()[0];
+    blue.UpdatePosition({2, 0, 0, 0});
+    blue.ChangeColor(engine::AssetDatabase::Load<ColorData>("assets/colors/Blue.json"));
+    sc->UpdateShader(0, blue);
+    Frame();
+    EXPECT_GT(PixelAt(2, 0)[2] - PixelAt(2, 0)[0], 100) << "the new colour does not show";
+
+    engine::Camera::main()->transform()->SetPosition({2, 10, 0});
+    Frame();  // the circle is now under the middle of the screen
+    EXPECT_NEAR(ScreenOf(2, 0).x, Width * 0.5f, 1.0f);
+    EXPECT_GT(PixelAt(2, 0)[2] - PixelAt(2, 0)[0], 100) << "the view did not follow the camera";
 }
 
 // ---- the first level at start ------------------------------------------------------------

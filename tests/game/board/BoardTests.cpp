@@ -279,7 +279,7 @@ TEST_F(Board, AHeldShapeKeepsItsOffsetAndIsHeldAtGameplayDepth) {
     EXPECT_NEAR(PositionOf(0).x, -2.0f, 1e-3f);
 }
 
-TEST_F(Board, ReleaseEvaluatesWhereTheShapeWasDrawnBeforeTheLastMove) {
+TEST_F(Board, ReleaseEvaluatesTheBoardWhereTheShapeComesToRest) {
     // A bird at (2, 0) asking for red; the red circle starts at (-2, 0). A second bird that
     // nothing meets keeps the first from being solved, so every drop evaluates it again.
     Load(Scene(json::array({Shape("Circle", {-2, 0, 0, 0}, {1, 0}, "Red")}),
@@ -290,19 +290,21 @@ TEST_F(Board, ReleaseEvaluatesWhereTheShapeWasDrawnBeforeTheLastMove) {
     ASSERT_NE(bird, nullptr);
     Down(-2, 0);
     MoveTo(2, 0);  // drawn over the bird in this frame
-    // Released far away: the drop sees the slot of the frame before, then the shape moves on.
+    // Moved away and lifted in one frame: the shape rests far from the bird, and so does the
+    // judgement.
     Up(-2, 3.5f);
-    EXPECT_TRUE(bird->CurrentlyMatched());
     EXPECT_NEAR(PositionOf(0).x, -2, 1e-3f);
     EXPECT_NEAR(PositionOf(0).z, 3.5f, 1e-3f);
-    EXPECT_FALSE(bird->GetColorMatchResult());
+    EXPECT_NEAR(Slots()->GetPositions()[0].z, 3.5f, 1e-3f);
+    EXPECT_FALSE(bird->CurrentlyMatched());
 
-    // The next drop, onto the bird, is seen on the next release.
+    // Moved onto the bird and lifted in one frame: met at once, by the drop itself.
     Down(-2, 3.5f);
     EXPECT_STREQ(Controller()->BehaviourName(), "HandleDraggableMovement");
     MoveTo(-1.5f, 3);
     Up(2, 0);
-    EXPECT_FALSE(bird->CurrentlyMatched());
+    EXPECT_TRUE(bird->CurrentlyMatched());
+    EXPECT_TRUE(bird->GetColorMatchResult());
 }
 
 TEST_F(Board, LockingFreezesADragWithoutEvaluatingAndUnlockingSelectsAgain) {
@@ -370,6 +372,29 @@ TEST_F(Board, DraggingARainbowMovesOnlyTheRainbow) {
     for (size_t i = 0; i < 13; ++i) ExpectNear(after[i], before[i], "slot");
 }
 
+TEST_F(Board, ARainbowThatShrinksAwayWhileHeldIsLetGo) {
+    // A match set off by the shop while a finger holds a rainbow destroys that rainbow under
+    // the finger; the drag must let go of it rather than move freed memory.
+    Load(Scene(json::array({Shape("Circle", {-3, 0, 0, 0}, {0.5f, 0}, "Red")})));
+    Frame();
+    auto* prefab = engine::AssetDatabase::Load<engine::Prefab>("assets/templates/Rainbow.json");
+    engine::GameObject* go = engine::Instantiate(prefab);
+    go->transform()->SetPosition({1, 0.2f, 1});
+    Frame();
+    Down(1, 1);
+    ASSERT_EQ(Controller()->CurrentDraggable(), go->GetComponent<DraggableRainbow>());
+    const engine::LifeToken life = go->GetLifeToken();
+    go->GetComponent<DraggableRainbow>()->TweenAndDestroy();
+    for (int i = 0; i < 200 && engine::IsAlive(life); ++i) MoveTo(1 + 0.005f * i, 1);
+    ASSERT_FALSE(engine::IsAlive(life));
+    MoveTo(2, 1);
+    EXPECT_STREQ(Controller()->BehaviourName(), "SelectDraggable");
+    Up(2, 1);
+    Down(-3, 0);  // the board still takes presses
+    EXPECT_EQ(Controller()->CurrentDraggable(), Controller()->Draggables()[0]);
+    Up(-3, 0);
+}
+
 TEST_F(Board, ARainbowFromItsTemplateShrinksAwayOnceEvenWhenAskedTwice) {
     Load(Scene(json::array()));
     Frame();
@@ -403,7 +428,7 @@ TEST_F(Board, ARainbowFromItsTemplateShrinksAwayOnceEvenWhenAskedTwice) {
     EXPECT_TRUE(DraggableRainbow::Active().empty());
 }
 
-TEST_F(Board, OnlyTheFirst13ShapesArePlayedWithA14HitBuffer) {
+TEST_F(Board, OnlyTheFirst13ShapesArePlayedAndTheHitBufferOutgrowsTheRainbows) {
     json shapes = json::array();
     for (int i = 0; i < 15; ++i)
         shapes.push_back(Shape("Circle", {-3 + 0.4f * i, 0, 0, 0}, {0.3f, 0}, "Red"));
@@ -414,16 +439,18 @@ TEST_F(Board, OnlyTheFirst13ShapesArePlayedWithA14HitBuffer) {
     EXPECT_EQ(Controller()->ShapeHitBufferLength(), 14);
     EXPECT_EQ(engine::FindAll<DraggableVenn>().size(), 13u);
 
-    // All thirteen on one spot and two rainbows over them: fifteen colliders under the finger,
-    // fourteen kept and the farthest dropped: that is the smallest circle, lying lowest, so the
-    // pick is the smallest of the hits kept.
+    // All thirteen on one spot and two rainbows over them (two purchases): fifteen colliders
+    // under the finger. The buffer grows past them at the press, so no hit is dropped and the
+    // smallest circle, lying lowest, is still the pick.
     json stacked = json::array();
     for (int i = 0; i < 13; ++i)
         stacked.push_back(Shape("Circle", {0, 0, 0, 0}, {0.5f + 0.01f * i, 0}, "Red"));
     Load(Scene(stacked, json::array({RainbowObject(20, 0, 0), RainbowObject(21, 0, 0)})));
     Frame();
+    EXPECT_EQ(Controller()->ShapeHitBufferLength(), 14);
     Down(0, 0);
-    EXPECT_EQ(Controller()->CurrentDraggable(), Controller()->Draggables()[1]);
+    EXPECT_EQ(Controller()->CurrentDraggable(), Controller()->Draggables()[0]);
+    EXPECT_EQ(Controller()->ShapeHitBufferLength(), 16);
 }
 
 // Authoring slips: each is named on stderr (or refused by the loader) and the level still runs

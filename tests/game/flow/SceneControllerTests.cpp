@@ -86,6 +86,9 @@ TEST_F(SceneControllerTest, NextLevelAdvancesStoresBeforeLoadingAndWrapsToTheLoo
         {20, 19, 21, 6, 22},   // after the last: back to the seventh
         {8, 7, 8, 6, 9},       // a short list still loops to the seventh
         {4, 3, 4, 0, 5},  // fewer than seven levels: the loop position does not exist, start over
+        {6, 5, 6, 0,
+         7},  // six levels (seven scenes with the boot scene): position 6 is past the end
+        {7, 6, 7, 6, 8},  // seven: the loop position is the last level itself
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
@@ -109,16 +112,23 @@ TEST_F(SceneControllerTest, NextLevelAdvancesStoresBeforeLoadingAndWrapsToTheLoo
 
 TEST_F(SceneControllerTest,
        AStoredPositionOutsideTheListContinuesAtTheLoopPositionKeepingTheNumber) {
-    for (auto [levels, expected] : {std::pair{8, 6}, std::pair{3, 0}}) {
+    struct Case {
+        int levels, stored, expected;
+    };
+    // Just past the end (the position equal to the count) is as far out as any other.
+    for (const Case& c : {Case{8, 40, 6}, Case{3, 40, 0}, Case{8, 8, 6}, Case{8, -1, 6}}) {
+        SCOPED_TRACE(testing::Message() << c.levels << " levels, stored " << c.stored);
+        const int expected = c.expected;
         TearDown();
         SetUp();
-        MakeBuild(levels);
-        Prefs::SetInt("levelKey", 40);
+        MakeBuild(c.levels);
+        Prefs::SetInt("levelKey", c.stored);
         Prefs::SetInt("fakeLevelKey", 57);
         testing::internal::CaptureStderr();
         SceneController::InitiateThisClass();
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find("stored level position 40"), std::string::npos) << err;
+        EXPECT_NE(err.find("stored level position " + std::to_string(c.stored)), std::string::npos)
+            << err;
         EXPECT_EQ(SceneController::currentLevelIndex, expected);
         EXPECT_EQ(SceneController::UILevelIndex(), 57);
         Run(SceneController::CurrentLevel());

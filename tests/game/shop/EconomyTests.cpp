@@ -1,6 +1,7 @@
 // Price ladders on a real preferences file: prices by level, the cap, rounding, the stored
 // level, and the game's three ladders shared for the run.
 #include <limits>
+#include <optional>
 
 #include "engine/prefs/Prefs.h"
 #include "game/shop/EconomyData.h"
@@ -20,13 +21,13 @@ TEST_F(PriceLadder, LadderPricesFollowTheStoredLevelUpToTheCap) {
         const char* what;
         int32_t base, cap;
         float increase;
-        int stored;  // -2: key missing
+        std::optional<int> stored;  // none: key missing
         int32_t price;
     };
     const Case cases[] = {
-        {"reset ladder, nothing stored", 0, 0, 0.0f, -2, 0},
+        {"reset ladder, nothing stored", 0, 0, 0.0f, std::nullopt, 0},
         {"reset ladder after purchases", 0, 0, 0.0f, 12, 0},
-        {"re-roll, nothing stored", 0, 50000, 10.0f, -2, 0},
+        {"re-roll, nothing stored", 0, 50000, 10.0f, std::nullopt, 0},
         {"re-roll at 7", 0, 50000, 10.0f, 7, 70},
         {"re-roll just under the cap", 0, 50000, 10.0f, 4999, 49990},
         {"re-roll at the cap", 0, 50000, 10.0f, 5000, 50000},
@@ -40,11 +41,12 @@ TEST_F(PriceLadder, LadderPricesFollowTheStoredLevelUpToTheCap) {
         {"level at the top of the range", 0, Max, 100.0f, Max, Max},
         // A damaged store cannot make a negative price (it would pay out coins).
         {"negative stored level", 0, 50000, 100.0f, -40, 0},
+        {"stored level -1", 0, 50000, 10.0f, -1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Prefs::DeleteAll();
-        if (c.stored != -2) Prefs::SetInt("Ladder", c.stored);
+        if (c.stored) Prefs::SetInt("Ladder", *c.stored);
         EconomyData ladder("Ladder", c.base, c.cap, c.increase);
         EXPECT_EQ(ladder.RequiredMoneyToNextLevel(), c.price);
         EXPECT_EQ(ladder.RequiredMoneyToNextLevel(), c.price);  // asking again changes nothing

@@ -108,7 +108,8 @@ TEST_F(GeneralHelpers, ShuffleDrawsOnceForEveryPositionFromTheEnd) {
         EXPECT_EQ(list, c.result);
     }
 
-    // The clock-seeded form keeps the elements, only their order changes.
+    // The form that draws from the engine's random source keeps the elements, only their order
+    // changes.
     Strings colours{"red", "red", "blue", "yellow"};
     Helpers::Shuffle(colours);
     std::sort(colours.begin(), colours.end());

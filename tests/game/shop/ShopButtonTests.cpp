@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/board/DraggableRainbow.h"
@@ -45,7 +47,7 @@ protected:
 
     // Wallet, event system and the three buttons, each with its price label.
     json ShopObjects(bool tutorial = false) {
-        Write("layouts/Reset.json", layout.dump());
+        Write(layoutPath, layout.dump());
         auto rect = [](float x0, float x1, float y1) {
             return json{{"type", "RectTransform"},    {"anchorMin", {x0, 0}},
                         {"anchorMax", {x1, y1}},      {"pivot", {0.5, 0.5}},
@@ -67,7 +69,7 @@ protected:
                          {"priceText", {{"id", id + 1}, {"component", "Text"}}},
                          {"isTutorialLevel", tutorial}};
             if (i == 0) shop["rainbowPrefab"] = "assets/templates/Rainbow.json";
-            if (i == 2) shop["resetPositionData"] = "layouts/Reset.json";
+            if (i == 2) shop["resetPositionData"] = layoutPath;
             const float x0 = static_cast<float>(i) / 3.0f;
             objects.push_back(
                 {{"id", id},
@@ -131,7 +133,8 @@ protected:
 
     json layout = {{"type", "ResetPositionData"},
                    {"positions", {{-1, 7, 1}, {1, 7, 1}, {-1, 7, -1}, {1, 7, -1}, {9, 0, 9}}},
-                   {"originScreenSpace", {270, 600}}};
+                   {"origin", {0, 0, 1.25f}}};
+    std::string layoutPath = "layouts/Reset.json";  // assets load once per path
     RainbowButton* rainbow = nullptr;
     ShapeReRoller* reroller = nullptr;
     ShapeReSetter* resetter = nullptr;
@@ -266,6 +269,30 @@ TEST_F(Shop, ReRollDealsTheSameColoursOverShapesThatStayPut) {
     EXPECT_EQ(wallet->TotalCoins(), 100000 - 10 * (29 * 30 / 2));
 }
 
+TEST_F(Shop, ReRollDealsFromTheSeededRandomSourceSoASeededRunReplays) {
+    // Eight shapes of four colours: 2520 arrangements, five deals in a row.
+    json shapes = json::array();
+    const char* palette[] = {"Red", "Blue", "Yellow", "White"};
+    for (int i = 0; i < 8; ++i)
+        shapes.push_back(Shape("Circle", {-3.5f + i, 0, 0, 0}, {0.4f, 0}, palette[i % 4]));
+    const auto deals = [&](uint32_t seed) {
+        Prefs::DeleteAll();
+        Prefs::SetInt("coin", 1000);
+        EconomyManager::Reset();
+        engine::Random::InitState(seed);  // what --seed does at start-up
+        LoadShop(shapes);
+        std::vector<std::vector<std::string>> seen;
+        for (int press = 0; press < 5; ++press) {
+            reroller->button->Press();
+            seen.push_back(SlotColours());
+        }
+        return seen;
+    };
+    const auto first = deals(7);
+    EXPECT_EQ(deals(7), first);
+    EXPECT_NE(deals(8), first);
+}
+
 TEST_F(Shop, ReRollEvaluatesTheBirdsAndCanWinTheLevel) {
     int wins = 0;
     Zarvik::Managers::GameManager::onLevelSuccess.AddFunctor(this, [&] { ++wins; });
@@ -299,7 +326,7 @@ TEST_F(Shop, ResetPutsTheShapesIntoTheLayoutAndLeavesRainbowsAlone) {
     const float height = controller->Draggables()[0]->TransForm()->position().y;
     ASSERT_NEAR(height, 0.2f, 1e-6f);
 
-    const Vector3 o = engine::Camera::main()->ScreenToWorldPoint({270, 600, 0});
+    const Vector3 o{0, 0, 1.25f};  // the layout's origin
     resetter->button->Press();
     const std::vector<Vector3> offsets = {{-1, 7, 1}, {1, 7, 1}, {-1, 7, -1}, {1, 7, -1}};
     for (int i = 0; i < 4; ++i) {
@@ -322,9 +349,49 @@ TEST_F(Shop, ResetPutsTheShapesIntoTheLayoutAndLeavesRainbowsAlone) {
     EXPECT_EQ(Prefs::GetInt("ResetShape", -1), 1);
 }
 
+TEST_F(Shop, TheResetLayoutIsAnchoredToTheBoardOnEveryScreenAndAfterThePanAndZoom) {
+    // A layout anchored on the board, and an older one that names its origin as a pixel of
+    // the 540x960 window it was made in (there the board point (0, 1.25)).
+    const json boardOrigin = {{"origin", {0.5f, 0, -1}}};
+    const json screenOrigin = {{"originScreenSpace", {270, 600}}};
+    struct Case {
+        int width, height;
+        json origin;
+        Vector3 want;
+    };
+    const Case cases[] = {
+        {540, 960, boardOrigin, {0.5f, 0, -1}},    {1080, 2340, boardOrigin, {0.5f, 0, -1}},
+        {1920, 1080, boardOrigin, {0.5f, 0, -1}},  {540, 960, screenOrigin, {0, 0, 1.25f}},
+        {1080, 1920, screenOrigin, {0, 0, 1.25f}}, {1536, 2048, screenOrigin, {0, 0, 1.25f}},
+        {1920, 1080, screenOrigin, {0, 0, 1.25f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " " << c.origin.dump());
+        engine::Screen::SetSize(c.width, c.height);
+        layout = {{"type", "ResetPositionData"}, {"positions", {{-1, 0, 1}, {1, 0, 1}}}};
+        layout.update(c.origin);
+        layoutPath = "layouts/Reset" + std::to_string(&c - cases) + ".json";
+        EconomyManager::Reset();
+        LoadShop(TwoShapes());
+        // The player has panned and zoomed before each press.
+        engine::Camera* camera = engine::Camera::main();
+        for (int press = 0; press < 2; ++press) {
+            camera->transform()->SetPosition({0.7f * static_cast<float>(press + 1), 10, -0.4f});
+            camera->orthographicSize = 4.0f - static_cast<float>(press);
+            resetter->button->Press();
+            EXPECT_NEAR(Slot(0).x, c.want.x - 1, 1e-4f);
+            EXPECT_NEAR(Slot(0).z, c.want.z + 1, 1e-4f);
+            EXPECT_NEAR(Slot(1).x, c.want.x + 1, 1e-4f);
+            const Vector3 d = controller->Draggables()[1]->TransForm()->position();
+            EXPECT_NEAR(d.x, c.want.x + 1, 1e-4f);
+            EXPECT_NEAR(d.z, c.want.z + 1, 1e-4f);
+        }
+    }
+}
+
 TEST_F(Shop, ResetEvaluatesTheBirdsItMovesShapesOnto) {
     // The layout's first place is the bird's point: the reset solves it.
-    layout["originScreenSpace"] = {270, 480};  // the screen centre, board point (0, 0)
+    layout["origin"] = {0, 0, 0};
     layout["positions"] = {{1.5f, 0, 0.5f}, {-3, 0, 3}};
     LoadShop(json::array({Shape("Circle", {-2, 0, 3, 0}, {0.6f, 0}, "Red"),
                           Shape("Circle", {2, 0, 3, 0}, {0.4f, 0}, "Blue")}),
@@ -340,7 +407,7 @@ TEST_F(Shop, AShortLayoutMovesTheShapesItHasPlacesFor) {
     LoadShop(json::array({Shape("Circle", {-2, 0, 3, 0}, {0.4f, 0}, "Red"),
                           Shape("Circle", {2, 0, 3, 0}, {0.4f, 0}, "Blue"),
                           Shape("Circle", {-2, 0, -3, 0}, {0.4f, 0}, "Yellow")}));
-    const Vector3 o = engine::Camera::main()->ScreenToWorldPoint({270, 600, 0});
+    const Vector3 o{0, 0, 1.25f};  // the layout's origin
     resetter->button->Press();
     EXPECT_NEAR(Slot(1).x, o.x + 1, 1e-4f);
     EXPECT_NEAR(Slot(1).z, o.z + 1, 1e-4f);
@@ -358,7 +425,7 @@ TEST_F(Shop, ATapOnAShopButtonBuysWithoutPickingTheShapeBeneath) {
     Tap(450, 48);
     EXPECT_EQ(Prefs::GetInt("ResetShape", -1), 1);
     EXPECT_EQ(controller->CurrentDraggable(), nullptr);
-    const Vector3 o = engine::Camera::main()->ScreenToWorldPoint({270, 600, 0});
+    const Vector3 o{0, 0, 1.25f};  // the layout's origin
     EXPECT_NEAR(Slot(0).x, o.x - 1, 1e-4f);
     EXPECT_NEAR(Slot(0).z, o.z + 1, 1e-4f);
 

@@ -107,11 +107,11 @@ TEST_F(ShopLevel, EveryLevelHasTheShopBarAndALayoutPlaceForEachShape) {
         ASSERT_GE(resetter->resetPositionData->positions.size(), controller->Shapes().size());
         auto* shaders = engine::FindFirst<ShaderController>();
         const auto before = shaders->GetPositions();
+        // Every shipped layout is anchored on the board.
+        EXPECT_FALSE(resetter->resetPositionData->HasScreenOrigin());
+        const Vector3 o = resetter->resetPositionData->origin;
         for (size_t s = 0; s < controller->Shapes().size(); ++s) {
             const Vector3 p = resetter->resetPositionData->positions[s];
-            const Vector3 o = engine::Camera::main()->ScreenToWorldPoint(
-                {resetter->resetPositionData->originScreenSpace.x,
-                 resetter->resetPositionData->originScreenSpace.y, 0});
             EXPECT_NEAR(o.x + p.x, before[s].x, 1e-4f) << "shape " << s;
             EXPECT_NEAR(o.z + p.z, before[s].z, 1e-4f) << "shape " << s;
         }

@@ -1,0 +1,362 @@
+// The solver on small levels with known answers and the checker on broken levels. Each level
+// is a shipped scene (its camera, board, HUD and win panel) with the birds, shapes and
+// threshold of the case, written into a temp content root beside the real assets.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <bit>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/Statics.h"
+#include "tools/level_tools/Checker.h"
+#include "tools/level_tools/ColourDifference.h"
+#include "tools/level_tools/Replay.h"
+#include "tools/level_tools/Solver.h"
+
+using nlohmann::json;
+
+namespace {
+
+const std::filesystem::path Content = std::filesystem::path(TW_SOURCE_DIR) / "content";
+
+struct BirdSpec {
+    float x, z;
+    std::vector<std::string> recipe;
+};
+struct ShapeSpec {
+    const char* kind;
+    float x, z, sx, sz;
+    const char* colour;
+};
+
+class LevelTools : public ::testing::Test {
+public:
+    void SetUp() override {
+        root = std::filesystem::temp_directory_path() /
+               ("tw_tools_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "scenes");
+        for (const auto& e : std::filesystem::directory_iterator(Content))
+            if (e.path().filename() != "scenes")
+                std::filesystem::create_directory_symlink(e.path(), root / e.path().filename());
+        std::ifstream in(Content / "scenes/Level02.json");
+        scene = json::parse(in);
+    }
+    void TearDown() override {
+        engine::Statics::ResetAll();
+        std::filesystem::remove_all(root);
+    }
+
+    json& Component(const std::string& type) {
+        for (auto& o : scene["objects"])
+            for (auto& c : o["components"])
+                if (c["type"] == type) return c;
+        throw std::runtime_error("no " + type);
+    }
+    json& Object(const std::string& name) {
+        for (auto& o : scene["objects"])
+            if (o["name"] == name) return o;
+        throw std::runtime_error("no " + name);
+    }
+    json& BirdOf(const std::string& name) {
+        for (auto& c : Object(name)["components"])
+            if (c["type"] == "Bird") return c;
+        throw std::runtime_error("no bird " + name);
+    }
+    // Replaces the level's birds (with their rings' looks) and shapes. The reset layout
+    // follows the shapes unless the case says otherwise.
+    void Level(int threshold, const std::vector<BirdSpec>& birds,
+               const std::vector<ShapeSpec>& shapes) {
+        json kept = json::array();
+        std::vector<int> gone;
+        for (const auto& o : scene["objects"]) {
+            bool bird = false;
+            for (const auto& c : o["components"]) bird |= c["type"] == "Bird";
+            const bool child = o.contains("parent") &&
+                               std::find(gone.begin(), gone.end(), o["parent"]) != gone.end();
+            if (bird || child)
+                gone.push_back(o["id"].get<int>());
+            else
+                kept.push_back(o);
+        }
+        int id = 5000;
+        for (size_t i = 0; i < birds.size(); ++i, ++id) {
+            json colours = json::array();
+            for (const auto& c : birds[i].recipe) colours.push_back("assets/colors/" + c + ".json");
+            kept.push_back(
+                {{"id", id},
+                 {"name", "Bird " + std::to_string(i + 1)},
+                 {"layer", "Bird"},
+                 {"transform", {{"position", {birds[i].x, 0.05, birds[i].z}}}},
+                 {"components",
+                  {{{"type", "MeshFilter"}, {"mesh", "assets/meshes/BoardQuad.json"}},
+                   {{"type", "MeshRenderer"}, {"material", "assets/materials/BirdBody.json"}},
+                   {{"type", "CustomColorPicker"},
+                    {"rend", {{"id", id}, {"component", "MeshRenderer"}}},
+                    {"colors", colours}},
+                   {{"type", "Bird"}, {"radius", 0.4}, {"BirdCountInLevel", i}}}}});
+        }
+        scene["objects"] = kept;
+        json list = json::array(), layout = json::array();
+        for (const auto& s : shapes) {
+            list.push_back({{"Position", {s.x, 0, s.z, 0}},
+                            {"Size", {s.sx, s.sz}},
+                            {"ColorData", std::string("assets/colors/") + s.colour + ".json"},
+                            {"shapeType", s.kind}});
+            layout.push_back({s.x, 0, s.z});
+        }
+        Component("GameController")["shapes"] = list;
+        Component("GameController")["hardMatchThreshold"] = threshold;
+        Layout(layout);
+    }
+    void Layout(const json& positions) {
+        std::filesystem::create_directories(root / "test_layouts");
+        std::ofstream(root / "test_layouts/Test.json") << json{
+            {"type", "ResetPositionData"},
+            {"positions", positions},
+            {"originScreenSpace", {270, 480}}}.dump();
+        Component("ShapeReSetter")["resetPositionData"] = "test_layouts/Test.json";
+    }
+    std::string Save() {
+        std::ofstream(root / "scenes/LevelTest.json") << scene.dump();
+        return "scenes/LevelTest.json";
+    }
+    tools::Solution SolveIt() {
+        const std::string path = Save();
+        tools::LiveLevel level;
+        std::string error;
+        EXPECT_TRUE(
+            level.Open(root.string(), path, tools::ScriptWidth, tools::ScriptHeight, &error))
+            << error;
+        if (!level.controller) return {};
+        return tools::Solve(level);
+    }
+    std::vector<std::string> Check(tools::CheckOptions options) {
+        std::vector<std::string> out;
+        for (const auto& p : tools::CheckLevel(root.string(), Save(), options))
+            out.push_back(tools::Describe(p));
+        return out;
+    }
+
+    std::filesystem::path root;
+    json scene;
+};
+
+// ---- the solver ------------------------------------------------------------------------------
+
+TEST_F(LevelTools, AWideShapeThatMeetsTwoBirdsAtOnceIsTheOnlyWinUnderAThresholdOfTwo) {
+    // One yellow bar, two yellow birds side by side: met one at a time they never reach the
+    // threshold; the bar laid over both meets them together.
+    Level(2, {{-0.8f, 1.5f, {"Yellow"}}, {0.8f, 1.5f, {"Yellow"}}},
+          {{"Rectangle", 0.0f, -1.5f, 1.6f, 0.6f, "Yellow"}});
+    const tools::Solution s = SolveIt();
+    ASSERT_TRUE(s.solved) << s.why;
+    ASSERT_EQ(s.moves.size(), 1u);
+    EXPECT_EQ(std::popcount(s.moves[0].solved), 2);
+    EXPECT_GT(s.moves[0].tolerance, 0.0f);
+    EXPECT_EQ(s.reused, 0);
+
+    // The plan plays through the real touch path and wins; the script holds its drag, the tap
+    // on the next button and the quit.
+    json script;
+    std::string error;
+    ASSERT_TRUE(tools::ReplayToScript(root.string(), "scenes/LevelTest.json", s, &script, &error))
+        << error;
+    ASSERT_EQ(script["steps"].size(), 3u);
+    EXPECT_TRUE(script["steps"][0].contains("drag"));
+    EXPECT_TRUE(script["steps"][1].contains("tap"));
+    EXPECT_EQ(script["steps"][2]["quit"], 0);
+}
+
+TEST_F(LevelTools, TheOnlyWinMovesOneShapeOnAfterItSolvedItsFirstBird) {
+    Level(
+        1, {{-1.2f, 2.0f, {"Red"}}, {1.2f, 0.5f, {"Red"}}},
+        {{"Circle", 0.0f, -2.0f, 0.6f, 0.6f, "Red"}, {"Circle", 1.5f, -2.2f, 0.5f, 0.5f, "Blue"}});
+    const tools::Solution s = SolveIt();
+    ASSERT_TRUE(s.solved) << s.why;
+    ASSERT_EQ(s.moves.size(), 2u);
+    EXPECT_EQ(s.moves[0].shape, 0);
+    EXPECT_EQ(s.moves[1].shape, 0);
+    EXPECT_TRUE(s.moves[1].reuse);
+    EXPECT_EQ(s.reused, 1);
+    EXPECT_EQ(s.redHerrings, 1);  // the blue circle
+    json script;
+    std::string error;
+    EXPECT_TRUE(tools::ReplayToScript(root.string(), "scenes/LevelTest.json", s, &script, &error))
+        << error;
+}
+
+TEST_F(LevelTools, UnwinnableLevelsSayWhy) {
+    struct Case {
+        const char* name;
+        int threshold;
+        std::vector<BirdSpec> birds;
+        std::vector<ShapeSpec> shapes;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"a recipe colour no shape has",
+         1,
+         {{0.0f, 1.5f, {"Red", "Blue"}}},
+         {{"Circle", 0.0f, -2.0f, 0.7f, 0.7f, "Red"}},
+         "Bird 1: no shape of assets/colors/Blue.json"},
+        {"a colour named twice",
+         1,
+         {{0.0f, 1.5f, {"Red", "Red"}}},
+         {{"Circle", 0.0f, -2.0f, 0.7f, 0.7f, "Red"}},
+         "Bird 1: its recipe names a colour twice"},
+        // One small circle meets either bird, never both at once.
+        {"two birds needed at once, one shape for one",
+         2,
+         {{-1.5f, 1.5f, {"Red"}}, {1.5f, 1.5f, {"Red"}}},
+         {{"Circle", 0.0f, -2.0f, 0.6f, 0.6f, "Red"}},
+         "2 at a time"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Level(c.threshold, c.birds, c.shapes);
+        const tools::Solution s = SolveIt();
+        EXPECT_FALSE(s.solved);
+        EXPECT_NE(s.why.find(c.why), std::string::npos) << s.why;
+    }
+}
+
+// ---- the checker ------------------------------------------------------------------------------
+
+TEST_F(LevelTools, TheCheckerNamesEachFaultOfABrokenLevel) {
+    struct Case {
+        const char* name;
+        void (*breakIt)(LevelTools&);
+        tools::CheckOptions options;
+        const char* message;
+    };
+    const tools::CheckOptions quick{false, false};
+    // The shipped level fits the portrait phones; landscape is the framing work still to come.
+    const tools::CheckOptions framing{false, true, {{1080, 1920}, {1080, 2340}}};
+    const std::vector<Case> cases = {
+        {"an unresolved reference",
+         [](LevelTools& t) {
+             t.Component("GameController")["draggablePrefab"] = "assets/none.json";
+         },
+         quick, "assets/none.json"},
+        {"more shapes than slots",
+         [](LevelTools& t) {
+             auto& shapes = t.Component("GameController")["shapes"];
+             while (shapes.size() < 14) shapes.push_back(shapes[2]);
+         },
+         quick, "Controller: shapes: 14 shapes; the board has 13 slots"},
+        {"two birds with one key",
+         [](LevelTools& t) { t.BirdOf("Bird 2")["BirdCountInLevel"] = 0; }, quick,
+         "BirdCountInLevel: 0 is also Bird 1's"},
+        {"a bar on another channel",
+         [](LevelTools& t) {
+             t.Component("SoftMatchSliderHandler")["softMatchEvent"] = "ui/channels/BirdCount.json";
+         },
+         quick, "softMatchEvent: not the board's softMatchCount channel"},
+        {"a short reset layout",
+         [](LevelTools& t) {
+             t.Layout(json::array({{0, 0, 0}}));
+         },
+         quick, "Reset Button: resetPositionData: layout has 1 positions for 3 shapes"},
+        {"a bird met before any move",
+         [](LevelTools& t) {
+             t.Component("GameController")["shapes"][1]["Position"] = {0.9, 0, 1.8, 0};
+         },
+         quick, "Bird 2: met before the first move"},
+        {"two birds of one colour",
+         [](LevelTools& t) {
+             t.Component("CustomColorPicker")["colors"] = {"assets/colors/Yellow.json"};
+         },
+         quick, "Bird 1: looks like Bird 2 (colour difference 0.0"},
+        {"no hard match threshold",
+         [](LevelTools& t) { t.Component("GameController")["hardMatchThreshold"] = 0; }, quick,
+         "hardMatchThreshold: 0 never needs a bird"},
+        {"a bird under the top bar",
+         [](LevelTools& t) {
+             t.Object("Bird 1")["transform"]["position"] = {-0.9, 0.05, 4.6};
+         },
+         framing, "Bird 1: under the HUD (Top Bar) at 1080x1920, 1080x2340"},
+        {"a shape off the side of a tall phone",
+         [](LevelTools& t) {
+             t.Component("GameController")["shapes"][2]["Position"] = {2.0, 0, -2.0, 0};
+         },
+         framing, "Controller: shapes[2]: outside the view at 1080x2340$"},
+        {"a recipe nothing can meet",
+         [](LevelTools& t) {
+             t.Component("CustomColorPicker")["colors"] = {"assets/colors/Black.json"};
+         },
+         {true, false},
+         "Controller: cannot be won: Bird 1: no shape of assets/colors/Black.json can cover"},
+        {"a drop that must be exact",
+         [](LevelTools& t) {
+             // The yellow bar is as tall as the yellow bird's ring, with 0.02 to spare.
+             t.Component("GameController")["shapes"][1]["Size"] = {1.6, 0.42};
+         },
+         {true, false},
+         "must land within"},
+    };
+    const json clean = scene;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = clean;
+        // The shipped level itself passes every check the case runs.
+        for (const auto& p : Check(c.options)) ADD_FAILURE() << "unbroken: " << p;
+        c.breakIt(*this);
+        const auto problems = Check(c.options);
+        bool found = false;
+        // A '$' ends a message: nothing may follow it.
+        for (const auto& p : problems) found |= (p + "$").find(c.message) != std::string::npos;
+        EXPECT_TRUE(found) << "expected \"" << c.message << "\" among:\n" << json(problems).dump(1);
+        for (const auto& p : problems) EXPECT_EQ(p.rfind("scenes/LevelTest.json: ", 0), 0u) << p;
+    }
+}
+
+TEST_F(LevelTools, TheContentCheckNeedsSevenLevelsAndSoundWindowsInsideTheirClips) {
+    std::filesystem::remove(root / "build.json");
+    std::filesystem::remove(root / "sounds");
+    std::filesystem::copy(Content / "sounds", root / "sounds");
+    std::ofstream(root / "sounds/Late.json")
+        << R"({"type": "AudioAsset", "clip": "sounds/bird_chirp.ogg", "normalizedTime": [0.5, 1.4]})";
+    std::ofstream(root / "build.json")
+        << R"({"scenes": ["scenes/Boot.json", "scenes/LevelTest.json"]})";
+    std::filesystem::copy(Content / "scenes/Boot.json", root / "scenes/Boot.json");
+    Save();
+    std::vector<std::string> problems;
+    for (const auto& p : tools::CheckContent(root.string(), {false, false}))
+        problems.push_back(tools::Describe(p));
+    const std::vector<std::string> expected = {
+        "build.json: scenes: 1 playable scenes; the list repeats from the seventh, so at least 7 "
+        "are needed",
+        "sounds/Late.json: normalizedTime: window 0.50..1.40 is not inside the clip (0..1, start "
+        "before end)"};
+    EXPECT_EQ(problems, expected);
+}
+
+TEST(ColourDifference, MatchesPublishedCiede2000Pairs) {
+    // Pairs from the CIEDE2000 reference data set (Lab in, difference out).
+    struct Pair {
+        tools::Lab a, b;
+        double delta;
+    };
+    const Pair pairs[] = {
+        {{50.0, 2.6772, -79.7751}, {50.0, 0.0, -82.7485}, 2.0425},
+        {{50.0, 0.0, 0.0}, {50.0, -1.0, 2.0}, 2.3669},
+        {{50.0, 2.5, 0.0}, {73.0, 25.0, -18.0}, 27.1492},
+        {{60.2574, -34.0099, 36.2677}, {60.4626, -34.1751, 39.4387}, 1.2644},
+        {{22.7233, 20.0904, -46.6940}, {23.0331, 14.9730, -42.5619}, 2.0373},
+    };
+    for (const Pair& p : pairs) {
+        EXPECT_NEAR(tools::DeltaE2000(p.a, p.b), p.delta, 1e-4);
+        EXPECT_NEAR(tools::DeltaE2000(p.b, p.a), p.delta, 1e-4);
+    }
+    const tools::Lab white = tools::ToLab({1, 1, 1, 1});
+    EXPECT_NEAR(white.L, 100.0, 1e-3);
+    EXPECT_NEAR(white.a, 0.0, 1e-2);
+}
+
+}  // namespace

@@ -1,0 +1,367 @@
+#include "tools/level_tools/Checker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/SceneLoader.h"
+#include "engine/assets/SceneManager.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Statics.h"
+#include "engine/render/Camera.h"
+#include "game/GameTypes.h"
+#include "game/audio/AudioAsset.h"
+#include "game/board/Geometry.h"
+#include "game/common/Helpers.h"
+#include "game/shop/ResetPositionData.h"
+#include "game/shop/ShapeReSetter.h"
+#include "game/targets/BirdCounter.h"
+#include "game/targets/CustomColorPicker.h"
+#include "game/targets/LevelProgressionSlider.h"
+#include "game/targets/SoftMatchSliderHandler.h"
+#include "tools/level_tools/ColourDifference.h"
+#include "tools/level_tools/Replay.h"
+#include "tools/level_tools/Solver.h"
+
+namespace tools {
+
+using Tintwell::Core::Bird;
+using Tintwell::Core::GameController;
+
+std::string Describe(const Problem& p) {
+    return p.file + ": " + (p.object.empty() ? "" : p.object + ": ") + p.message;
+}
+
+namespace {
+
+std::string Name(const engine::Component* c) {
+    return c ? c->gameObject()->name() : std::string("?");
+}
+
+std::string Fixed(double v, int decimals = 2) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+    return buf;
+}
+
+bool IsLevelPath(const std::string& path) {
+    return path.find("Level") != std::string::npos || path.find("level") != std::string::npos;
+}
+
+// The raw shape list: the controller cuts a longer one to the board's slots when it loads,
+// so the count an author wrote is only in the file.
+size_t AuthoredShapeCount(const std::string& contentRoot, const std::string& scenePath) {
+    std::ifstream in(std::filesystem::path(contentRoot) / scenePath);
+    const auto scene = nlohmann::json::parse(in, nullptr, false);
+    if (!scene.is_object() || !scene.contains("objects")) return 0;
+    for (const auto& o : scene["objects"])
+        for (const auto& c : o.value("components", nlohmann::json::array()))
+            if (c.value("type", "") == "GameController" && c.contains("shapes") &&
+                c["shapes"].is_array())
+                return c["shapes"].size();
+    return 0;
+}
+
+// Points of a shape's outline, just inside it, at its start.
+std::vector<engine::Vector2> Outline(const Tintwell::Core::VennShapeData& s) {
+    const engine::Vector4 p4 = s.Position();
+    const engine::Vector2 c{p4.x, p4.z}, size = s.Size();
+    std::vector<engine::Vector2> out;
+    switch (s.shapeType) {
+        case Tintwell::Core::ShapeType::Circle:
+            for (int k = 0; k < 8; ++k) {
+                const float a = static_cast<float>(k) * 0.785398163f;
+                out.push_back(
+                    {c.x + 0.98f * size.x * std::cos(a), c.y + 0.98f * size.x * std::sin(a)});
+            }
+            break;
+        case Tintwell::Core::ShapeType::Rectangle:
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dz = -1; dz <= 1; ++dz)
+                    if (dx || dz)
+                        out.push_back({c.x + 0.98f * size.x * static_cast<float>(dx),
+                                       c.y + 0.98f * size.y * static_cast<float>(dz)});
+            break;
+        case Tintwell::Core::ShapeType::Triangle: {
+            const auto t = Tintwell::Core::Geometry::CalculateTriangleCorners(c, size);
+            for (int k = 0; k < 3; ++k) {
+                const engine::Vector2 a = t[static_cast<size_t>(k)],
+                                      b = t[static_cast<size_t>((k + 1) % 3)];
+                out.push_back({c.x + 0.98f * (a.x - c.x), c.y + 0.98f * (a.y - c.y)});
+                out.push_back(
+                    {c.x + 0.98f * ((a.x + b.x) / 2 - c.x), c.y + 0.98f * ((a.y + b.y) / 2 - c.y)});
+            }
+            break;
+        }
+    }
+    return out;
+}
+
+// "outside the view" or "under the HUD (element)" for the first point that is, else "".
+std::string Placement(const std::vector<engine::Vector2>& points, int w, int h) {
+    const engine::Camera* cam = engine::Camera::main();
+    if (!cam) return "no main camera";
+    for (const auto& p : points) {
+        const engine::Vector3 s = cam->WorldToScreenPoint({p.x, 0, p.y});
+        if (s.x < 0 || s.y < 0 || s.x > static_cast<float>(w) || s.y > static_cast<float>(h))
+            return "outside the view";
+        if (Helpers::IsPointerOverUIObject({s.x, s.y})) {
+            std::vector<engine::RaycastResult> hits;
+            engine::EventSystem::RaycastScreenPoint({s.x, s.y}, hits);
+            return "under the HUD (" +
+                   (hits.empty() || !hits[0].gameObject ? std::string("?")
+                                                        : hits[0].gameObject->name()) +
+                   ")";
+        }
+    }
+    return "";
+}
+
+class LevelCheck {
+public:
+    LevelCheck(std::string root, std::string scene, std::vector<Problem>& out)
+        : _root(std::move(root)), _scene(std::move(scene)), _out(out) {}
+
+    void Add(const std::string& object, const char* check, const std::string& message) {
+        _out.push_back({_scene, object, check, message});
+    }
+
+    void Run(const CheckOptions& options) {
+        {
+            LiveLevel level;
+            std::string error;
+            if (!level.Open(_root, _scene, ScriptWidth, ScriptHeight, &error)) {
+                Add("", "load", error);
+                return;
+            }
+            Structure(level);
+            Colours(level);
+            if (level.MetBirds(~0u))
+                Add(Name(level.birds[static_cast<size_t>(std::countr_zero(level.MetBirds(~0u)))]),
+                    "start", "met before the first move: the first drop would solve it");
+        }
+        if (options.framing) Framing(options.windows);
+        if (options.solve) Solvable();
+    }
+
+private:
+    void Structure(LiveLevel& level) {
+        GameController& gc = *level.controller;
+        const std::string board = Name(&gc);
+        if (const size_t n = AuthoredShapeCount(_root, _scene);
+            n > static_cast<size_t>(Tintwell::Core::ShaderController::ArraySize))
+            Add(board + ": shapes", "shapes",
+                std::to_string(n) + " shapes; the board has " +
+                    std::to_string(Tintwell::Core::ShaderController::ArraySize) + " slots");
+        if (gc.hardMatchThreshold < 1)
+            Add(board + ": hardMatchThreshold", "threshold",
+                std::to_string(gc.hardMatchThreshold) +
+                    " never needs a bird: every drop solves nothing");
+
+        std::map<int, const Bird*> keys;
+        for (const Bird* b : engine::FindAll<Bird>(true)) {
+            auto [it, fresh] = keys.emplace(b->BirdCountInLevel, b);
+            if (!fresh)
+                Add(Name(b) + ": BirdCountInLevel", "bird keys",
+                    std::to_string(b->BirdCountInLevel) + " is also " + Name(it->second) +
+                        "'s: the two would share one stored flag");
+        }
+
+        const char* wiring = "channels";
+        if (!gc.softMatchCount) Add(board + ": softMatchCount", wiring, "no channel");
+        if (!gc.thresholdBroadCaster) Add(board + ": thresholdBroadCaster", wiring, "no channel");
+        if (!gc.onBirdCountChanged) Add(board + ": onBirdCountChanged", wiring, "no channel");
+        for (auto* h : engine::FindAll<Zarvik::UI::SoftMatchSliderHandler>(true)) {
+            if (h->softMatchEvent != gc.softMatchCount)
+                Add(Name(h) + ": softMatchEvent", wiring, "not the board's softMatchCount channel");
+            if (h->thresholdEvent != gc.thresholdBroadCaster)
+                Add(Name(h) + ": thresholdEvent", wiring,
+                    "not the board's thresholdBroadCaster channel");
+        }
+        for (auto* c : engine::FindAll<::BirdCounter>(true))
+            if (c->onBirdCountChanged != gc.onBirdCountChanged)
+                Add(Name(c) + ": onBirdCountChanged", wiring,
+                    "not the board's onBirdCountChanged channel");
+        for (auto* s : engine::FindAll<Zarvik::UI::LevelProgressionSlider>(true))
+            if (s->onBirdCountChange != gc.onBirdCountChanged)
+                Add(Name(s) + ": onBirdCountChange", wiring,
+                    "not the board's onBirdCountChanged channel");
+
+        for (auto* r : engine::FindAll<Zarvik::UI::ShapeReSetter>(true))
+            if (r->resetPositionData &&
+                r->resetPositionData->positions.size() != gc.Shapes().size())
+                Add(Name(r) + ": resetPositionData", "reset layout",
+                    "layout has " + std::to_string(r->resetPositionData->positions.size()) +
+                        " positions for " + std::to_string(gc.Shapes().size()) + " shapes");
+    }
+
+    void Colours(LiveLevel& level) {
+        const engine::Color lift = level.board->GetAdditiveBrightness();
+        std::vector<std::pair<const Bird*, Lab>> labs;
+        for (const Bird* b : level.birds)
+            if (auto* p = b->gameObject()->GetComponent<Tintwell::Core::CustomColorPicker>())
+                labs.push_back(
+                    {b, ToLab(Tintwell::Core::CustomColorPicker::MixRecipe(p->Colors(), lift))});
+        for (size_t i = 0; i < labs.size(); ++i)
+            for (size_t j = i + 1; j < labs.size(); ++j) {
+                const double d = DeltaE2000(labs[i].second, labs[j].second);
+                if (d < BirdDeltaE)
+                    Add(Name(labs[i].first), "colours",
+                        "looks like " + Name(labs[j].first) + " (colour difference " + Fixed(d, 1) +
+                            ", at least " + Fixed(BirdDeltaE, 0) + " needed)");
+            }
+    }
+
+    void Framing(const std::vector<std::pair<int, int>>& windows) {
+        // Object -> problem -> the windows it shows at, so each fault is one message.
+        std::map<std::pair<std::string, std::string>, std::vector<std::string>> found;
+        for (const auto& [w, h] : windows) {
+            LiveLevel level;
+            std::string error;
+            if (!level.Open(_root, _scene, w, h, &error)) {
+                Add("", "load", error);
+                return;
+            }
+            // The camera settles (its opening zoom) before anything is judged.
+            for (int f = 0; f < 90; ++f) LiveLevel::Frame();
+            const std::string size = std::to_string(w) + "x" + std::to_string(h);
+            for (const Bird* b : level.birds) {
+                std::vector<engine::Vector2> pts = b->ControlPoints();
+                const engine::Vector3 c = b->gameObject()->transform()->position();
+                pts.push_back({c.x, c.z});
+                if (auto why = Placement(pts, w, h); !why.empty())
+                    found[{Name(b), why}].push_back(size);
+            }
+            const auto& shapes = level.controller->Shapes();
+            for (size_t i = 0; i < shapes.size(); ++i)
+                if (auto why = Placement(Outline(shapes[i]), w, h); !why.empty())
+                    found[{Name(level.controller) + ": shapes[" + std::to_string(i) + "]", why}]
+                        .push_back(size);
+        }
+        for (const auto& [key, sizes] : found) {
+            std::string list;
+            for (const auto& s : sizes) list += (list.empty() ? "" : ", ") + s;
+            Add(key.first, "framing", key.second + " at " + list);
+        }
+    }
+
+    void Solvable() {
+        Solution s;
+        std::string board = "GameController";
+        {
+            LiveLevel level;
+            std::string error;
+            if (!level.Open(_root, _scene, ScriptWidth, ScriptHeight, &error)) return;
+            board = Name(level.controller);
+            s = Solve(level);
+        }
+        if (!s.solved) {
+            Add(board, "solvable", "cannot be won: " + s.why);
+            return;
+        }
+        for (size_t k = 0; k < s.moves.size(); ++k)
+            if (s.moves[k].tolerance < MinTolerance)
+                Add(board + ": shapes[" + std::to_string(s.moves[k].shape) + "]", "tolerance",
+                    "move " + std::to_string(k + 1) + " of the solver's win must land within " +
+                        Fixed(s.moves[k].tolerance) + " of its spot (at least " +
+                        Fixed(MinTolerance) + " needed)");
+        nlohmann::json script;
+        std::string error;
+        if (!ReplayToScript(_root, _scene, s, &script, &error))
+            Add(board, "solvable", "the solver's win cannot be played by touch: " + error);
+    }
+
+    std::string _root, _scene;
+    std::vector<Problem>& _out;
+};
+
+void CheckSounds(const std::string& root, std::vector<Problem>& out) {
+    const auto dir = std::filesystem::path(root) / "sounds";
+    if (!std::filesystem::is_directory(dir)) return;
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        if (e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) {
+        const std::string rel = "sounds/" + f.filename().string();
+        engine::Statics::ResetAll();
+        RegisterContentTypes();
+        engine::AssetDatabase::SetRoot(root);
+        try {
+            const auto* a = engine::AssetDatabase::Load<AudioAsset>(rel);
+            if (!a) {
+                out.push_back({rel, "", "sound", "not a sound asset"});
+                continue;
+            }
+            const engine::Vector2 w = a->normalizedTime;
+            if (!a->clip)
+                out.push_back({rel, "clip", "sound", "no clip"});
+            else if (!(w.x >= 0 && w.x <= w.y && w.y <= 1))
+                out.push_back({rel, "normalizedTime", "sound",
+                               "window " + Fixed(w.x) + ".." + Fixed(w.y) +
+                                   " is not inside the clip (0..1, start before end)"});
+        } catch (const std::exception& e) {
+            out.push_back({rel, "", "load", e.what()});
+        }
+    }
+    engine::Statics::ResetAll();
+}
+
+}  // namespace
+
+std::vector<Problem> CheckLevel(const std::string& contentRoot, const std::string& scenePath,
+                                const CheckOptions& options) {
+    std::vector<Problem> out;
+    LevelCheck(contentRoot, scenePath, out).Run(options);
+    return out;
+}
+
+std::vector<Problem> CheckContent(const std::string& contentRoot, const CheckOptions& options) {
+    std::vector<Problem> out;
+    engine::Statics::ResetAll();
+    std::string error;
+    if (!engine::SceneManager::LoadBuildList(contentRoot, &error)) {
+        out.push_back({"build.json", "", "load", error});
+        return out;
+    }
+    std::vector<std::string> scenes;
+    for (int i = 0; i < engine::SceneManager::sceneCountInBuildSettings(); ++i)
+        scenes.push_back(engine::SceneManager::GetScenePathByBuildIndex(i));
+    const auto playable = std::count_if(scenes.begin(), scenes.end(), IsLevelPath);
+    if (playable < MinPlayableScenes)
+        out.push_back({"build.json", "scenes", "levels",
+                       std::to_string(playable) + " playable scenes; the list repeats from the " +
+                           "seventh, so at least " + std::to_string(MinPlayableScenes) +
+                           " are needed"});
+    for (const std::string& s : scenes) {
+        if (IsLevelPath(s)) {
+            LevelCheck(contentRoot, s, out).Run(options);
+            continue;
+        }
+        // Other scenes (the boot scene) only have to load: built, not started, since the
+        // boot scene would go on to load a level.
+        engine::Statics::ResetAll();
+        RegisterContentTypes();
+        engine::AssetDatabase::SetRoot(contentRoot);
+        try {
+            if (!engine::Layers::Load(contentRoot + "/layers.json", &error)) {
+                out.push_back({"layers.json", "", "load", error});
+                continue;
+            }
+            std::vector<engine::GameObject*> order;
+            engine::SceneLoader::LoadScene(s, 0, order);
+        } catch (const std::exception& e) {
+            out.push_back({s, "", "load", e.what()});
+        }
+        engine::Statics::ResetAll();
+    }
+    CheckSounds(contentRoot, out);
+    return out;
+}
+
+}  // namespace tools

@@ -1,0 +1,150 @@
+#include "tools/level_tools/Replay.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/board/DraggableVenn.h"
+#include "game/common/Helpers.h"
+#include "game/flow/LevelTransitionUI.h"
+
+namespace tools {
+
+namespace {
+
+constexpr int StartFrame = 30;  // the executable boots and loads the level first
+constexpr int DragFrames = 12;
+constexpr int GapFrames = 8;
+constexpr int AfterWin = 90;   // the birds fly and the win panel is up before the tap
+constexpr int AfterNext = 40;  // the next level's load has begun and finished
+
+engine::Vector2 ScreenOf(engine::Vector2 board) {
+    const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint({board.x, 0, board.y});
+    return {s.x, s.y};
+}
+
+bool OnBoard(engine::Vector2 board) {
+    const engine::Vector2 s = ScreenOf(board);
+    return s.x >= 0 && s.y >= 0 && s.x <= static_cast<float>(ScriptWidth) &&
+           s.y <= static_cast<float>(ScriptHeight) && !Helpers::IsPointerOverUIObject(s);
+}
+
+// The draggable a press at `board` picks: the smallest under the finger, as the board does.
+const Tintwell::Core::IDraggable* PickAt(const Tintwell::Core::GameController& gc,
+                                         engine::Vector2 board) {
+    std::vector<engine::RaycastHit> hits(32);
+    const int n =
+        engine::Physics::RaycastNonAlloc(engine::Camera::main()->ScreenPointToRay(ScreenOf(board)),
+                                         hits, gc.shapeRayDistance, gc.draggableLayer);
+    const Tintwell::Core::IDraggable* best = nullptr;
+    for (int i = 0; i < n; ++i) {
+        auto* go = hits[static_cast<size_t>(i)].gameObject();
+        auto* d = go ? go->GetComponent<Tintwell::Core::IDraggable>() : nullptr;
+        if (d && (!best || d->Area() < best->Area())) best = d;
+    }
+    return best;
+}
+
+engine::Vector2 R(engine::Vector2 v) {
+    return {std::round(v.x * 10000.0f) / 10000.0f, std::round(v.y * 10000.0f) / 10000.0f};
+}
+
+void Touch(engine::Input::RawKind kind, engine::Vector2 board) {
+    engine::Input::QueueTouch(kind, 0, ScreenOf(board));
+}
+
+}  // namespace
+
+bool ReplayToScript(const std::string& contentRoot, const std::string& scenePath,
+                    const Solution& solution, nlohmann::json* script, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = scenePath + ": " + why;
+        return false;
+    };
+    if (!solution.solved) return fail("no solution to replay: " + solution.why);
+    LiveLevel level;
+    if (!level.Open(contentRoot, scenePath, ScriptWidth, ScriptHeight, error)) return false;
+    auto& gc = *level.controller;
+    int frame = 1;  // Open ran the level's first frame
+    auto until = [&](int f) {
+        while (frame < f) {
+            LiveLevel::Frame();
+            ++frame;
+        }
+    };
+    nlohmann::json steps = nlohmann::json::array();
+    int solved = 0;
+    until(StartFrame);
+    for (size_t k = 0; k < solution.moves.size(); ++k) {
+        const SolvedMove& m = solution.moves[k];
+        const std::string what =
+            "move " + std::to_string(k + 1) + " (shape " + std::to_string(m.shape) + ")";
+        Tintwell::Core::IDraggable* d = nullptr;
+        for (auto* c : gc.Draggables())
+            if (c->ShaderIndex() == m.shape && dynamic_cast<Tintwell::Core::DraggableVenn*>(c))
+                d = c;
+        if (!d) return fail(what + ": the shape has no draggable");
+        const engine::Vector3 c3 = d->TransForm()->position();
+        const engine::Vector2 centre{c3.x, c3.z};
+        // Press where this shape is the one picked, and so that the release lands off the HUD.
+        bool found = false;
+        engine::Vector2 from, to;
+        for (int ring = 0; ring <= 6 && !found; ++ring)
+            for (int a = 0; a < (ring ? 16 : 1) && !found; ++a) {
+                const float ang = static_cast<float>(a) * 0.3926991f;
+                const float r = 0.08f * static_cast<float>(ring);
+                const engine::Vector2 p{centre.x + r * std::cos(ang), centre.y + r * std::sin(ang)};
+                const engine::Vector2 q{m.to.x + p.x - centre.x, m.to.y + p.y - centre.y};
+                if (OnBoard(p) && OnBoard(q) && PickAt(gc, p) == d) {
+                    from = R(p);
+                    to = R(q);
+                    found = true;
+                }
+            }
+        if (!found) return fail(what + ": no press point picks it with the drag off the HUD");
+        steps.push_back(
+            {{"frame", frame},
+             {"space", "board"},
+             {"drag", {{"from", {from.x, from.y}}, {"to", {to.x, to.y}}, {"frames", DragFrames}}}});
+        Touch(engine::Input::RawKind::Down, from);
+        until(frame + 1);
+        if (gc.CurrentDraggable() != d) return fail(what + ": the press picked another shape");
+        for (int i = 1; i <= DragFrames; ++i) {
+            const float t = static_cast<float>(i) / DragFrames;
+            Touch(engine::Input::RawKind::Move,
+                  {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+            until(frame + 1);
+        }
+        Touch(engine::Input::RawKind::Up, to);
+        until(frame + 2 + GapFrames);
+        solved += std::popcount(m.solved);
+        if (gc.SolvedBirdCount() != solved)
+            return fail(what + ": " + std::to_string(gc.SolvedBirdCount()) +
+                        " birds solved where the plan has " + std::to_string(solved));
+    }
+    if (gc.SolvedBirdCount() < gc.TotalBirdCount()) return fail("the replay does not win");
+    until(frame + AfterWin);
+    const auto* ui = engine::FindFirst<Zarvik::UI::LevelTransitionUI>(true);
+    if (!ui || !ui->nextButton) return fail("no win panel with a next button to tap");
+    engine::Vector3 corners[4];
+    ui->nextButton->gameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
+    const float nx = (corners[0].x + corners[2].x) / 2, ny = (corners[0].y + corners[2].y) / 2;
+    steps.push_back({{"frame", frame}, {"space", "screen"}, {"tap", {{"at", {nx, ny}}}}});
+    steps.push_back({{"frame", frame + AfterNext}, {"quit", 0}});
+    *script = {{"space", "board"}, {"steps", steps}};
+    return true;
+}
+
+std::string ScriptText(const nlohmann::json& script) {
+    std::string out = "{\n  \"space\": \"board\",\n  \"steps\": [\n";
+    const auto& steps = script["steps"];
+    for (size_t i = 0; i < steps.size(); ++i)
+        out += "    " + steps[i].dump() + (i + 1 < steps.size() ? ",\n" : "\n");
+    return out + "  ]\n}\n";
+}
+
+}  // namespace tools

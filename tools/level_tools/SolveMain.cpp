@@ -1,0 +1,80 @@
+// `tintwell-solve [--content DIR] [--write] SCENE...`: solves each level scene (content-relative,
+// e.g. scenes/Level03.json), prints its difficulty figure and every move with its tolerance,
+// and with --write stores the win as the level's solution script (solutions/<name>.json).
+// Exit status 1 when a level has no win, 2 on bad arguments or a scene that does not load.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tools/level_tools/Replay.h"
+#include "tools/level_tools/Solver.h"
+
+int main(int argc, char** argv) {
+    std::string content = TW_BUILD_CONTENT_DIR;
+    bool write = false;
+    std::vector<std::string> scenes;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--content" && i + 1 < argc) {
+            content = argv[++i];
+        } else if (a == "--write") {
+            write = true;
+        } else if (a.starts_with("--")) {
+            std::fprintf(stderr, "tintwell-solve: unknown option %s\n", a.c_str());
+            return 2;
+        } else {
+            scenes.push_back(a);
+        }
+    }
+    if (scenes.empty()) {
+        std::fprintf(stderr, "usage: tintwell-solve [--content DIR] [--write] SCENE...\n");
+        return 2;
+    }
+    int status = 0;
+    for (const std::string& scene : scenes) {
+        std::string error;
+        tools::Solution s;
+        {
+            tools::LiveLevel level;
+            if (!level.Open(content, scene, tools::ScriptWidth, tools::ScriptHeight, &error)) {
+                std::fprintf(stderr, "tintwell-solve: %s\n", error.c_str());
+                return 2;
+            }
+            s = tools::Solve(level);
+        }
+        if (!s.solved) {
+            std::printf("%s: no win: %s (%zu states)\n", scene.c_str(), s.why.c_str(),
+                        s.statesExpanded);
+            status = 1;
+            continue;
+        }
+        std::printf(
+            "%s: difficulty %.1f: %zu moves, %zu choices (%zu states searched), %d red "
+            "herrings, %d reused, tolerance %.2f\n",
+            scene.c_str(), s.difficulty, s.moves.size(), s.choices, s.statesExpanded, s.redHerrings,
+            s.reused, s.minTolerance);
+        for (size_t k = 0; k < s.moves.size(); ++k) {
+            const auto& m = s.moves[k];
+            std::printf(
+                "  %2zu. shape %2d to (%.2f, %.2f)  tolerance %.2f%s  met %d, solved %d%s\n", k + 1,
+                m.shape, m.to.x, m.to.y, m.tolerance,
+                m.tolerance >= tools::ToleranceWindow ? "+" : "", std::popcount(m.met),
+                std::popcount(m.solved), m.reuse ? "  (reused)" : "");
+        }
+        nlohmann::json script;
+        if (!tools::ReplayToScript(content, scene, s, &script, &error)) {
+            std::fprintf(stderr, "tintwell-solve: %s\n", error.c_str());
+            status = 1;
+            continue;
+        }
+        if (write) {
+            const auto out = std::filesystem::path(content) / "solutions" /
+                             (std::filesystem::path(scene).stem().string() + ".json");
+            std::ofstream(out) << tools::ScriptText(script);
+            std::printf("  wrote %s\n", out.string().c_str());
+        }
+    }
+    return status;
+}

@@ -1,0 +1,407 @@
+#include "tools/level_tools/Solver.h"
+
+#include "game/targets/CustomColorPicker.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <queue>
+#include <tuple>
+#include <unordered_map>
+
+namespace tools {
+
+namespace {
+
+constexpr int MaxShapes = Tintwell::Core::ShaderController::ArraySize;
+
+// A board state: which candidate spot every shape sits on, and the unsolved birds.
+struct State {
+    std::array<uint8_t, MaxShapes> at{};
+    uint32_t unsolved = 0;
+    bool operator==(const State&) const = default;
+};
+struct StateHash {
+    size_t operator()(const State& s) const {
+        uint64_t h = 1469598103934665603ull;
+        for (uint8_t b : s.at) h = (h ^ b) * 1099511628211ull;
+        h = (h ^ s.unsolved) * 1099511628211ull;
+        return static_cast<size_t>(h);
+    }
+};
+struct Parent {
+    State from;
+    int shape = -1;
+    int spot = -1;
+};
+
+// The spots a shape is tried at: where it starts, on every bird, between two birds (a shape
+// that serves both), and a little off each of those (to miss a neighbour). Spots with the same
+// effect on every bird ring are one spot: matching sees nothing else.
+struct Spots {
+    std::vector<engine::Vector2> at;
+    std::vector<unsigned> cover, touch;
+    int park = 0;  // a spot touching no bird, for clearing a shape off the rings
+};
+
+Spots SpotsFor(const LiveLevel& level, int shape) {
+    std::vector<engine::Vector2> raw{level.StartOf(shape)};
+    std::vector<engine::Vector2> centres;
+    for (auto* b : level.birds) {
+        const engine::Vector3 p = b->gameObject()->transform()->position();
+        centres.push_back({p.x, p.z});
+    }
+    std::vector<engine::Vector2> anchors = centres;
+    for (size_t a = 0; a < centres.size(); ++a)
+        for (size_t b = a + 1; b < centres.size(); ++b)
+            anchors.push_back(
+                {(centres[a].x + centres[b].x) / 2, (centres[a].y + centres[b].y) / 2});
+    for (const auto& c : anchors) {
+        raw.push_back(c);
+        for (float r : {0.2f, 0.4f})
+            for (int k = 0; k < 8; ++k) {
+                const float a = static_cast<float>(k) * 0.785398163f;
+                raw.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+            }
+    }
+    Spots s;
+    const unsigned wants = level.Wants(shape);
+    for (size_t i = 0; i < raw.size(); ++i) {
+        const unsigned cover = level.Covers(shape, raw[i]);
+        const unsigned touch = level.Touches(shape, raw[i]);
+        bool same = false;
+        for (size_t j = 0; j < s.at.size() && !same; ++j)
+            same = s.cover[j] == cover && s.touch[j] == touch;
+        // Only the start, spots that cover a bird wanting this colour and one spot clear of
+        // every ring (to take the shape off a bird) can help.
+        const bool park = touch == 0 && std::none_of(s.touch.begin(), s.touch.end(),
+                                                     [](unsigned t) { return t == 0; });
+        if (same || (i > 0 && !(cover & wants) && !park)) continue;
+        if (s.at.size() >= 255) break;
+        s.at.push_back(raw[i]);
+        s.cover.push_back(cover);
+        s.touch.push_back(touch);
+    }
+    s.park = 0;
+    for (size_t j = 0; j < s.at.size(); ++j)
+        if (s.touch[j] == 0) {
+            s.park = static_cast<int>(j);
+            break;
+        }
+    return s;
+}
+
+int Count(unsigned m) {
+    return std::popcount(m);
+}
+
+class Search {
+public:
+    Search(LiveLevel& level) : _level(level) {
+        _n = level.ShapeCount();
+        for (int i = 0; i < _n; ++i) {
+            _spots.push_back(SpotsFor(level, i));
+            _wants.push_back(level.Wants(i));
+        }
+        std::vector<const void*> colours;
+        auto indexOf = [&](const void* c) {
+            auto it = std::find(colours.begin(), colours.end(), c);
+            if (it != colours.end()) return static_cast<int>(it - colours.begin());
+            colours.push_back(c);
+            return static_cast<int>(colours.size()) - 1;
+        };
+        for (int i = 0; i < _n; ++i)
+            _colour.push_back(
+                indexOf(level.controller->Shapes()[static_cast<size_t>(i)].ColorData()));
+        for (auto* b : level.birds) {
+            std::vector<int> r;
+            if (auto* picker = b->gameObject()->GetComponent<Tintwell::Core::CustomColorPicker>())
+                for (auto* c : picker->Colors())
+                    if (int k = indexOf(c); std::find(r.begin(), r.end(), k) == r.end())
+                        r.push_back(k);
+            _recipes.push_back(r);
+        }
+        _threshold = level.controller->hardMatchThreshold;
+        _all = level.birds.size() == 32 ? ~0u : (1u << level.birds.size()) - 1u;
+        _current.fill(0);
+    }
+
+    // The board as it is in `s`, in the slots.
+    void Show(const State& s) {
+        for (int i = 0; i < _n; ++i)
+            if (_current[static_cast<size_t>(i)] != s.at[static_cast<size_t>(i)] || !_shown) {
+                _level.Place(i, _spots[static_cast<size_t>(i)].at[s.at[static_cast<size_t>(i)]]);
+                _current[static_cast<size_t>(i)] = s.at[static_cast<size_t>(i)];
+            }
+        _shown = true;
+    }
+    // The drop's verdict: birds met, and the unsolved birds after it.
+    uint32_t Drop(uint32_t unsolved, unsigned* met) {
+        *met = _level.MetBirds(unsolved);
+        const int needed =
+            Tintwell::Core::GameController::HardMatchNeeded(_threshold, Count(unsolved));
+        return Count(*met) >= needed ? unsolved & ~*met : unsolved;
+    }
+
+    Solution Run(const SolveOptions& options) {
+        Solution out;
+        State start;
+        start.unsolved = _all;
+        std::unordered_map<State, Parent, StateHash> seen;
+        std::unordered_map<State, int, StateHash> depthOf;
+        seen.emplace(start, Parent{});
+        depthOf.emplace(start, 0);
+        // Best first on moves made plus colours still missing from unsolved rings plus shapes
+        // spoiling one: every missing colour and every spoiler costs at least a move in most
+        // levels, so the first win found is short, and far fewer states are opened than a
+        // breadth-first search would.
+        using Entry = std::tuple<int, int, uint64_t, State>;  // f, depth, order, state
+        auto later = [](const Entry& a, const Entry& b) {
+            if (std::get<0>(a) != std::get<0>(b)) return std::get<0>(a) > std::get<0>(b);
+            if (std::get<1>(a) != std::get<1>(b)) return std::get<1>(a) < std::get<1>(b);
+            return std::get<2>(a) > std::get<2>(b);
+        };
+        std::priority_queue<Entry, std::vector<Entry>, decltype(later)> open(later);
+        uint64_t order = 0;
+        open.push({Estimate(start), 0, order++, start});
+        while (!open.empty()) {
+            auto [f, depth, ord, s] = open.top();
+            open.pop();
+            if (depthOf.at(s) < depth) continue;  // reached again by a shorter line
+            if (++out.statesExpanded > options.maxStates) {
+                out.why = "no win within " + std::to_string(options.maxStates) +
+                          " board states (the search gave up)";
+                return out;
+            }
+            if (depth >= options.maxMoves) continue;
+            for (const auto& [i, c] : UsefulMoves(s)) {
+                State next = s;
+                next.at[static_cast<size_t>(i)] = static_cast<uint8_t>(c);
+                Show(next);
+                unsigned met = 0;
+                next.unsolved = Drop(s.unsolved, &met);
+                auto known = depthOf.find(next);
+                if (known != depthOf.end() && known->second <= depth + 1) continue;
+                depthOf[next] = depth + 1;
+                seen[next] = Parent{s, i, static_cast<int>(c)};
+                if (next.unsolved == 0) {
+                    Reconstruct(seen, next, out);
+                    return out;
+                }
+                open.push({depth + 1 + Estimate(next), depth + 1, order++, next});
+            }
+        }
+        out.why = WhyUnsolvable();
+        return out;
+    }
+
+private:
+    // The moves worth trying in `s`: a shape onto a spot that brings its colour to an unsolved
+    // ring lacking it, or a shape spoiling an unsolved ring back to where it touches none.
+    std::vector<std::pair<int, int>> UsefulMoves(const State& s) const {
+        std::vector<std::pair<int, int>> out;
+        for (int i = 0; i < _n; ++i) {
+            const Spots& sp = _spots[static_cast<size_t>(i)];
+            const size_t cur = s.at[static_cast<size_t>(i)];
+            const unsigned lacking =
+                _wants[static_cast<size_t>(i)] & s.unsolved & ~CoveredByOthers(s, i);
+            for (size_t c = 0; c < sp.at.size(); ++c) {
+                if (c == cur) continue;
+                const bool helps = (sp.cover[c] & lacking) != 0;
+                const bool clears =
+                    static_cast<int>(c) == sp.park && (sp.touch[cur] & s.unsolved) != 0;
+                if (helps || clears) out.push_back({i, static_cast<int>(c)});
+            }
+        }
+        return out;
+    }
+
+    // Unsolved rings already holding shape i's colour from another shape.
+    unsigned CoveredByOthers(const State& s, int i) const {
+        unsigned out = 0;
+        for (int j = 0; j < _n; ++j)
+            if (j != i && _colour[static_cast<size_t>(j)] == _colour[static_cast<size_t>(i)])
+                out |= _spots[static_cast<size_t>(j)].cover[s.at[static_cast<size_t>(j)]];
+        return out & s.unsolved;
+    }
+    int Estimate(const State& s) const {
+        int missing = 0;
+        for (size_t b = 0; b < _recipes.size(); ++b) {
+            if (!(s.unsolved >> b & 1u)) continue;
+            for (int colour : _recipes[b]) {
+                bool has = false;
+                for (int j = 0; j < _n && !has; ++j)
+                    has = _colour[static_cast<size_t>(j)] == colour &&
+                          (_spots[static_cast<size_t>(j)].cover[s.at[static_cast<size_t>(j)]] >> b &
+                           1u);
+                missing += has ? 0 : 1;
+            }
+        }
+        for (int j = 0; j < _n; ++j)
+            if (_spots[static_cast<size_t>(j)].touch[s.at[static_cast<size_t>(j)]] & s.unsolved &
+                ~_wants[static_cast<size_t>(j)])
+                ++missing;
+        return missing;
+    }
+
+    void Reconstruct(const std::unordered_map<State, Parent, StateHash>& seen, State end,
+                     Solution& out) {
+        std::vector<Parent> path;
+        for (State s = end;;) {
+            const Parent& p = seen.at(s);
+            if (p.shape < 0) break;
+            path.push_back(p);
+            s = p.from;
+        }
+        std::reverse(path.begin(), path.end());
+        out.solved = true;
+        // Replay the plan, dropping each shape where it is safest.
+        State s;
+        s.unsolved = _all;
+        std::vector<bool> helped(static_cast<size_t>(_n), false),
+            moved(static_cast<size_t>(_n), false);
+        std::vector<engine::Vector2> where;
+        for (int i = 0; i < _n; ++i) where.push_back(_level.StartOf(i));
+        out.minTolerance = ToleranceWindow;
+        for (const Parent& p : path) {
+            out.choices += UsefulMoves(s).size();
+            Show(s);
+            for (int i = 0; i < _n; ++i) _level.Place(i, where[static_cast<size_t>(i)]);
+            SolvedMove m;
+            m.shape = p.shape;
+            m.reuse = helped[static_cast<size_t>(p.shape)];
+            const engine::Vector2 spot =
+                _spots[static_cast<size_t>(p.shape)].at[static_cast<size_t>(p.spot)];
+            Refine(p.shape, spot, s.unsolved, m);
+            where[static_cast<size_t>(p.shape)] = m.to;
+            _level.Place(p.shape, m.to);
+            const uint32_t after = Drop(s.unsolved, &m.met);
+            m.solved = s.unsolved & ~after;
+            if (m.solved)
+                for (int i = 0; i < _n; ++i)
+                    if (_level.Covers(i, where[static_cast<size_t>(i)]) &
+                        _wants[static_cast<size_t>(i)] & m.solved)
+                        helped[static_cast<size_t>(i)] = true;
+            moved[static_cast<size_t>(p.shape)] = true;
+            out.reused += m.reuse ? 1 : 0;
+            out.minTolerance = std::min(out.minTolerance, m.tolerance);
+            s.unsolved = after;
+            s.at[static_cast<size_t>(p.shape)] = static_cast<uint8_t>(p.spot);
+            out.moves.push_back(m);
+        }
+        _shown = false;  // the slots now hold refined spots, not candidate spots
+        out.redHerrings = static_cast<int>(std::count(moved.begin(), moved.end(), false));
+        out.difficulty = static_cast<double>(out.moves.size()) +
+                         std::log10(static_cast<double>(out.choices) + 1.0) + out.reused +
+                         0.5 * out.redHerrings;
+    }
+
+    // Samples drops around `spot` on a grid: among those meeting the same birds as `spot`, the
+    // one furthest from any drop that does not, and that distance as the move's tolerance.
+    void Refine(int shape, engine::Vector2 spot, uint32_t unsolved, SolvedMove& m) {
+        constexpr float Step = 0.02f;
+        constexpr int N = static_cast<int>(ToleranceWindow / Step);
+        _level.Place(shape, spot);
+        const unsigned want = _level.MetBirds(unsolved);
+        // Only rings the shape can reach in the window can change; the others keep their verdict.
+        unsigned near = 0;
+        for (size_t b = 0; b < _level.birds.size(); ++b) {
+            const engine::Vector3 p = _level.birds[b]->gameObject()->transform()->position();
+            const auto& s = _level.controller->Shapes()[static_cast<size_t>(shape)].Size();
+            const float reach =
+                ToleranceWindow + std::abs(s.x) + std::abs(s.y) + _level.birds[b]->radius + 0.2f;
+            if (std::hypot(p.x - spot.x, p.z - spot.y) <= reach) near |= 1u << b;
+        }
+        near &= unsolved;
+        // A drop is as good as the spot when it meets the same birds now and still covers the
+        // rings it was aimed at. It may replace the spot only when matching sees the same of it
+        // on every unsolved ring, so the plan's later moves see the board they were planned on.
+        // What matching sees of the shape: the unsolved rings wanting its colour that it
+        // covers (`aim`) and the others it touches (where it spoils a match).
+        const unsigned wants = _wants[static_cast<size_t>(shape)];
+        const unsigned aim = _level.Covers(shape, spot) & unsolved & wants;
+        const unsigned spoils = _level.Touches(shape, spot) & unsolved & ~wants;
+        std::vector<std::pair<int, int>> good, bad;
+        for (int dx = -N; dx <= N; ++dx)
+            for (int dz = -N; dz <= N; ++dz) {
+                if (dx * dx + dz * dz > N * N) continue;
+                const engine::Vector2 p{spot.x + dx * Step, spot.y + dz * Step};
+                _level.Place(shape, p);
+                if ((_level.MetBirds(near) & near) != (want & near) ||
+                    (_level.Covers(shape, p) & aim) != aim) {
+                    bad.push_back({dx, dz});
+                    continue;
+                }
+                if ((_level.Covers(shape, p) & unsolved & wants) == aim &&
+                    (_level.Touches(shape, p) & unsolved & ~wants) == spoils)
+                    good.push_back({dx, dz});
+            }
+        float best = -1;
+        std::pair<int, int> bestCell{0, 0};
+        for (const auto& g : good) {
+            float d = static_cast<float>(N) -
+                      std::sqrt(static_cast<float>(g.first * g.first + g.second * g.second));
+            for (const auto& b : bad) {
+                const float e = std::hypot(static_cast<float>(b.first - g.first),
+                                           static_cast<float>(b.second - g.second));
+                if (e < d) d = e;
+            }
+            if (d > best) {
+                best = d;
+                bestCell = g;
+            }
+        }
+        m.to = {spot.x + bestCell.first * Step, spot.y + bestCell.second * Step};
+        m.tolerance = std::max(0.0f, (best - 1.0f) * Step);
+        _level.Place(shape, m.to);
+    }
+
+    // Why no line of play wins: a bird no set of shapes can ever meet, else the threshold.
+    std::string WhyUnsolvable() {
+        for (size_t b = 0; b < _level.birds.size(); ++b) {
+            const std::string bird = _level.birds[b]->gameObject()->name();
+            const auto* picker =
+                _level.birds[b]->gameObject()->GetComponent<Tintwell::Core::CustomColorPicker>();
+            if (!picker || picker->Colors().empty()) return bird + ": its recipe is empty";
+            if (_recipes[b].size() < picker->Colors().size())
+                return bird + ": its recipe names a colour twice, which shapes never meet";
+            for (size_t k = 0; k < _recipes[b].size(); ++k) {
+                bool someSpot = false;
+                for (int i = 0; i < _n; ++i)
+                    if (_colour[static_cast<size_t>(i)] == _recipes[b][k])
+                        for (unsigned c : _spots[static_cast<size_t>(i)].cover)
+                            someSpot |= (c >> b & 1u) != 0;
+                if (!someSpot)
+                    return bird + ": no shape of " + picker->Colors()[k]->assetPath() +
+                           " can cover its ring";
+            }
+        }
+        return "every line of play ends with birds left: they cannot be met " +
+               std::to_string(std::min<int>(_threshold, Count(_all))) + " at a time";
+    }
+
+    LiveLevel& _level;
+    int _n = 0;
+    std::vector<Spots> _spots;
+    std::vector<unsigned> _wants;
+    std::vector<int> _colour;                // per shape: its colour, as an index
+    std::vector<std::vector<int>> _recipes;  // per bird: its recipe's distinct colour indices
+    int _threshold = 0;
+    uint32_t _all = 0;
+    std::array<uint8_t, MaxShapes> _current{};
+    bool _shown = false;
+};
+
+}  // namespace
+
+Solution Solve(LiveLevel& level, const SolveOptions& options) {
+    Search search(level);
+    Solution s = search.Run(options);
+    // Leave the board as the level starts it.
+    for (int i = 0; i < level.ShapeCount(); ++i) level.Place(i, level.StartOf(i));
+    return s;
+}
+
+}  // namespace tools

@@ -1,0 +1,53 @@
+// The level solver: searches drags of the shapes onto the birds so that, drop by drop, batches
+// of min(threshold, unsolved) birds are met at once until none is left. Every verdict comes
+// from the game's own bird test on a LiveLevel; the solver only chooses where to try. It reports
+// the shortest win it found with a difficulty figure and each move's placement tolerance, or
+// why there is none. Used by tintwell-solve, the checker and the level maker's replay.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector.h"
+#include "tools/level_tools/LiveLevel.h"
+
+namespace tools {
+
+struct SolveOptions {
+    size_t maxStates = 200000;  // states expanded before the search gives up
+    int maxMoves = 24;
+};
+
+struct SolvedMove {
+    int shape = 0;
+    engine::Vector2 to;   // where the shape's centre is dropped
+    unsigned met = 0;     // birds met right after the drop
+    unsigned solved = 0;  // birds this drop hard-matched
+    float tolerance = 0;  // how far the drop may miss `to` and still meet the same birds
+    bool reuse = false;   // the shape had already helped solve a bird
+};
+
+struct Solution {
+    bool solved = false;
+    std::string why;  // when not solved: what stops every line of play
+    std::vector<SolvedMove> moves;
+    // Search effort: the useful moves open at each step of the win, summed (what a player
+    // weighs on the way), and the board states the solver opened to find it.
+    size_t choices = 0;
+    size_t statesExpanded = 0;
+    int redHerrings = 0;  // shapes the win never moves
+    int reused = 0;       // moves of a shape that had already helped solve a bird
+    // Moves, plus the log of the choices weighed, plus reuses and half the red herrings: one
+    // figure that grows with what a player has to find and try.
+    double difficulty = 0;
+    float minTolerance = 0;
+};
+
+// The search window for the tolerance: a drop further than this from `to` is not sampled, so
+// a tolerance of ToleranceWindow means "at least that much".
+inline constexpr float ToleranceWindow = 0.6f;
+
+Solution Solve(LiveLevel& level, const SolveOptions& options = {});
+
+}  // namespace tools
