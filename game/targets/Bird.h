@@ -96,7 +96,6 @@ public:
     const std::vector<engine::Vector2>& ControlPoints() const { return _controlPoints; }
 
     std::vector<DraggableRainbow*> currentMatchRainbows;
-    bool _currentlyMatched = false;
 
 protected:
     void Awake() override;
@@ -106,6 +105,8 @@ protected:
 
 private:
     void ComputeControlPoints();
+
+    bool _currentlyMatched = false;
     std::string MyKey() const;
 
     engine::Transform* _transForm = nullptr;
