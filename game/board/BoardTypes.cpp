@@ -3,7 +3,9 @@
 #include "engine/assets/Registry.h"
 #include "engine/render/Shader.h"
 #include "game/board/Background.h"
+#include "game/board/ColorData.h"
 #include "game/board/DraggableRainbow.h"
+#include "game/board/DraggableVenn.h"
 #include "game/board/GameController.h"
 #include "game/board/ShaderController.h"
 #include "game/targets/Bird.h"
@@ -15,6 +17,8 @@ void RegisterBoardTypes() {
     using engine::Registry;
     // The board shader sizes its slot arrays with the controller's constant.
     engine::Shader::SetDefine("BOARD_SLOTS", ShaderController::ArraySize);
+    Registry::AddAsset<ColorData>();
+    Registry::AddComponent<DraggableVenn>();
     Registry::AddComponent<Background>();
     Registry::AddComponent<ShaderController>();
     Registry::AddComponent<GameController>();

@@ -1,0 +1,13 @@
+#include "game/economy/EconomyTypes.h"
+
+#include "engine/assets/Registry.h"
+#include "game/economy/CoinManager.h"
+#include "game/economy/CoinTween.h"
+#include "game/economy/MoneyPresenter.h"
+
+void RegisterEconomyTypes() {
+    using engine::Registry;
+    Registry::AddComponent<CoinManager>();
+    Registry::AddComponent<Zarvik::UI::MoneyPresenter>();
+    Registry::AddComponent<CoinTween>();
+}
