@@ -26,13 +26,11 @@ struct State {
     SceneManager::ErrorHandler onError = &DefaultErrorHandler;
 };
 State& S() {
-    static State s;
-    return s;
+    return Statics::StateOf<State>(&SceneManager::Reset);
 }
 }  // namespace
 
 bool SceneManager::LoadBuildList(const std::string& root, std::string* error) {
-    Statics::Register(&SceneManager::Reset);
     const std::string path = root + "/build.json";
     std::ifstream in(path);
     auto fail = [&](const std::string& why) {
@@ -55,7 +53,6 @@ bool SceneManager::LoadBuildList(const std::string& root, std::string* error) {
 }
 
 void SceneManager::SetBuildList(std::vector<std::string> paths) {
-    Statics::Register(&SceneManager::Reset);
     S().buildList = std::move(paths);
 }
 
@@ -74,7 +71,6 @@ Scene* SceneManager::GetActiveScene() {
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
-    Statics::Register(&SceneManager::Reset);
     Engine::Install(FrameHook::SceneLoads, &SceneManager::ProcessPendingLoads);
     auto op = std::make_shared<AsyncOperation>();
     op->buildIndex = buildIndex;
@@ -130,7 +126,6 @@ void SceneManager::ProcessPendingLoads() {
 }
 
 void SceneManager::SetErrorHandler(ErrorHandler handler) {
-    Statics::Register(&SceneManager::Reset);
     S().onError = handler ? handler : &DefaultErrorHandler;
 }
 

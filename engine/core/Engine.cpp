@@ -38,8 +38,7 @@ struct State {
     int exitCode = 0;
 };
 State& S() {
-    static State s;
-    return s;
+    return Statics::StateOf<State>(&Engine::Reset);
 }
 void Insert(std::vector<HookEntry>& v, HookEntry e) {
     auto it = std::upper_bound(v.begin(), v.end(), e.priority,
@@ -85,7 +84,6 @@ void Engine::Install(FrameHook slot, Hook hook) {
 }
 
 void Engine::RunFrame(float unscaledDt) {
-    Statics::Register(&Engine::Reset);
     Time::Advance(unscaledDt);
     for (FrameStage stage : kFrameOrder) {
         switch (stage) {

@@ -27,10 +27,7 @@ struct State {
 };
 
 State& S() {
-    static State s;
-    static const bool registered = (Statics::Register(&Runtime::Reset), true);
-    (void)registered;
-    return s;
+    return Statics::StateOf<State>(&Runtime::Reset);
 }
 
 // Execution order between types, then creation order (objects in file order, components in
