@@ -13,9 +13,10 @@ struct State {
     std::vector<std::unique_ptr<Scene>> scenes;
     Scene* active = nullptr;
     Scene* persistent = nullptr;
+    // Kept as vectors that are swapped and cleared, never rebuilt: steady frames allocate nothing.
     std::vector<Component*> startQueue;
-    std::vector<Component*> startBatch;  // reused buffer: steady frames allocate nothing
-    std::vector<Component*> updates;     // sorted by (ExecutionOrder, sequence); nullptr = removed
+    std::vector<Component*> startBatch;
+    std::vector<Component*> updates;  // sorted by (ExecutionOrder, sequence); nullptr = removed
     std::vector<Component*> pendingUpdates;
     bool walking = false;
     bool holes = false;
@@ -227,7 +228,8 @@ void Runtime::OnComponentEnabledChanged(Component* c) {
 void Runtime::RunStarts() {
     auto& s = S();
     // Components enabled by a Start are started in the same step, so every component that exists
-    // when Update begins has had its Start.
+    // when Update begins has had its Start. The bound of 64 rounds only stops a Start that
+    // enables a new component every time from hanging the frame; what is left waits a frame.
     for (int guard = 0; guard < 64 && !s.startQueue.empty(); ++guard) {
         s.startBatch.swap(s.startQueue);
         std::stable_sort(s.startBatch.begin(), s.startBatch.end(), OrderLess{});
@@ -262,7 +264,10 @@ void Runtime::RunLateUpdates() {
 
 void Runtime::RunDeferredDestroys() {
     auto& s = S();
-    // Destroys requested by OnDestroy handlers run in the same step.
+    // Destroys requested by OnDestroy handlers run in the same step (bounded like RunStarts, so
+    // an OnDestroy that always destroys something new cannot hang the frame). Components go
+    // before objects: a component destroyed together with its object gets its own OnDestroy
+    // while its object is still whole.
     for (int guard = 0; guard < 64 && (!s.destroyQueue.empty() || !s.componentDestroyQueue.empty());
          ++guard) {
         std::vector<Component*> comps;

@@ -1,7 +1,8 @@
 // Draws the canvases through the render backend: an overlay pass of the render service that
 // runs after the cameras, batches each root canvas (world-space canvases with their camera
 // first, then overlays in screen pixels, by sorting order) and draws one mesh per batch
-// command with the UI shader. RegisterUiTypes installs it; tests read what the last frame drew.
+// command with the UI shader. The first enabled Canvas installs it; tests read what the last
+// frame drew.
 #pragma once
 
 namespace engine {

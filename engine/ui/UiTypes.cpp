@@ -10,7 +10,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/UiRenderer.h"
 
 namespace engine {
 
@@ -26,7 +25,6 @@ void RegisterUiTypes() {
     Registry::AddComponent<Toggle>();
     Registry::AddComponent<Slider>();
     Registry::AddComponent<EventSystem>();
-    UiRenderer::Install();
 }
 
 }  // namespace engine
