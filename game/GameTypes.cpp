@@ -18,6 +18,7 @@
 #include "game/settings/SettingsTypes.h"
 #include "game/shop/ShopTypes.h"
 #include "game/targets/TargetTypes.h"
+#include "game/tutorials/TutorialTypes.h"
 
 // Each subsystem registers its own types, in the order of the game's folders.
 void RegisterGameTypes() {
@@ -32,6 +33,7 @@ void RegisterGameTypes() {
     RegisterSettingsTypes();
     RegisterShopTypes();
     RegisterTargetTypes();
+    RegisterTutorialTypes();
 }
 
 void RegisterContentTypes() {

@@ -11,7 +11,7 @@
 namespace engine {
 
 enum class FrameStage {
-    Input,            // hooks: scripted and emulated touches, then Input, canvases, audio clock
+    Input,            // hooks: scripted and emulated touches, Input, audio clock, canvases
     SceneLoads,       // hooks: pending single-mode loads complete
     Start,            // Start of every component enabled since the last frame
     Update,           // Update, by execution order then creation order
@@ -39,6 +39,7 @@ enum class FrameHook {
     Input,
     AudioAdvance,
     CanvasOverlays,
+    SafeAreas,
     SceneLoads,
     Tweens,
     Animators,
@@ -57,7 +58,8 @@ struct FrameHookSlot {
 // - scripted touches (-20) are queued before the mouse emulation (-10) adds its fingers, and
 //   both before Input (0) turns the queued events into this frame's touches;
 // - the audio clock (1000) plays out the time since the last frame before this frame's sounds
-//   start; canvases (1100) fit the screen after input has seen the frame's resize;
+//   start; canvases (1100) fit the screen after input has seen the frame's resize, and safe
+//   areas (1200) inset their panels once the canvas has its size and scale for the frame;
 // - animators (100) run after tweens (0), so an animated value wins over a tween of the same
 //   value and LateUpdate sees this frame's pose;
 // - audio positions (100) follow the camera brains (0), so the listener is where the camera is.
@@ -67,6 +69,7 @@ inline constexpr FrameHookSlot kFrameHooks[] = {
     {FrameHook::Input, FrameStage::Input, 0},
     {FrameHook::AudioAdvance, FrameStage::Input, 1000},
     {FrameHook::CanvasOverlays, FrameStage::Input, 1100},
+    {FrameHook::SafeAreas, FrameStage::Input, 1200},
     {FrameHook::SceneLoads, FrameStage::SceneLoads, 0},
     {FrameHook::Tweens, FrameStage::Tweens, 0},
     {FrameHook::Animators, FrameStage::Tweens, 100},
