@@ -10,12 +10,12 @@
 
 #include "app/Options.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/SceneManager.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/Platform.h"

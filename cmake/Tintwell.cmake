@@ -19,6 +19,23 @@ function(tw_target_defaults target)
   target_link_libraries(${target} PRIVATE tw_warnings tw_sanitize)
 endfunction()
 
+# tw_engine_library(NAME FOLDER dir SOURCES a.cpp ... DEPS lib ...)
+# One static library per engine folder. Its headers are reachable as "engine/<dir>/..." only
+# through an include root of its own (a link in the build tree), and a target sees the include
+# roots of the libraries it links and no others. DEPS is therefore the folder's allowed
+# dependencies: an include of a folder that is not listed fails to compile.
+function(tw_engine_library name)
+  cmake_parse_arguments(L "" "FOLDER" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${L_SOURCES})
+  tw_target_defaults(${name})
+  set(root "${CMAKE_BINARY_DIR}/include/${name}")
+  get_filename_component(parent "${root}/engine/${L_FOLDER}" DIRECTORY)
+  file(MAKE_DIRECTORY "${parent}")
+  file(CREATE_LINK "${CMAKE_SOURCE_DIR}/engine/${L_FOLDER}" "${root}/engine/${L_FOLDER}" SYMBOLIC)
+  target_include_directories(${name} PUBLIC "${root}")
+  target_link_libraries(${name} PUBLIC ${L_DEPS})
+endfunction()
+
 # Adds every direct subfolder of DIR (sorted) that holds a CMakeLists.txt, and DIR itself first
 # when it has one.
 function(tw_add_module_dirs dir)
@@ -41,6 +58,8 @@ function(tw_add_test name)
   add_executable(${name} ${T_SOURCES})
   tw_target_defaults(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Tests reach their shared fixtures (tests/support/...) and any header from the checkout.
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE TW_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              TW_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} WORKING_DIRECTORY "${CMAKE_BINARY_DIR}" DISCOVERY_TIMEOUT 60
@@ -53,6 +72,7 @@ function(tw_add_bench name)
   add_executable(${name} ${B_SOURCES})
   tw_target_defaults(${name})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE TW_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench")
 endfunction()

@@ -12,12 +12,12 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Registry.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioBackendNull.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"

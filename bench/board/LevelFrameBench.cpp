@@ -12,11 +12,11 @@
 #include <string>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioBackendNull.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/Platform.h"

@@ -5,8 +5,8 @@
 
 #include "engine/assets/Registry.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/core/Component.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
 
 using namespace engine;
@@ -57,7 +57,7 @@ std::string SceneText(int objects) {
 
 void LoadScene300(benchmark::State& state) {
     Statics::ResetAll();
-    Registry::AddComponent<Empty>("Empty");
+    Registry::AddComponent<Empty>();
     const std::string text = SceneText(300);
     for (auto _ : state) {
         std::vector<GameObject*> order;

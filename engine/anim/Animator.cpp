@@ -69,9 +69,7 @@ void Animator::RegisterStages() {
     Stage& s = S();
     if (s.hooked) return;
     s.hooked = true;
-    // After the tweens (priority 0): the animated values win over a tween of the same value,
-    // and LateUpdate sees this frame's pose.
-    Engine::AddHook(FrameStage::Tweens, &UpdateAnimators, 100);
+    Engine::Install(FrameHook::Animators, &UpdateAnimators);
 }
 
 void Animator::OnEnable() {
@@ -314,8 +312,8 @@ void Animator::Apply() {
 }
 
 void RegisterAnimTypes() {
-    Registry::AddComponent<Animator>("Animator");
-    Registry::AddAsset<AnimatorController>("AnimatorController");
+    Registry::AddComponent<Animator>();
+    Registry::AddAsset<AnimatorController>();
     Animator::RegisterStages();
 }
 

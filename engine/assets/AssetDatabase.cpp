@@ -19,8 +19,7 @@ struct State {
     std::vector<std::string> loading;  // cycle detection
 };
 State& S() {
-    static State s;
-    return s;
+    return Statics::StateOf<State>(&AssetDatabase::Reset);
 }
 
 std::string Extension(const std::string& path) {
@@ -42,7 +41,6 @@ bool SafeRelativePath(const std::string& p) {
 }  // namespace
 
 void AssetDatabase::SetRoot(std::string root) {
-    Statics::Register(&AssetDatabase::Reset);
     S().root = std::move(root);
 }
 const std::string& AssetDatabase::Root() {
@@ -65,13 +63,11 @@ void AssetDatabase::RegisterLoader(const std::string& ext, FileLoader loader) {
 }
 
 void AssetDatabase::Add(const std::string& path, std::unique_ptr<Asset> asset) {
-    Statics::Register(&AssetDatabase::Reset);
     asset->SetAssetPath(path);
     S().cache[path] = std::move(asset);
 }
 
 Asset* AssetDatabase::Load(const std::string& path) {
-    Statics::Register(&AssetDatabase::Reset);
     auto& s = S();
     if (auto it = s.cache.find(path); it != s.cache.end()) return it->second.get();
     if (!SafeRelativePath(path))

@@ -55,7 +55,7 @@ std::string ComponentTypeName(const Component* c) {
 }
 
 void RegisterCoreTypes() {
-    Registry::AddAsset<Prefab>("Prefab");
+    Registry::AddAsset<Prefab>();
 }
 
 }  // namespace engine

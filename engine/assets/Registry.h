@@ -1,17 +1,31 @@
 // The component and asset type registry: type names as they appear in content files, how to
-// create each type and how to read its fields. Each module registers its types from one
-// function (RegisterXxxTypes); registering a name twice keeps the first.
+// create each type and how to read its fields. A type's content name is its class name, taken
+// from the type itself (Registry::AddComponent<Tintwell::Core::Bird>() registers "Bird"). Each
+// module registers its own types from one function (RegisterXxxTypes); registering a name twice
+// keeps the first.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <typeindex>
 
 #include "engine/assets/Fields.h"
 
 namespace engine {
+
+// The class name of T without its namespaces or enclosing scopes, as the compiler spells it in
+// this function's signature ("... [with T = Tintwell::Core::Bird; ...]" or "[T = ...]").
+template <class T>
+constexpr std::string_view TypeName() {
+    constexpr std::string_view sig = __PRETTY_FUNCTION__;
+    constexpr std::size_t from = sig.find("T = ") + 4;
+    constexpr std::string_view full = sig.substr(from, sig.find_first_of(";]", from) - from);
+    constexpr std::size_t colon = full.rfind("::");
+    return colon == std::string_view::npos ? full : full.substr(colon + 2);
+}
 
 class Registry {
 public:
@@ -28,9 +42,9 @@ public:
     };
 
     template <class T>
-    static void AddComponent(const std::string& name) {
+    static void AddComponent() {
         ComponentType t;
-        t.name = name;
+        t.name = std::string(TypeName<T>());
         t.create = [] { return std::make_unique<T>(); };
         t.fields = [](Component* c, JsonReader& r) {
             if constexpr (HasFields<T>) static_cast<T*>(c)->Fields(r);
@@ -39,9 +53,9 @@ public:
     }
 
     template <class T>
-    static void AddAsset(const std::string& name) {
+    static void AddAsset() {
         AssetType t;
-        t.name = name;
+        t.name = std::string(TypeName<T>());
         t.create = [] { return std::make_unique<T>(); };
         t.fields = [](Asset* a, JsonReader& r) {
             if constexpr (HasFields<T>) static_cast<T*>(a)->Fields(r);

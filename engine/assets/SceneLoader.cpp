@@ -34,10 +34,16 @@ std::string Label(const std::unordered_map<int64_t, const nlohmann::json*>& byId
 }
 }  // namespace
 
-std::vector<GameObject*> SceneLoader::BuildObjects(const nlohmann::json& objects, Scene& scene,
-                                                   LoadContext& ctx) {
-    if (!objects.is_array()) ctx.Fail("objects", "expected a list of objects");
-    std::unordered_map<int64_t, const nlohmann::json*> byId;
+// The steps of BuildObjects, in the order they must run: every id is known before any object
+// is built (so messages can name parents), every object exists before parents are linked, and
+// every object and component exists before in-file references are resolved.
+namespace {
+using JsonById = std::unordered_map<int64_t, const nlohmann::json*>;
+using ObjectById = std::unordered_map<int64_t, GameObject*>;
+
+// Step 1: every entry is an object with a unique integer id.
+JsonById IndexIds(const nlohmann::json& objects, LoadContext& ctx) {
+    JsonById byId;
     for (size_t i = 0; i < objects.size(); ++i) {
         const auto& o = objects[i];
         ctx.object = "object #" + std::to_string(i);
@@ -48,103 +54,109 @@ std::vector<GameObject*> SceneLoader::BuildObjects(const nlohmann::json& objects
         if (!byId.emplace(id, &o).second)
             ctx.Fail("id", "id " + std::to_string(id) + " is used twice");
     }
+    return byId;
+}
 
-    std::vector<GameObject*> built;
-    std::unordered_map<int64_t, GameObject*> goById;
-    for (const auto& o : objects) {
-        ctx.object = Label(byId, o);
-        for (auto it = o.begin(); it != o.end(); ++it) {
-            static const char* known[] = {"id",     "name", "parent",    "layer",
-                                          "active", "tag",  "transform", "components"};
-            bool ok = false;
-            for (const char* k : known) ok |= it.key() == k;
-            if (!ok) ctx.Fail(it.key(), "unknown field");
-        }
-        std::string name = "GameObject";
-        if (o.contains("name")) {
-            if (!o["name"].is_string())
-                ctx.Fail("name", "expected a string, got " + JsonTypeName(o["name"]));
-            name = o["name"].get<std::string>();
-        }
-        GameObject* go = scene.Adopt(std::make_unique<GameObject>(name));
-        goById[o["id"].get<int64_t>()] = go;
-        built.push_back(go);
-        if (o.contains("tag")) {
-            if (!o["tag"].is_string())
-                ctx.Fail("tag", "expected a string, got " + JsonTypeName(o["tag"]));
-            go->SetTag(o["tag"].get<std::string>());
-        }
-        if (o.contains("layer")) {
-            const auto& l = o["layer"];
-            int layer = -1;
-            if (l.is_string()) {
-                layer = Layers::NameToLayer(l.get<std::string>());
-                if (layer < 0) ctx.Fail("layer", "unknown layer \"" + l.get<std::string>() + "\"");
-            } else if (l.is_number_integer()) {
-                layer = l.get<int>();
-                if (layer < 0 || layer >= Layers::Count)
-                    ctx.Fail("layer", "layer index must be 0..31");
-            } else {
-                ctx.Fail("layer", "expected a layer name, got " + JsonTypeName(l));
-            }
-            go->SetLayer(layer);
-        }
-        if (o.contains("active")) {
-            if (!o["active"].is_boolean())
-                ctx.Fail("active", "expected true or false, got " + JsonTypeName(o["active"]));
-            go->SetActive(o["active"].get<bool>());
-        }
-        if (o.contains("transform")) {
-            const auto& t = o["transform"];
-            if (!t.is_object()) ctx.Fail("transform", "expected an object, got " + JsonTypeName(t));
-            std::string type = "Transform";
-            if (t.contains("type")) {
-                if (!t["type"].is_string()) ctx.Fail("transform.type", "expected a type name");
-                type = t["type"].get<std::string>();
-            }
-            if (type != "Transform") {
-                const Registry::ComponentType* ct = Registry::FindComponent(type);
-                if (!ct) ctx.Fail("transform.type", "unknown type \"" + type + "\"");
-                auto c = ct->create();
-                if (!dynamic_cast<Transform*>(c.get()))
-                    ctx.Fail("transform.type", "\"" + type + "\" is not a transform");
-                go->AddComponent(std::move(c));
-                JsonReader r(t, ctx, type + ".");
-                ct->fields(go->transform(), r);
-                r.Finish({"type"});
-            } else {
-                JsonReader r(t, ctx, "Transform.");
-                go->transform()->Fields(r);
-                r.Finish({"type"});
-            }
-        }
-        if (o.contains("components")) {
-            const auto& cs = o["components"];
-            if (!cs.is_array()) ctx.Fail("components", "expected a list, got " + JsonTypeName(cs));
-            for (size_t i = 0; i < cs.size(); ++i) {
-                const auto& cj = cs[i];
-                const std::string where = "components[" + std::to_string(i) + "]";
-                if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
-                    ctx.Fail(where, "a component needs a \"type\" string");
-                const std::string type = cj["type"].get<std::string>();
-                const Registry::ComponentType* ct = Registry::FindComponent(type);
-                if (!ct) ctx.Fail(where, "unknown component type \"" + type + "\"");
-                auto c = ct->create();
-                if (dynamic_cast<Transform*>(c.get()))
-                    ctx.Fail(where, "a transform belongs under \"transform\"");
-                Component* raw = go->AddComponent(std::move(c));
-                JsonReader r(cj, ctx, type + ".");
-                ct->fields(raw, r);
-                if (cj.contains("enabled")) {
-                    if (!cj["enabled"].is_boolean())
-                        ctx.Fail(type + ".enabled", "expected true or false");
-                    raw->SetEnabled(cj["enabled"].get<bool>());
-                }
-                r.Finish({"type", "enabled"});
-            }
-        }
+// Step 2: the object itself (name, tag, layer, active flag), adopted by the scene.
+GameObject* BuildHeader(const nlohmann::json& o, Scene& scene, LoadContext& ctx) {
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        static const char* known[] = {"id",     "name", "parent",    "layer",
+                                      "active", "tag",  "transform", "components"};
+        bool ok = false;
+        for (const char* k : known) ok |= it.key() == k;
+        if (!ok) ctx.Fail(it.key(), "unknown field");
     }
+    std::string name = "GameObject";
+    if (o.contains("name")) {
+        if (!o["name"].is_string())
+            ctx.Fail("name", "expected a string, got " + JsonTypeName(o["name"]));
+        name = o["name"].get<std::string>();
+    }
+    GameObject* go = scene.Adopt(std::make_unique<GameObject>(name));
+    if (o.contains("tag")) {
+        if (!o["tag"].is_string())
+            ctx.Fail("tag", "expected a string, got " + JsonTypeName(o["tag"]));
+        go->SetTag(o["tag"].get<std::string>());
+    }
+    if (o.contains("layer")) {
+        const auto& l = o["layer"];
+        int layer = -1;
+        if (l.is_string()) {
+            layer = Layers::NameToLayer(l.get<std::string>());
+            if (layer < 0) ctx.Fail("layer", "unknown layer \"" + l.get<std::string>() + "\"");
+        } else if (l.is_number_integer()) {
+            layer = l.get<int>();
+            if (layer < 0 || layer >= Layers::Count) ctx.Fail("layer", "layer index must be 0..31");
+        } else {
+            ctx.Fail("layer", "expected a layer name, got " + JsonTypeName(l));
+        }
+        go->SetLayer(layer);
+    }
+    if (o.contains("active")) {
+        if (!o["active"].is_boolean())
+            ctx.Fail("active", "expected true or false, got " + JsonTypeName(o["active"]));
+        go->SetActive(o["active"].get<bool>());
+    }
+    return go;
+}
 
+// Step 3: the local pose, and the transform's own type when it is not a plain Transform.
+void BuildTransform(const nlohmann::json& o, GameObject* go, LoadContext& ctx) {
+    if (!o.contains("transform")) return;
+    const auto& t = o["transform"];
+    if (!t.is_object()) ctx.Fail("transform", "expected an object, got " + JsonTypeName(t));
+    std::string type = "Transform";
+    if (t.contains("type")) {
+        if (!t["type"].is_string()) ctx.Fail("transform.type", "expected a type name");
+        type = t["type"].get<std::string>();
+    }
+    if (type != "Transform") {
+        const Registry::ComponentType* ct = Registry::FindComponent(type);
+        if (!ct) ctx.Fail("transform.type", "unknown type \"" + type + "\"");
+        auto c = ct->create();
+        if (!dynamic_cast<Transform*>(c.get()))
+            ctx.Fail("transform.type", "\"" + type + "\" is not a transform");
+        go->AddComponent(std::move(c));
+        JsonReader r(t, ctx, type + ".");
+        ct->fields(go->transform(), r);
+        r.Finish({"type"});
+    } else {
+        JsonReader r(t, ctx, "Transform.");
+        go->transform()->Fields(r);
+        r.Finish({"type"});
+    }
+}
+
+// Step 4: components in file order with their fields; in-file references are queued in ctx.
+void BuildComponents(const nlohmann::json& o, GameObject* go, LoadContext& ctx) {
+    if (!o.contains("components")) return;
+    const auto& cs = o["components"];
+    if (!cs.is_array()) ctx.Fail("components", "expected a list, got " + JsonTypeName(cs));
+    for (size_t i = 0; i < cs.size(); ++i) {
+        const auto& cj = cs[i];
+        const std::string where = "components[" + std::to_string(i) + "]";
+        if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+            ctx.Fail(where, "a component needs a \"type\" string");
+        const std::string type = cj["type"].get<std::string>();
+        const Registry::ComponentType* ct = Registry::FindComponent(type);
+        if (!ct) ctx.Fail(where, "unknown component type \"" + type + "\"");
+        auto c = ct->create();
+        if (dynamic_cast<Transform*>(c.get()))
+            ctx.Fail(where, "a transform belongs under \"transform\"");
+        Component* raw = go->AddComponent(std::move(c));
+        JsonReader r(cj, ctx, type + ".");
+        ct->fields(raw, r);
+        if (cj.contains("enabled")) {
+            if (!cj["enabled"].is_boolean()) ctx.Fail(type + ".enabled", "expected true or false");
+            raw->SetEnabled(cj["enabled"].get<bool>());
+        }
+        r.Finish({"type", "enabled"});
+    }
+}
+
+// Step 5: parent links, refusing unknown parents and loops.
+void LinkParents(const nlohmann::json& objects, JsonById& byId, ObjectById& goById,
+                 LoadContext& ctx) {
     for (const auto& o : objects) {
         if (!o.contains("parent") || o["parent"].is_null()) continue;
         ctx.object = Label(byId, o);
@@ -162,7 +174,10 @@ std::vector<GameObject*> SceneLoader::BuildObjects(const nlohmann::json& objects
         }
         child->transform()->SetParent(it->second->transform(), false);
     }
+}
 
+// Step 6: the references queued while reading fields now point at their objects.
+void ResolveReferences(ObjectById& goById, LoadContext& ctx) {
     for (auto& fx : ctx.fixups) {
         auto it = goById.find(fx.id);
         if (it == goById.end())
@@ -175,6 +190,25 @@ std::vector<GameObject*> SceneLoader::BuildObjects(const nlohmann::json& objects
         }
     }
     ctx.fixups.clear();
+}
+}  // namespace
+
+std::vector<GameObject*> SceneLoader::BuildObjects(const nlohmann::json& objects, Scene& scene,
+                                                   LoadContext& ctx) {
+    if (!objects.is_array()) ctx.Fail("objects", "expected a list of objects");
+    JsonById byId = IndexIds(objects, ctx);
+    std::vector<GameObject*> built;
+    ObjectById goById;
+    for (const auto& o : objects) {
+        ctx.object = Label(byId, o);
+        GameObject* go = BuildHeader(o, scene, ctx);
+        goById[o["id"].get<int64_t>()] = go;
+        built.push_back(go);
+        BuildTransform(o, go, ctx);
+        BuildComponents(o, go, ctx);
+    }
+    LinkParents(objects, byId, goById, ctx);
+    ResolveReferences(goById, ctx);
     return built;
 }
 

@@ -52,11 +52,9 @@ void Unlist(AudioSource* source) {
 }  // namespace
 
 void AudioSource::RegisterStages() {
-    // Adding a hook again is a no-op, and hooks outlive resets, so this is cheap to repeat.
-    // The backend advances early (Input stage, late priority): the time since the last frame is
-    // played out before this frame's new sounds start.
-    Engine::AddHook(FrameStage::Input, &AudioSource::AdvanceStage, 1000);
-    Engine::AddHook(FrameStage::AfterLateUpdate, &AudioSource::SyncStage, 100);
+    // Installing again is a no-op, and hooks outlive resets, so this is cheap to repeat.
+    Engine::Install(FrameHook::AudioAdvance, &AudioSource::AdvanceStage);
+    Engine::Install(FrameHook::AudioSync, &AudioSource::SyncStage);
 }
 
 bool AudioSource::OwnsLiveVoice() const {

@@ -9,8 +9,8 @@
 namespace engine {
 
 void RegisterAudioTypes() {
-    Registry::AddComponent<AudioSource>("AudioSource");
-    Registry::AddComponent<AudioListener>("AudioListener");
+    Registry::AddComponent<AudioSource>();
+    Registry::AddComponent<AudioListener>();
     // A broken sound file is reported and plays as silence instead of failing the scene: a
     // missing chirp should never keep a level from starting.
     const auto loadClip = [](const std::string& fullPath, const std::string&) {

@@ -20,8 +20,7 @@ struct RigState {
 };
 
 RigState& R() {
-    static RigState s;
-    return s;
+    return Statics::StateOf<RigState>(&VirtualCamera::Reset);
 }
 
 void ResetRig() {
@@ -55,7 +54,6 @@ bool Usable(const Transform* t, const Transform*& seen, LifeToken& life) {
 // ---- VirtualCamera -----------------------------------------------------------------------
 
 void VirtualCamera::Awake() {
-    Statics::Register(&VirtualCamera::Reset);
     // Extensions that woke before this rig existed join now.
     for (const auto& c : gameObject()->components())
         if (auto* e = dynamic_cast<CameraRigExtension*>(c.get()); e && !e->IsDestroyed()) {
@@ -140,8 +138,7 @@ void CameraRigExtension::OnDestroy() {
 // ---- Brain -------------------------------------------------------------------------------
 
 void CameraBrain::OnEnable() {
-    Statics::Register(&VirtualCamera::Reset);
-    Engine::AddHook(FrameStage::AfterLateUpdate, &UpdateBrains);
+    Engine::Install(FrameHook::CameraBrains, &UpdateBrains);
     auto& b = R().brains;
     if (std::find(b.begin(), b.end(), this) == b.end()) b.push_back(this);
 }
@@ -169,8 +166,8 @@ void CameraBrain::ManualUpdate(float deltaTime) {
 }
 
 void RegisterCameraRigTypes() {
-    Registry::AddComponent<VirtualCamera>("VirtualCamera");
-    Registry::AddComponent<CameraBrain>("CameraBrain");
+    Registry::AddComponent<VirtualCamera>();
+    Registry::AddComponent<CameraBrain>();
 }
 
 }  // namespace engine

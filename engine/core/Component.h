@@ -1,5 +1,5 @@
 // Component, GameObject and Transform live together in Object.h; this header is the name most
-// modules reach for. Per-frame engine services register with Engine::AddHook (Engine.h).
+// modules reach for. Per-frame engine services install their hook with Engine::Install (Engine.h).
 #pragma once
 
 #include "engine/core/Engine.h"

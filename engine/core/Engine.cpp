@@ -6,13 +6,19 @@
 
 #include "engine/core/Routine.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
 namespace {
+constexpr bool OneRowPerHookInOrder() {
+    for (std::size_t i = 0; i < std::size(kFrameHooks); ++i)
+        if (kFrameHooks[i].hook != static_cast<FrameHook>(i)) return false;
+    return true;
+}
+static_assert(OneRowPerHookInOrder(), "kFrameHooks lists every FrameHook once, in enum order");
+
 struct HookEntry {
     Engine::Hook hook;
     int priority;
@@ -27,13 +33,12 @@ struct StageHooks {
     bool walking = false;
 };
 struct State {
-    std::array<StageHooks, 5> stages;
+    std::array<StageHooks, kFrameStageCount> stages;
     bool quit = false;
     int exitCode = 0;
 };
 State& S() {
-    static State s;
-    return s;
+    return Statics::StateOf<State>(&Engine::Reset);
 }
 void Insert(std::vector<HookEntry>& v, HookEntry e) {
     auto it = std::upper_bound(v.begin(), v.end(), e.priority,
@@ -73,20 +78,35 @@ void Engine::RemoveHook(FrameStage stage, Hook hook) {
     if (!st.walking) std::erase_if(st.hooks, [](const HookEntry& e) { return e.hook == nullptr; });
 }
 
+void Engine::Install(FrameHook slot, Hook hook) {
+    const FrameHookSlot& row = kFrameHooks[static_cast<std::size_t>(slot)];
+    AddHook(row.stage, hook, row.priority);
+}
+
 void Engine::RunFrame(float unscaledDt) {
-    Statics::Register(&Engine::Reset);
     Time::Advance(unscaledDt);
-    RunStage(FrameStage::Input);
-    SceneManager::ProcessPendingLoads();
-    Runtime::RunStarts();
-    Runtime::RunUpdates();
-    Routines::Tick();
-    RunStage(FrameStage::Tweens);
-    Runtime::RunLateUpdates();
-    RunStage(FrameStage::AfterLateUpdate);
-    RunStage(FrameStage::Render);
-    Runtime::RunDeferredDestroys();
-    RunStage(FrameStage::EndOfFrame);
+    for (FrameStage stage : kFrameOrder) {
+        switch (stage) {
+            case FrameStage::Start:
+                Runtime::RunStarts();
+                break;
+            case FrameStage::Update:
+                Runtime::RunUpdates();
+                break;
+            case FrameStage::Routines:
+                Routines::Tick();
+                break;
+            case FrameStage::LateUpdate:
+                Runtime::RunLateUpdates();
+                break;
+            case FrameStage::Destroy:
+                Runtime::RunDeferredDestroys();
+                break;
+            default:
+                break;  // stages that are hooks only
+        }
+        RunStage(stage);
+    }
 }
 
 void Engine::Quit(int code) {

@@ -84,9 +84,10 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
         for (Transform* ch : t->_children) ch->_parent = t;
         if (old->_parent)
             std::replace(old->_parent->_children.begin(), old->_parent->_children.end(), old, t);
-        Runtime::ForgetReplacedTransform(old);  // a live object's transform waits for Start
+        std::unique_ptr<Component> replaced = std::move(_components[0]);
         _components[0] = std::move(c);
         _transform = t;
+        Runtime::RetireReplacedTransform(std::move(replaced));
         return raw;
     }
     _components.push_back(std::move(c));

@@ -1,7 +1,8 @@
 // The scene-object model the game is written against: GameObject (a named node with a layer,
 // an active flag, a Transform and components), Component (hooks Awake, OnEnable, Start,
 // Update, LateUpdate, OnDisable, OnDestroy, driven only by the engine), and the free functions
-// Destroy / DestroyImmediate / DontDestroyOnLoad. Scenes own objects; see Scene.h.
+// Destroy / DestroyImmediate / DontDestroyOnLoad. Scenes own objects; when their memory goes
+// away is the rule in Lifetime.h.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Lifetime.h"
 #include "engine/core/Routine.h"
 
 namespace engine {
@@ -17,16 +19,6 @@ class GameObject;
 class Scene;
 class Transform;
 class Runtime;
-
-// Shared flag that outlives its object: tweens, routines and sounds hold one to learn that
-// their object was destroyed without touching the object itself.
-struct ObjectLife {
-    bool alive = true;
-};
-using LifeToken = std::shared_ptr<const ObjectLife>;
-inline bool IsAlive(const LifeToken& t) {
-    return t && t->alive;
-}
 
 class Component {
 public:

@@ -30,8 +30,7 @@ struct State {
 };
 
 State& S() {
-    static State s;
-    return s;
+    return Statics::StateOf<State>(&Routines::Reset);
 }
 
 bool Ready(Routine::promise_type& p) {
@@ -88,7 +87,6 @@ std::suspend_always Routine::promise_type::await_transform(Routine inner) {
 
 RoutineHandle Routines::Start(Routine routine, std::shared_ptr<const ObjectLife> host,
                               const void* owner) {
-    Statics::Register(&Routines::Reset);
     Routine::Handle h = routine.Release();
     if (!h) return {};
     if (host && !host->alive) {

@@ -13,9 +13,10 @@ struct State {
     std::vector<std::unique_ptr<Scene>> scenes;
     Scene* active = nullptr;
     Scene* persistent = nullptr;
+    // Kept as vectors that are swapped and cleared, never rebuilt: steady frames allocate nothing.
     std::vector<Component*> startQueue;
-    std::vector<Component*> startBatch;  // reused buffer: steady frames allocate nothing
-    std::vector<Component*> updates;     // sorted by (ExecutionOrder, sequence); nullptr = removed
+    std::vector<Component*> startBatch;
+    std::vector<Component*> updates;  // sorted by (ExecutionOrder, sequence); nullptr = removed
     std::vector<Component*> pendingUpdates;
     bool walking = false;
     bool holes = false;
@@ -27,10 +28,7 @@ struct State {
 };
 
 State& S() {
-    static State s;
-    static const bool registered = (Statics::Register(&Runtime::Reset), true);
-    (void)registered;
-    return s;
+    return Statics::StateOf<State>(&Runtime::Reset);
 }
 
 // Execution order between types, then creation order (objects in file order, components in
@@ -230,7 +228,8 @@ void Runtime::OnComponentEnabledChanged(Component* c) {
 void Runtime::RunStarts() {
     auto& s = S();
     // Components enabled by a Start are started in the same step, so every component that exists
-    // when Update begins has had its Start.
+    // when Update begins has had its Start. The bound of 64 rounds only stops a Start that
+    // enables a new component every time from hanging the frame; what is left waits a frame.
     for (int guard = 0; guard < 64 && !s.startQueue.empty(); ++guard) {
         s.startBatch.swap(s.startQueue);
         std::stable_sort(s.startBatch.begin(), s.startBatch.end(), OrderLess{});
@@ -265,7 +264,10 @@ void Runtime::RunLateUpdates() {
 
 void Runtime::RunDeferredDestroys() {
     auto& s = S();
-    // Destroys requested by OnDestroy handlers run in the same step.
+    // Destroys requested by OnDestroy handlers run in the same step (bounded like RunStarts, so
+    // an OnDestroy that always destroys something new cannot hang the frame). Components go
+    // before objects: a component destroyed together with its object gets its own OnDestroy
+    // while its object is still whole.
     for (int guard = 0; guard < 64 && (!s.destroyQueue.empty() || !s.componentDestroyQueue.empty());
          ++guard) {
         std::vector<Component*> comps;
@@ -302,8 +304,16 @@ void CollectTree(GameObject* go, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
-void Runtime::ForgetReplacedTransform(Component* old) {
-    ForgetComponent(old);
+void Runtime::RetireReplacedTransform(std::unique_ptr<Component> old) {
+    ForgetComponent(old.get());
+    if (Scene* scene = old->_gameObject->_scene) scene->_deadComponents.push_back(std::move(old));
+}
+
+void Runtime::ReleasePersistentDead() {
+    if (Scene* p = S().persistent) {
+        p->_graveyard.clear();
+        p->_deadComponents.clear();
+    }
 }
 
 void Runtime::ForgetComponent(Component* c) {

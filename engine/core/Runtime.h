@@ -54,9 +54,11 @@ public:
     // True, with one message on stderr, when `go` lives in a scene that is being unloaded:
     // nothing there may be awoken or enabled any more. `what` names the refused step.
     static bool RefuseActivation(const GameObject* go, const char* what);
-    // A Transform about to be freed because a RectTransform took its place: drops it from the
-    // start queue and every other list, so no frame step touches freed memory.
-    static void ForgetReplacedTransform(Component* old);
+    // A Transform a RectTransform took the place of: off the start queue and every other list,
+    // then kept by its scene like any destroyed component.
+    static void RetireReplacedTransform(std::unique_ptr<Component> old);
+    // Frees the dead the persistent scene keeps; SceneManager calls it at each single-mode load.
+    static void ReleasePersistentDead();
     static uint64_t NextSequence();
     static uint64_t NextInstanceId();
 

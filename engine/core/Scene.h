@@ -31,6 +31,10 @@ public:
     }
     std::vector<GameObject*> GetRootGameObjects() const;
     int objectCount() const { return static_cast<int>(_objects.size()); }
+    // Destroyed objects and components whose memory this scene still keeps (see Lifetime.h).
+    int keptDeadCount() const {
+        return static_cast<int>(_graveyard.size() + _deadComponents.size());
+    }
 
     // Takes ownership without running any hook (the loader activates objects itself).
     GameObject* Adopt(std::unique_ptr<GameObject> object);
@@ -41,8 +45,7 @@ private:
     int _buildIndex;
     bool _unloading = false;  // set for the whole of UnloadScene: no activation is allowed in it
     std::vector<std::unique_ptr<GameObject>> _objects;
-    // Destroyed objects stay allocated until the scene goes away, so a stale pointer held by
-    // game code reads a destroyed flag instead of freed memory.
+    // The dead this scene keeps until it unloads (Lifetime.h).
     std::vector<std::unique_ptr<GameObject>> _graveyard;
     std::vector<std::unique_ptr<Component>> _deadComponents;
 };

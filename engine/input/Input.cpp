@@ -43,9 +43,8 @@ State& S() {
 }
 
 void Hook() {
-    static const bool registered =
-        (Statics::Register(&Input::Reset),
-         Engine::AddHook(FrameStage::Input, &Input::BeginFrame, 0), true);
+    static const bool registered = (Statics::Register(&Input::Reset),
+                                    Engine::Install(FrameHook::Input, &Input::BeginFrame), true);
     (void)registered;
 }
 }  // namespace

@@ -295,7 +295,7 @@ std::vector<Event> ParseSteps(const nlohmann::json& root, const Reader& r) {
 void Install() {
     static const bool registered =
         (Statics::Register(&InputScript::Reset), Input::Install(),
-         Engine::AddHook(FrameStage::Input, &InputScript::Feed, -20), true);
+         Engine::Install(FrameHook::InputScript, &InputScript::Feed), true);
     (void)registered;
 }
 

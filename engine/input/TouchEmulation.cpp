@@ -33,7 +33,7 @@ State& S() {
 void Install() {
     static const bool registered =
         (Statics::Register(&TouchEmulation::Reset), Input::Install(),
-         Engine::AddHook(FrameStage::Input, &TouchEmulation::Tick, -10), true);
+         Engine::Install(FrameHook::TouchEmulation, &TouchEmulation::Tick), true);
     (void)registered;
 }
 

@@ -115,9 +115,9 @@ int Physics::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> buffer, float
 }
 
 void RegisterPhysicsTypes() {
-    Registry::AddComponent<SphereCollider>("SphereCollider");
-    Registry::AddComponent<BoxCollider>("BoxCollider");
-    Registry::AddComponent<MeshCollider>("MeshCollider");
+    Registry::AddComponent<SphereCollider>();
+    Registry::AddComponent<BoxCollider>();
+    Registry::AddComponent<MeshCollider>();
 }
 
 }  // namespace engine

@@ -4,9 +4,8 @@
 // JavaScript as UTF-8: one with a NUL byte is cut there, invalid UTF-8 is replaced.
 // Local storage commits synchronously as far as the page can tell, so a set has happened when
 // the call returns; the browser itself decides when it reaches disk.
+// Built for the browser only (engine/prefs/CMakeLists.txt picks it).
 #include "engine/prefs/PrefsWebStorage.h"
-
-#ifdef __EMSCRIPTEN__
 
 #include <emscripten/emscripten.h>
 
@@ -256,5 +255,3 @@ std::unique_ptr<PrefsBackend> OpenWebStoragePrefs() {
 }
 
 }  // namespace engine
-
-#endif  // __EMSCRIPTEN__

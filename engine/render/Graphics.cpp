@@ -116,7 +116,7 @@ void GpuSlot::Release() {
 void Graphics::SetBackend(RenderBackend* backend) {
     Register();
     g_backend = backend;
-    Engine::AddHook(FrameStage::Render, &Graphics::RenderFrame);
+    Engine::Install(FrameHook::Render, &Graphics::RenderFrame);
 }
 
 RenderBackend* Graphics::backend() {

@@ -12,12 +12,12 @@
 namespace engine {
 
 void RegisterRenderTypes() {
-    Registry::AddComponent<Camera>("Camera");
-    Registry::AddComponent<MeshFilter>("MeshFilter");
-    Registry::AddComponent<MeshRenderer>("MeshRenderer");
-    Registry::AddAsset<Mesh>("Mesh");
-    Registry::AddAsset<Material>("Material");
-    Registry::AddAsset<Texture>("Texture");
+    Registry::AddComponent<Camera>();
+    Registry::AddComponent<MeshFilter>();
+    Registry::AddComponent<MeshRenderer>();
+    Registry::AddAsset<Mesh>();
+    Registry::AddAsset<Material>();
+    Registry::AddAsset<Texture>();
     AssetDatabase::RegisterLoader(".glsl", [](const std::string&, const std::string& path) {
         return std::unique_ptr<Asset>(Shader::Load(path));
     });

@@ -65,7 +65,7 @@ Font* Font::Default() {
 }
 
 void RegisterTextTypes() {
-    Registry::AddAsset<Font>("Font");
+    Registry::AddAsset<Font>();
 }
 
 }  // namespace engine

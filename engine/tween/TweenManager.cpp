@@ -142,7 +142,7 @@ Core* Acquire(CoreKind kind) {
     if (!s.hooked) {
         s.hooked = true;
         Statics::Register(&Reset);
-        Engine::AddHook(FrameStage::Tweens, &UpdateAll);
+        Engine::Install(FrameHook::Tweens, &UpdateAll);
     }
     auto& pool = s.free[static_cast<size_t>(kind)];
     Core* c;

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiRenderer.h"
 
 namespace engine {
 
@@ -105,7 +106,10 @@ void Canvas::Awake() {
 
 void Canvas::OnEnable() {
     Statics::Register(&Canvas::Reset);
-    Engine::AddHook(FrameStage::Input, &Canvas::UpdateOverlays, 1000);
+    Engine::Install(FrameHook::CanvasOverlays, &Canvas::UpdateOverlays);
+    // The UI draws once there is something to draw: the first enabled canvas installs the
+    // renderer's overlay pass (installing again is a no-op), not the registration of types.
+    UiRenderer::Install();
     auto& v = S().canvases;
     if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
     _enableSerial = ++S().serial;

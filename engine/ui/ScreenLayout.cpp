@@ -23,8 +23,7 @@ State& S() {
 
 void Install() {
     Statics::Register(&SafeArea::Reset);
-    // After Canvas::UpdateOverlays (1000): the canvas has its size and scale for this frame.
-    Engine::AddHook(FrameStage::Input, &SafeArea::ApplyAll, 1001);
+    Engine::Install(FrameHook::SafeAreas, &SafeArea::ApplyAll);
 }
 
 template <class T>

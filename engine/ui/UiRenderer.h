@@ -2,7 +2,8 @@
 // runs after the cameras, batches each root canvas (world-space canvases with their camera
 // first, then overlays in screen pixels, by sorting order) and draws one mesh per batch
 // command with the UI shader. A canvas's batch is kept between frames and rebuilt only when
-// something in it changed. RegisterUiTypes installs it; tests read what the last frame drew.
+// something in it changed. The first enabled Canvas installs it; tests read what the last
+// frame drew.
 #pragma once
 
 namespace engine {

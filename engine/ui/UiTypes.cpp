@@ -14,7 +14,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "engine/ui/UiRenderer.h"
 
 namespace engine {
 
@@ -39,20 +38,19 @@ bool LocateElement(const std::string& name, Vector2& screen) {
 
 void RegisterUiTypes() {
     RegisterTextTypes();
-    Registry::AddComponent<RectTransform>("RectTransform");
-    Registry::AddComponent<Canvas>("Canvas");
-    Registry::AddComponent<CanvasScaler>("CanvasScaler");
-    Registry::AddComponent<CanvasGroup>("CanvasGroup");
-    Registry::AddComponent<Image>("Image");
-    Registry::AddComponent<Text>("Text");
-    Registry::AddComponent<Button>("Button");
-    Registry::AddComponent<Toggle>("Toggle");
-    Registry::AddComponent<Slider>("Slider");
-    Registry::AddComponent<EventSystem>("EventSystem");
-    Registry::AddComponent<SafeArea>("SafeArea");
-    Registry::AddComponent<LandscapeLayout>("LandscapeLayout");
-    Registry::AddComponent<HorizontalLayoutGroup>("HorizontalLayoutGroup");
-    UiRenderer::Install();
+    Registry::AddComponent<RectTransform>();
+    Registry::AddComponent<Canvas>();
+    Registry::AddComponent<CanvasScaler>();
+    Registry::AddComponent<CanvasGroup>();
+    Registry::AddComponent<Image>();
+    Registry::AddComponent<Text>();
+    Registry::AddComponent<Button>();
+    Registry::AddComponent<Toggle>();
+    Registry::AddComponent<Slider>();
+    Registry::AddComponent<EventSystem>();
+    Registry::AddComponent<SafeArea>();
+    Registry::AddComponent<LandscapeLayout>();
+    Registry::AddComponent<HorizontalLayoutGroup>();
     InputScript::SetTargetLocator(&LocateElement);
 }
 

@@ -5,7 +5,9 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "game/board/Background.h"
+#include "game/board/ColorData.h"
 #include "game/board/DraggableRainbow.h"
+#include "game/board/DraggableVenn.h"
 #include "game/board/GameController.h"
 #include "game/board/ShaderController.h"
 #include "game/targets/Bird.h"
@@ -29,12 +31,14 @@ void RegisterBoardTypes() {
         t->filterMode = engine::FilterMode::Point;
         return std::unique_ptr<engine::Asset>(std::move(t));
     });
-    Registry::AddComponent<Background>("Background");
-    Registry::AddComponent<ShaderController>("ShaderController");
-    Registry::AddComponent<GameController>("GameController");
-    Registry::AddComponent<DraggableRainbow>("DraggableRainbow");
-    Registry::AddComponent<Bird>("Bird");
-    Registry::AddComponent<CustomColorPicker>("CustomColorPicker");
+    Registry::AddAsset<ColorData>();
+    Registry::AddComponent<DraggableVenn>();
+    Registry::AddComponent<Background>();
+    Registry::AddComponent<ShaderController>();
+    Registry::AddComponent<GameController>();
+    Registry::AddComponent<DraggableRainbow>();
+    Registry::AddComponent<Bird>();
+    Registry::AddComponent<CustomColorPicker>();
 }
 
 }  // namespace Tintwell::Core

@@ -1,4 +1,4 @@
-// Registers the board's and the birds' component types (shapes, spawner targets, the board
+// Registers the board's and the birds' types (colours, shapes, spawner targets, the board
 // controller and its shader bridge, birds and their recipes). Called from RegisterGameTypes.
 #pragma once
 

@@ -201,10 +201,7 @@ void GameController::CheckSoftMatches() {
 void GameController::SetNeededListAndResetRelatedBirds() {
     std::vector<Bird*> current;
     for (Bird* bird : _birdsInScene) {
-        const bool met = bird->GetColorMatchResult();
-        bird->SoftMatch(met);
-        bird->_currentlyMatched = met;
-        if (met) current.push_back(bird);
+        if (bird->CheckSoftMatch()) current.push_back(bird);
     }
     currentSoftMatchedBirds = std::move(current);
     const auto contains = [](const std::vector<Bird*>& list, const Bird* b) {

@@ -1,6 +1,8 @@
 #include "game/board/Geometry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Tintwell::Core {
 
@@ -18,17 +20,44 @@ std::vector<engine::Vector2> Geometry::GetCircularControlPoints(Vector3 pos, flo
     return points;
 }
 
-bool Geometry::CalculateDistanceCheck(std::span<const Vector2> controlPoints, float shapeType,
-                                      Vector2 shapePlaneSpace, Vector2 shapeSize) {
-    if (shapeType == 0.0f)
-        return CheckPointsInsideCircle(controlPoints, shapePlaneSpace, shapeSize.x);
-    if (shapeType == 1.0f)
-        return CheckPointsInsideRectangle(controlPoints, shapePlaneSpace, shapeSize);
-    if (shapeType == 2.0f) {
-        const auto t = CalculateTriangleCorners(shapePlaneSpace, shapeSize);
-        return CheckPointsInsideTriangle(controlPoints, t[0], t[1], t[2]);
+namespace {
+// The one dispatch on a shape's kind: calls `test` with a point-in-shape predicate for it.
+template <class Test>
+bool WithContainment(ShapeType kind, Geometry::Vector2 pos, Geometry::Vector2 size, Test&& test) {
+    using V = Geometry::Vector2;
+    switch (kind) {
+        case ShapeType::Circle:
+            return test([&](V q) { return Geometry::CheckPointInsideCircle(q, pos, size.x); });
+        case ShapeType::Rectangle:
+            return test([&](V q) { return Geometry::CheckPointInsideRectangle(q, pos, size); });
+        case ShapeType::Triangle: {
+            const auto t = Geometry::CalculateTriangleCorners(pos, size);
+            return test(
+                [&](V q) { return Geometry::CheckPointInsideTriangle(q, t[0], t[1], t[2]); });
+        }
     }
     return false;
+}
+}  // namespace
+
+bool Geometry::CalculateDistanceCheck(std::span<const Vector2> controlPoints, ShapeType shapeType,
+                                      Vector2 shapePlaneSpace, Vector2 shapeSize) {
+    return WithContainment(shapeType, shapePlaneSpace, shapeSize, [&](auto inside) {
+        return std::all_of(controlPoints.begin(), controlPoints.end(), inside);
+    });
+}
+
+bool Geometry::CalculateDistanceCheck(std::span<const Vector2> controlPoints, float shapeType,
+                                      Vector2 shapePlaneSpace, Vector2 shapeSize) {
+    const std::optional<ShapeType> kind = ShapeTypeOfSlot(shapeType);
+    return kind && CalculateDistanceCheck(controlPoints, *kind, shapePlaneSpace, shapeSize);
+}
+
+bool Geometry::CoversAnyPoint(std::span<const Vector2> controlPoints, ShapeType shapeType,
+                              Vector2 shapePlaneSpace, Vector2 shapeSize) {
+    return WithContainment(shapeType, shapePlaneSpace, shapeSize, [&](auto inside) {
+        return std::any_of(controlPoints.begin(), controlPoints.end(), inside);
+    });
 }
 
 float Geometry::GetTriangleArea(Vector2 a, Vector2 b, Vector2 c) {

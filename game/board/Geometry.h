@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/math/Vector.h"
+#include "game/board/ShapeType.h"
 
 namespace Tintwell::Core {
 
@@ -21,10 +22,15 @@ public:
     static std::vector<Vector2> GetCircularControlPoints(Vector3 pos, float radius,
                                                          int controlPointCount);
 
-    // True when every point lies inside the shape of kind `shapeType` (0 circle, 1 rectangle,
-    // 2 triangle, compared exactly as the shader's kind array stores them); other kinds: false.
+    // True when every point lies inside the shape (an empty list is inside every shape).
+    static bool CalculateDistanceCheck(std::span<const Vector2> controlPoints, ShapeType shapeType,
+                                       Vector2 shapePlaneSpace, Vector2 shapeSize);
+    // The same for a kind as a shader slot stores it; a value that is no kind holds nothing.
     static bool CalculateDistanceCheck(std::span<const Vector2> controlPoints, float shapeType,
                                        Vector2 shapePlaneSpace, Vector2 shapeSize);
+    // True when at least one point lies inside the shape.
+    static bool CoversAnyPoint(std::span<const Vector2> controlPoints, ShapeType shapeType,
+                               Vector2 shapePlaneSpace, Vector2 shapeSize);
 
     static float GetTriangleArea(Vector2 a, Vector2 b, Vector2 c);
 

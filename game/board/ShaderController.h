@@ -19,7 +19,9 @@ namespace Tintwell::Core {
 
 class ShaderController : public engine::Component {
 public:
-    static constexpr int ArraySize = 13;  // slots of the board shader
+    // Slots of the board shader: the most shapes a level may hold. The shader's arrays are sized
+    // from this constant (injected as a define), so this is the only place to change it.
+    static constexpr int ArraySize = 13;
 
     engine::Shader* shader = nullptr;                // required // the board shader
     engine::Texture* tinctaTex = nullptr;            // required // the pigment lookup texture

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/assets/SceneManager.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
 #include "engine/prefs/Prefs.h"
 

@@ -8,8 +8,8 @@
 
 void RegisterShopTypes() {
     using engine::Registry;
-    Registry::AddAsset<Tintwell::Core::ResetPositionData>("ResetPositionData");
-    Registry::AddComponent<Zarvik::UI::RainbowButton>("RainbowButton");
-    Registry::AddComponent<Zarvik::UI::ShapeReRoller>("ShapeReRoller");
-    Registry::AddComponent<Zarvik::UI::ShapeReSetter>("ShapeReSetter");
+    Registry::AddAsset<Tintwell::Core::ResetPositionData>();
+    Registry::AddComponent<Zarvik::UI::RainbowButton>();
+    Registry::AddComponent<Zarvik::UI::ShapeReRoller>();
+    Registry::AddComponent<Zarvik::UI::ShapeReSetter>();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
@@ -202,28 +203,20 @@ bool Bird::GetColorMatchResult() {
     for (size_t i = 0; i < shapeCount; ++i) {
         const engine::Vector2 p{positions[i].x, positions[i].z};
         const engine::Vector2 s{sizes[i].x, sizes[i].y};
-        const float k = kinds[i];
+        // A slot holding no kind covers nothing, whatever its colour.
+        const std::optional<ShapeType> kind = ShapeTypeOfSlot(kinds[i]);
+        if (!kind) continue;
         const ColorData* c = shapes[i].ColorData();
         const bool inRecipe = std::find(recipe.begin(), recipe.end(), c) != recipe.end();
         if (!inRecipe) {
             // One covered point of a foreign colour spoils the match.
-            if (k == 0.0f) {
-                for (const engine::Vector2& q : _controlPoints)
-                    if (Geometry::CheckPointInsideCircle(q, p, s.x)) return false;
-            } else if (k == 1.0f) {
-                for (const engine::Vector2& q : _controlPoints)
-                    if (Geometry::CheckPointInsideRectangle(q, p, s)) return false;
-            } else if (k == 2.0f) {
-                const auto t = Geometry::CalculateTriangleCorners(p, s);
-                for (const engine::Vector2& q : _controlPoints)
-                    if (Geometry::CheckPointInsideTriangle(q, t[0], t[1], t[2])) return false;
-            }
+            if (Geometry::CoversAnyPoint(_controlPoints, *kind, p, s)) return false;
             continue;
         }
         const bool already =
             std::find(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(foundCount), c) !=
             found.begin() + static_cast<std::ptrdiff_t>(foundCount);
-        if (!already && Geometry::CalculateDistanceCheck(_controlPoints, k, p, s))
+        if (!already && Geometry::CalculateDistanceCheck(_controlPoints, *kind, p, s))
             found[foundCount++] = c;
     }
     return foundCount == recipe.size() && foundCount > 0;

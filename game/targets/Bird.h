@@ -97,7 +97,6 @@ public:
     const std::vector<engine::Vector2>& ControlPoints() const { return _controlPoints; }
 
     std::vector<DraggableRainbow*> currentMatchRainbows;
-    bool _currentlyMatched = false;
 
 protected:
     void Awake() override;
@@ -107,6 +106,8 @@ protected:
 
 private:
     void ComputeControlPoints();
+
+    bool _currentlyMatched = false;
     std::string MyKey() const;
 
     engine::Transform* _transForm = nullptr;

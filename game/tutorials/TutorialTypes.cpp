@@ -9,14 +9,14 @@
 void RegisterTutorialTypes() {
     using engine::Registry;
     using namespace Tintwell::Core::Tutorial;
-    Registry::AddComponent<::Tutorial>("Tutorial");
-    Registry::AddComponent<HoldTutorial>("HoldTutorial");
-    Registry::AddComponent<TutorialPosition>("TutorialPosition");
-    Registry::AddComponent<ButtonTutorial>("ButtonTutorial");
-    Registry::AddComponent<ButtonTutorialTrigger>("ButtonTutorialTrigger");
-    Registry::AddComponent<RainbowTutorialTrigger>("RainbowTutorialTrigger");
-    Registry::AddComponent<TutorialPresenter>("TutorialPresenter");
-    Registry::AddAsset<DragTutorial>("DragTutorial");
-    Registry::AddAsset<ColorMixTutorial>("ColorMixTutorial");
-    Registry::AddComponent<MatchTutorial>("MatchTutorial");
+    Registry::AddComponent<::Tutorial>();
+    Registry::AddComponent<HoldTutorial>();
+    Registry::AddComponent<TutorialPosition>();
+    Registry::AddComponent<ButtonTutorial>();
+    Registry::AddComponent<ButtonTutorialTrigger>();
+    Registry::AddComponent<RainbowTutorialTrigger>();
+    Registry::AddComponent<TutorialPresenter>();
+    Registry::AddAsset<DragTutorial>();
+    Registry::AddAsset<ColorMixTutorial>();
+    Registry::AddComponent<MatchTutorial>();
 }

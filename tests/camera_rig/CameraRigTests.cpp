@@ -9,12 +9,12 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Registry.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/camera_rig/CameraBrain.h"
 #include "engine/camera_rig/VirtualCamera.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
 #include "engine/render/Camera.h"
 #include "tests/support/ContentRoot.h"
@@ -155,7 +155,7 @@ TEST_F(CameraRigTest, RigsLoadFromSceneFiles) {
         "follow": 2, "lookAt": 2, "followOffset": [0, 15, 0],
         "lens": {"orthographicSize": 12, "fieldOfView": 50}}]}
     ]})");
-    Registry::AddComponent<Camera>("Camera");
+    Registry::AddComponent<Camera>();
     RegisterCameraRigTypes();
     SceneManager::SetBuildList({"scenes/R.json"});
     ASSERT_TRUE(SceneManager::LoadScene(0));

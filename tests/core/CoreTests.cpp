@@ -52,93 +52,95 @@ TEST_F(EngineTest, SceneLoadAwakesThenEnablesActiveObjectsInFileOrderAndStartsNe
     EXPECT_EQ(Log(), (Strings{"a.Start", "c.Start"}));
 }
 
-TEST_F(EngineTest, LifecycleTable) {
+namespace {
+const LifecycleCase kLifecycleCases[] = {
+    {"Instantiate runs Awake and OnEnable before it returns, Start next frame",
+     [] {
+         Instantiate(AssetDatabase::Load<Prefab>("assets/P.json"));
+         Log().push_back("returned");
+         Engine::RunFrame(0.1f);
+     },
+     {"p.Awake", "p.OnEnable", "q.Awake", "q.OnEnable", "returned", "p.Start", "q.Start"}},
+    {"SetActive off disables the subtree at once; on enables it again without a second Awake",
+     [] {
+         Named("A")->SetActive(false);
+         Log().push_back("off");
+         Named("A")->SetActive(true);
+         Log().push_back("on");
+         Engine::RunFrame(0.1f);
+     },
+     {"a.OnDisable", "c.OnDisable", "off", "a.OnEnable", "c.OnEnable", "on"}},
+    {"first activation of an inactive object awakes it and starts it next frame",
+     [] {
+         Named("B")->SetActive(true);
+         Log().push_back("on");
+         Engine::RunFrame(0.1f);
+     },
+     {"b.Awake", "b.OnEnable", "on", "b.Start"}},
+    {"Destroy waits for the end of the frame",
+     [] {
+         Destroy(Named("A"));
+         Log().push_back("asked");
+         Engine::RunFrame(0.1f);
+         Log().push_back("frame over");
+     },
+     {"asked", "a.OnDisable", "c.OnDisable", "a.OnDestroy", "c.OnDestroy", "frame over"}},
+    {"DestroyImmediate runs at once",
+     [] {
+         DestroyImmediate(Named("A"));
+         Log().push_back("returned");
+     },
+     {"a.OnDisable", "c.OnDisable", "a.OnDestroy", "c.OnDestroy", "returned"}},
+    {"destroying an inactive, never-awoken object runs no hook",
+     [] { DestroyImmediate(Named("B")); },
+     {}},
+    {"a component disabled before its first Start starts only once it is enabled again",
+     [] {
+         Instantiate(AssetDatabase::Load<Prefab>("assets/P.json"));
+         Named("P")->GetComponent<Recorder>()->SetEnabled(false);
+         Engine::RunFrame(0.1f);
+         Log().push_back("frame");
+         Named("P")->GetComponent<Recorder>()->SetEnabled(true);
+         Engine::RunFrame(0.1f);
+     },
+     {"p.Awake", "p.OnEnable", "q.Awake", "q.OnEnable", "p.OnDisable", "q.Start", "frame",
+      "p.OnEnable", "p.Start"}},
+    {"a single-mode load replaces the scene but keeps DontDestroyOnLoad objects",
+     [] {
+         DontDestroyOnLoad(Named("A"));
+         auto op = SceneManager::LoadSceneAsync(1);
+         Log().push_back(op->isDone ? "done early" : "pending");
+         Engine::RunFrame(0.1f);
+         Log().push_back(op->isDone ? "done" : "still pending");
+     },
+     {"pending", "n.Awake", "n.OnEnable", "n.Start", "done"}},
+    {"a single-mode load disables then destroys the old scene before creating the new",
+     [] {
+         SceneManager::LoadSceneAsync(1);
+         Engine::RunFrame(0.1f);
+     },
+     {"a.OnDisable", "c.OnDisable", "a.OnDestroy", "c.OnDestroy", "n.Awake", "n.OnEnable",
+      "n.Start"}},
+};
+}  // namespace
+
+// One case per parameter, each on the two-scene build below after one frame has run.
+TEST_P(Lifecycle, HooksRunInTheOrderTheObjectModelPromises) {
+    const LifecycleCase& c = kLifecycleCases[GetParam()];
+    SCOPED_TRACE(c.name);
     Write("assets/P.json", kPrefab);
-    const std::vector<LifecycleCase> cases = {
-        {"Instantiate runs Awake and OnEnable before it returns, Start next frame",
-         [] {
-             Instantiate(AssetDatabase::Load<Prefab>("assets/P.json"));
-             Log().push_back("returned");
-             Engine::RunFrame(0.1f);
-         },
-         {"p.Awake", "p.OnEnable", "q.Awake", "q.OnEnable", "returned", "p.Start", "q.Start"}},
-        {"SetActive off disables the subtree at once; on enables it again without a second Awake",
-         [] {
-             Named("A")->SetActive(false);
-             Log().push_back("off");
-             Named("A")->SetActive(true);
-             Log().push_back("on");
-             Engine::RunFrame(0.1f);
-         },
-         {"a.OnDisable", "c.OnDisable", "off", "a.OnEnable", "c.OnEnable", "on"}},
-        {"first activation of an inactive object awakes it and starts it next frame",
-         [] {
-             Named("B")->SetActive(true);
-             Log().push_back("on");
-             Engine::RunFrame(0.1f);
-         },
-         {"b.Awake", "b.OnEnable", "on", "b.Start"}},
-        {"Destroy waits for the end of the frame",
-         [] {
-             Destroy(Named("A"));
-             Log().push_back("asked");
-             Engine::RunFrame(0.1f);
-             Log().push_back("frame over");
-         },
-         {"asked", "a.OnDisable", "c.OnDisable", "a.OnDestroy", "c.OnDestroy", "frame over"}},
-        {"DestroyImmediate runs at once",
-         [] {
-             DestroyImmediate(Named("A"));
-             Log().push_back("returned");
-         },
-         {"a.OnDisable", "c.OnDisable", "a.OnDestroy", "c.OnDestroy", "returned"}},
-        {"destroying an inactive, never-awoken object runs no hook",
-         [] { DestroyImmediate(Named("B")); },
-         {}},
-        {"a component disabled before its first Start starts only once it is enabled again",
-         [] {
-             Instantiate(AssetDatabase::Load<Prefab>("assets/P.json"));
-             Named("P")->GetComponent<Recorder>()->SetEnabled(false);
-             Engine::RunFrame(0.1f);
-             Log().push_back("frame");
-             Named("P")->GetComponent<Recorder>()->SetEnabled(true);
-             Engine::RunFrame(0.1f);
-         },
-         {"p.Awake", "p.OnEnable", "q.Awake", "q.OnEnable", "p.OnDisable", "q.Start", "frame",
-          "p.OnEnable", "p.Start"}},
-        {"a single-mode load replaces the scene but keeps DontDestroyOnLoad objects",
-         [] {
-             DontDestroyOnLoad(Named("A"));
-             auto op = SceneManager::LoadSceneAsync(1);
-             Log().push_back(op->isDone ? "done early" : "pending");
-             Engine::RunFrame(0.1f);
-             Log().push_back(op->isDone ? "done" : "still pending");
-         },
-         {"pending", "n.Awake", "n.OnEnable", "n.Start", "done"}},
-        {"a single-mode load disables then destroys the old scene before creating the new",
-         [] {
-             SceneManager::LoadSceneAsync(1);
-             Engine::RunFrame(0.1f);
-         },
-         {"a.OnDisable", "c.OnDisable", "a.OnDestroy", "c.OnDestroy", "n.Awake", "n.OnEnable",
-          "n.Start"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        Statics::ResetAll();
-        RegisterTestTypes();
-        AssetDatabase::SetRoot(root.string());
-        Build(
-            {{"scenes/S.json", kScene},
-             {"scenes/N.json",
-              R"({"objects": [{"id": 1, "name": "N", "components": [{"type": "Recorder", "label": "n"}]}]})"}});
-        ASSERT_TRUE(SceneManager::LoadScene(0));
-        Frame();
-        Log().clear();
-        c.act();
-        EXPECT_EQ(Log(), c.expected);
-    }
+    Build(
+        {{"scenes/S.json", kScene},
+         {"scenes/N.json",
+          R"({"objects": [{"id": 1, "name": "N", "components": [{"type": "Recorder", "label": "n"}]}]})"}});
+    ASSERT_TRUE(SceneManager::LoadScene(0));
+    Frame();
+    Log().clear();
+    c.act();
+    EXPECT_EQ(Log(), c.expected);
 }
+INSTANTIATE_TEST_SUITE_P(Cases, Lifecycle,
+                         ::testing::Range(0, static_cast<int>(std::size(kLifecycleCases))));
 
 TEST_F(EngineTest, DestroyedObjectsAreNotFoundAndTheirLifeTokenDies) {
     Build({{"scenes/S.json", kScene}});

@@ -9,8 +9,8 @@
 
 #include "TestComponents.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
 #include "tests/support/ContentRoot.h"
 

@@ -45,8 +45,6 @@ void Mutator() {
 }  // namespace
 
 TEST_F(EngineTest, HooksAddedOrRemovedByAHookOfTheSameStageAreSafeInEveryStage) {
-    const FrameStage stages[] = {FrameStage::Input, FrameStage::Tweens, FrameStage::AfterLateUpdate,
-                                 FrameStage::Render, FrameStage::EndOfFrame};
     const auto removeAll = [](FrameStage st) {
         Engine::RemoveHook(st, &Mutator);
         Engine::RemoveHook(st, &Doomed);
@@ -56,7 +54,7 @@ TEST_F(EngineTest, HooksAddedOrRemovedByAHookOfTheSameStageAreSafeInEveryStage) 
         }
         (std::make_integer_sequence<int, 8>{});
     };
-    for (FrameStage st : stages) {
+    for (FrameStage st : kFrameOrder) {
         SCOPED_TRACE(static_cast<int>(st));
         g_stage = st;
         g_hookLog.clear();
@@ -113,6 +111,31 @@ TEST_F(EngineTest, AReparentedTreeJoinsItsParentsSceneAndLivesOrDiesWithIt) {
     EXPECT_EQ(keeper->transform()->GetChild(0)->gameObject()->name(), "A");
     EXPECT_EQ(a->transform()->GetChild(0)->gameObject()->name(), "C");
     Frame();
+}
+
+// ---- When memory goes -----------------------------------------------------------------------
+
+TEST_F(EngineTest, TheDeadStayReadableUntilTheirSceneGoesAndThePersistentSceneFreesThemAtLoads) {
+    struct WideTransform : Transform {};
+    Build({{"scenes/S.json", R"({"objects": []})"}, {"scenes/N.json", R"({"objects": []})"}});
+    ASSERT_TRUE(SceneManager::LoadScene(0));
+    Scene* level = Runtime::ActiveScene();
+    GameObject* panel = GameObject::Create("panel");
+    Transform* plain = panel->transform();
+    panel->AddComponent<WideTransform>();
+    GameObject* kept = GameObject::Create("kept");
+    DontDestroyOnLoad(kept);
+    DestroyImmediate(kept);
+    Frame();
+    // A replaced transform is a destroyed component: still readable, kept by its scene.
+    EXPECT_TRUE(plain->IsDestroyed());
+    EXPECT_TRUE(kept->IsDestroyed());
+    EXPECT_EQ(level->keptDeadCount(), 1);
+    Scene* persistent = Runtime::PersistentSceneIfAny();
+    ASSERT_NE(persistent, nullptr);
+    EXPECT_EQ(persistent->keptDeadCount(), 1);
+    ASSERT_TRUE(SceneManager::LoadScene(1));
+    EXPECT_EQ(persistent->keptDeadCount(), 0);
 }
 
 // ---- Activation in a scene that is going away ----------------------------------------------

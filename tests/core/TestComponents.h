@@ -95,10 +95,10 @@ public:
 };
 
 inline void RegisterTestTypes() {
-    engine::Registry::AddComponent<NeedsTemplate>("NeedsTemplate");
-    engine::Registry::AddComponent<Recorder>("Recorder");
-    engine::Registry::AddComponent<Holder>("Holder");
-    engine::Registry::AddComponent<Measured>("Measured");
+    engine::Registry::AddComponent<NeedsTemplate>();
+    engine::Registry::AddComponent<Recorder>();
+    engine::Registry::AddComponent<Holder>();
+    engine::Registry::AddComponent<Measured>();
     engine::RegisterCoreTypes();
 }
 

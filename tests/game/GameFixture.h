@@ -41,11 +41,11 @@ protected:
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/camera_rig/CameraBrain.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"

@@ -10,8 +10,8 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Registry.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/core/Engine.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/Platform.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
-#include "engine/core/SceneManager.h"
+#include "engine/assets/SceneManager.h"
 
 namespace testsupport {
 

@@ -4,7 +4,7 @@
 
 #include "UiFixture.h"
 #include "engine/assets/SceneLoader.h"
-#include "engine/core/SceneManager.h"
+#include "engine/assets/SceneManager.h"
 
 namespace uitest {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Screen.h"

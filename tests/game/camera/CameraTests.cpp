@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/assets/Registry.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/camera_rig/CameraBrain.h"
-#include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -86,7 +86,7 @@ protected:
         RegisterRenderTypes();
         RegisterPhysicsTypes();
         RegisterCameraRigTypes();
-        Registry::AddComponent<StubDraggable>("StubDraggable");
+        Registry::AddComponent<StubDraggable>();
         Screen::SetSize(1000, 2000);
         Write("lock.json", R"({"type": "GameEventBool"})");
         Write("build.json", R"({"scenes": ["scenes/Level.json"]})");

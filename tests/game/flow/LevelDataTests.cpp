@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/assets/Registry.h"
-#include "engine/core/SceneManager.h"
+#include "engine/assets/SceneManager.h"
 #include "game/flow/LevelData.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelSaver.h"
@@ -38,7 +38,7 @@ public:
 class LevelDataTest : public looptest::LoopTest {
 protected:
     void Open(bool testMode) {
-        engine::Registry::AddAsset<NamedData>("NamedData");
+        engine::Registry::AddAsset<NamedData>();
         for (const char* n : {"a", "b", "c"})
             Write(std::string("data/") + n + ".json",
                   std::string(R"({"type": "NamedData", "name": ")") + n + "\"}");

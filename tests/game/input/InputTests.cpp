@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/SceneManager.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "game/flow/GameManager.h"

@@ -2,7 +2,7 @@
 // loop: the count-down gate, the level rule, rewarded outcomes, banners.
 #include <string>
 
-#include "engine/core/SceneManager.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/services/RemoteSettings.h"
 #include "game/flow/SceneController.h"

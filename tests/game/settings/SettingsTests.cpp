@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/assets/SceneManager.h"
 #include "engine/audio/Audio.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"

@@ -2,8 +2,8 @@
 // opens its recipe dots for a while, once per request, and tells the game a hint was shown.
 #include <string>
 
+#include "engine/assets/SceneManager.h"
 #include "engine/core/Layers.h"
-#include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"

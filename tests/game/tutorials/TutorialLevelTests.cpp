@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/SceneManager.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/input/InputScript.h"
 #include "engine/ui/Button.h"
 #include "game/board/DraggableRainbow.h"

@@ -1,4 +1,4 @@
-#include "engine/core/SceneManager.h"
+#include "engine/assets/SceneManager.h"
 
 #include <cstdio>
 #include <fstream>
@@ -26,13 +26,11 @@ struct State {
     SceneManager::ErrorHandler onError = &DefaultErrorHandler;
 };
 State& S() {
-    static State s;
-    return s;
+    return Statics::StateOf<State>(&SceneManager::Reset);
 }
 }  // namespace
 
 bool SceneManager::LoadBuildList(const std::string& root, std::string* error) {
-    Statics::Register(&SceneManager::Reset);
     const std::string path = root + "/build.json";
     std::ifstream in(path);
     auto fail = [&](const std::string& why) {
@@ -55,7 +53,6 @@ bool SceneManager::LoadBuildList(const std::string& root, std::string* error) {
 }
 
 void SceneManager::SetBuildList(std::vector<std::string> paths) {
-    Statics::Register(&SceneManager::Reset);
     S().buildList = std::move(paths);
 }
 
@@ -74,7 +71,7 @@ Scene* SceneManager::GetActiveScene() {
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
-    Statics::Register(&SceneManager::Reset);
+    Engine::Install(FrameHook::SceneLoads, &SceneManager::ProcessPendingLoads);
     auto op = std::make_shared<AsyncOperation>();
     op->buildIndex = buildIndex;
     op->requestedFrame = Time::frameCount;
@@ -106,6 +103,7 @@ bool SceneManager::LoadNow(int buildIndex) {
     for (const auto& s : Runtime::LoadedScenes())
         if (s.get() != Runtime::PersistentSceneIfAny()) old.push_back(s.get());
     for (Scene* s : old) Runtime::UnloadScene(s);
+    Runtime::ReleasePersistentDead();  // see engine/core/Lifetime.h
     Scene* added = Runtime::AddScene(std::move(next));
     Runtime::SetActiveScene(added);
     Runtime::ActivateObjects(order);
@@ -128,7 +126,6 @@ void SceneManager::ProcessPendingLoads() {
 }
 
 void SceneManager::SetErrorHandler(ErrorHandler handler) {
-    Statics::Register(&SceneManager::Reset);
     S().onError = handler ? handler : &DefaultErrorHandler;
 }
 

@@ -43,13 +43,13 @@ public:
     static std::string GetScenePathByBuildIndex(int buildIndex);
     static Scene* GetActiveScene();
 
-    // Queues a single-mode load; it completes at step 2 of the next frame. The handle stays
-    // valid after completion.
+    // Queues a single-mode load; it completes in the SceneLoads stage of the next frame. The
+    // handle stays valid after completion.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
     // Loads at once (boot and tests). Returns false and reports on failure.
     static bool LoadScene(int buildIndex);
 
-    // Frame step 2.
+    // The SceneLoads stage's hook.
     static void ProcessPendingLoads();
 
     // Where load failures are reported; the default prints to stderr and quits with status 2.

@@ -1,0 +1,9 @@
+#include "game/audio/GameAudioTypes.h"
+
+#include "engine/assets/Registry.h"
+#include "game/audio/AudioAsset.h"
+
+void RegisterGameAudioTypes() {
+    using engine::Registry;
+    Registry::AddAsset<AudioAsset>();
+}

@@ -1,0 +1,4 @@
+// Registers the game's sound assets with the content loader; called once from RegisterGameTypes.
+#pragma once
+
+void RegisterGameAudioTypes();

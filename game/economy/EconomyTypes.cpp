@@ -1,0 +1,17 @@
+#include "game/economy/EconomyTypes.h"
+
+#include "engine/assets/Registry.h"
+#include "engine/ui/RectTransform.h"
+#include "game/audio/AudioAsset.h"
+#include "game/economy/CoinBurst.h"
+#include "game/economy/CoinManager.h"
+#include "game/economy/CoinTween.h"
+#include "game/economy/MoneyPresenter.h"
+
+void RegisterEconomyTypes() {
+    using engine::Registry;
+    Registry::AddComponent<CoinManager>();
+    Registry::AddComponent<Zarvik::UI::MoneyPresenter>();
+    Registry::AddComponent<CoinTween>();
+    Registry::AddComponent<CoinBurst>();
+}

@@ -1,0 +1,5 @@
+// Registers the wallet, its label and the coin flights with the content loader; called once from
+// RegisterGameTypes.
+#pragma once
+
+void RegisterEconomyTypes();

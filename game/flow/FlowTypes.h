@@ -1,0 +1,5 @@
+// Registers transitions, end screens, the level label, the object activators and the level data
+// containers with the content loader; called once from RegisterGameTypes.
+#pragma once
+
+void RegisterFlowTypes();

@@ -1,0 +1,5 @@
+// Registers touch input for the camera and the start overlay with the content loader; called once
+// from RegisterGameTypes.
+#pragma once
+
+void RegisterInputTypes();

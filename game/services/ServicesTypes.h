@@ -1,0 +1,5 @@
+// Registers the ad pacing manager and the placeholder ad screens with the content loader; called
+// once from RegisterGameTypes.
+#pragma once
+
+void RegisterServicesTypes();

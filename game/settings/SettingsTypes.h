@@ -1,0 +1,4 @@
+// Registers the settings panel with the content loader; called once from RegisterGameTypes.
+#pragma once
+
+void RegisterSettingsTypes();

@@ -1,0 +1,5 @@
+// Registers the birds' progress indicators, their animator and the hints with the content loader;
+// called once from RegisterGameTypes.
+#pragma once
+
+void RegisterTargetTypes();
