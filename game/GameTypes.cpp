@@ -14,6 +14,7 @@
 #include "game/common/GameEventChannels.h"
 #include "game/flow/Transition.h"
 #include "game/shop/ShopTypes.h"
+#include "game/tutorials/TutorialTypes.h"
 
 // Puzzle loop: sounds, wallet, progress indicators, end screens.
 #include "game/audio/AudioAsset.h"
@@ -122,6 +123,9 @@ void RegisterGameTypes() {
     // ---- Bird hints ----
     Registry::AddComponent<Tintwell::Core::HintController>("HintController");
     Registry::AddComponent<Tintwell::Core::HintPresenter>("HintPresenter");
+
+    // ---- Tutorials: hand pointers, scripted pointers, the match explanation ----
+    RegisterTutorialTypes();
 }
 
 void RegisterContentTypes() {

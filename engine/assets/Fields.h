@@ -342,6 +342,11 @@ void JsonReader::Read(const nlohmann::json& j, T& value, const FieldPath& field)
                 if constexpr (std::is_same_v<P, GameObject>) {
                     *slot = go;
                     return comp.empty();
+                } else if constexpr (std::is_same_v<P, Transform>) {
+                    // Every object has its transform, listed among its components or not
+                    // (a plain Transform is not): a place in the world, such as a path's end.
+                    *slot = go->transform();
+                    return comp.empty() || comp == "Transform" || comp == "RectTransform";
                 } else {
                     for (const auto& c : go->components()) {
                         if (!comp.empty() && ComponentTypeName(c.get()) != comp) continue;

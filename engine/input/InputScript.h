@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "engine/math/Vector.h"
+
 namespace engine {
 
 class InputScript {
@@ -26,6 +28,11 @@ public:
     // Input-stage hook (before Input turns the queue into touches).
     static void Feed();
     static void Reset();
+
+    // Finds the screen centre (pixels) of the shown element named `name`; false when none is
+    // shown. Taps "on" an element use it; the UI module installs it.
+    using TargetLocator = bool (*)(const std::string& name, Vector2& screen);
+    static void SetTargetLocator(TargetLocator locate);
 };
 
 }  // namespace engine

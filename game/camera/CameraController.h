@@ -4,11 +4,14 @@
 // the rig follows it when this object is the rig's CameraTarget.
 #pragma once
 
+#include <array>
+
 #include "engine/assets/FieldFlags.h"
 #include "engine/assets/Fields.h"
 #include "engine/camera_rig/VirtualCamera.h"
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
+#include "engine/physics/Physics.h"
 #include "game/common/GameEventChannels.h"
 
 namespace engine {
@@ -60,6 +63,7 @@ public:
 
     void Move();
     void Zoom(float amount);
+    // Locks panning when a draggable shape lies under `pos`, also under a bird or a marker.
     void CheckOnVenn(engine::Vector2 pos);
     void TouchStart(engine::Vector2 pos) { CheckOnVenn(pos); }
     void TouchEnd() { cameraLocked = false; }
@@ -73,6 +77,11 @@ protected:
     void Start() override;
     void Update() override;
     void OnDisable() override;
+
+private:
+    // Hits of the touch-start ray. Birds (for their hints) and markers lie over the shapes, so
+    // the ray looks past whatever is nearer to find a shape under the finger.
+    std::array<engine::RaycastHit, 16> _touchHits{};
 };
 
 // Marks the object the rig follows (and looks at).

@@ -2,7 +2,7 @@
 // drags of up to three fingers, anywhere on the screen (HUD, shop bar and panels included) and
 // from shapes onto birds, fed through the scripted-input path into the real content on a real
 // SQLite store. After every frame the coin and level invariants must hold; the sanitizer build
-// watches memory meanwhile. The seed is printed so a failure can be replayed.
+// watches memory meanwhile. Every failure names the level and its storm's seed, so it replays.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -40,6 +40,7 @@
 #include "game/shop/EconomyData.h"
 #include "game/shop/EconomyManager.h"
 #include "game/targets/Bird.h"
+#include "tests/support/ContentRoot.h"
 
 using nlohmann::json;
 using Tintwell::Core::GameController;
@@ -49,7 +50,7 @@ using Zarvik::Managers::SceneController;
 
 namespace {
 
-const std::string Content = std::string(TW_SOURCE_DIR) + "/content";
+const std::string Content = testsupport::ShippedContent().string();
 constexpr int Width = 540, Height = 960;
 
 json ReadJson(const std::string& path) {
@@ -82,6 +83,10 @@ Targets TargetsOf(const std::string& scenePath) {
 // Noise from frame `from` to `to`: each frame, each of three fingers may land, move, lift or be
 // cancelled, anywhere on the screen and a quarter of the time on the HUD's bars; now and then
 // the first finger drags from a shape's start onto a bird instead. Every finger is up at `to`.
+// Board points go through the level's camera, which the boot scene does not have: the first frames
+// are the boot and the level's load, as in the solutions.
+constexpr int FirstBoardFrame = 30;
+
 void Noise(json& steps, std::mt19937& rng, int from, int to, const Targets& targets) {
     std::uniform_real_distribution<float> unit(0, 1);
     const auto screenPoint = [&]() -> json {
@@ -106,7 +111,7 @@ void Noise(json& steps, std::mt19937& rng, int from, int to, const Targets& targ
             json step = {{"frame", f}, {"space", "screen"}};
             if (!down[finger]) {
                 if (finger == 0 && r < 0.04f && !targets.shapes.empty() && !targets.birds.empty() &&
-                    f + 24 < to) {
+                    f + 24 < to && f >= FirstBoardFrame) {
                     const int frames = 2 + static_cast<int>(rng() % 20);
                     step["space"] = "board";
                     step["drag"] = {{"finger", 0},
@@ -126,7 +131,7 @@ void Noise(json& steps, std::mt19937& rng, int from, int to, const Targets& targ
                 const float where = unit(rng);
                 if (where < 0.33f) {
                     step["up"]["at"] = screenPoint();
-                } else if (where < 0.66f && !targets.birds.empty()) {
+                } else if (where < 0.66f && !targets.birds.empty() && f >= FirstBoardFrame) {
                     step["space"] = "board";
                     step["up"]["at"] = near(targets.birds);
                 }
@@ -158,11 +163,36 @@ json Storm(uint32_t seed, const std::string& level, int& frames) {
     // The reset button, right in the shop bar at 540x960.
     steps.push_back({{"frame", 152}, {"space", "screen"}, {"tap", {{"at", {440, 42}}}}});
     const json solution = ReadJson(Content + "/solutions/" + level + ".json");
-    int end = 160;
-    for (json step : solution["steps"]) {
+    size_t lastDrag = 0;
+    for (size_t i = 0; i < solution["steps"].size(); ++i)
+        if (solution["steps"][i].contains("drag")) lastDrag = i;
+    int start = 160, end = start;
+    for (size_t i = 0; i < solution["steps"].size(); ++i) {
+        json step = solution["steps"][i];
         if (step.contains("quit")) continue;
         if (!step.contains("space")) step["space"] = solution.value("space", "screen");
-        step["frame"] = 160 + step["frame"].get<int>();
+        step["frame"] = start + step["frame"].get<int>();
+        if (i == lastDrag && step.contains("drag")) {
+            // The winning drag is first flicked: carried onto its place, then moved 2 units
+            // aside and lifted in the same frame. It must not count where it was carried; a
+            // second drag from where it rests then finishes the level.
+            const json drag = step["drag"];
+            const int at = step["frame"].get<int>(), n = drag.value("frames", 10);
+            const float fx = drag["from"][0].get<float>(), fz = drag["from"][1].get<float>();
+            const float tx = drag["to"][0].get<float>(), tz = drag["to"][1].get<float>();
+            const json off = {tx > 0 ? tx - 2 : tx + 2, tz};
+            steps.push_back({{"frame", at}, {"space", "board"}, {"down", {{"at", {fx, fz}}}}});
+            for (int k = 1; k <= n; ++k) {
+                const float t = static_cast<float>(k) / static_cast<float>(n);
+                steps.push_back({{"frame", at + k},
+                                 {"space", "board"},
+                                 {"move", {{"at", {fx + (tx - fx) * t, fz + (tz - fz) * t}}}}});
+            }
+            steps.push_back({{"frame", at + n + 1}, {"space", "board"}, {"up", {{"at", off}}}});
+            start += n + 10;
+            step["frame"] = at + n + 10;
+            step["drag"]["from"] = off;
+        }
         end = std::max(end, step["frame"].get<int>() + 40);
         steps.push_back(step);
     }

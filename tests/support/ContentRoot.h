@@ -35,10 +35,9 @@ public:
     // Statics::ResetAll (which forgets the root); calling again starts over with a new folder.
     const std::filesystem::path& Create(const std::string& prefix = "tw") {
         Remove();
-        // Appended piece by piece: GCC 12's -Wrestrict misfires on chained + in optimised builds.
-        std::string name = prefix;
-        name += '_';
-        name += std::to_string(::getpid());
+        std::string name = prefix + "_" + std::to_string(::getpid());
+        // Appended piece by piece: GCC 12's -Wrestrict misfires on `"_" + std::string(...)` in
+        // optimised builds.
         if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info()) {
             name += '_';
             name += info->test_suite_name();

@@ -19,6 +19,8 @@ import math
 import os
 import sys
 
+import tutorials
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
@@ -142,6 +144,11 @@ class Board:
         self.won = False
         self.coins = 0
         self.log = []
+
+    def reset(self):
+        """The shop's reset: every shape back where the level starts it."""
+        for s, start in zip(self.shapes, self.level["shapes"]):
+            s["pos"] = tuple(start["pos"])
 
     def evaluate(self):
         birds = self.level["birds"]
@@ -763,6 +770,7 @@ def scene(level):
             colour_path(c)
         objects += bird(ids, i, b)
     objects += hud_objects
+    tutorials.finish_scene(level, objects, ids)
     return {"objects": objects}
 
 # ---- solutions ----------------------------------------------------------------------------------
@@ -817,6 +825,13 @@ def solution(level):
     for n, move in enumerate(level["solution"]):
         if board.won:
             raise SystemExit("%s: won before move %d" % (level["name"], n + 1))
+        if "tap" in move:
+            steps.append(tutorials.tap_step(level, move, frame))
+            if move["tap"].get("button") == "reset":
+                board.reset()
+                board.evaluate()
+            frame += 2 + GAP_FRAMES
+            continue
         i, to = move["shape"], move["to"]
         press, release = board.move(i, to)
         steps.append({"frame": frame, "space": "board",
@@ -862,6 +877,7 @@ def main():
                  "; ".join(board.log), board.coins))
         if check_only:
             continue
+        tutorials.write_assets(level, CONTENT, compact)
         for folder, data in (("scenes", scene(level)), ("solutions", script),
                              ("assets/layouts", reset_layout(level))):
             path = os.path.join(CONTENT, folder, level["name"] + ".json")
