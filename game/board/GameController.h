@@ -50,7 +50,7 @@ public:
         f("softMatchCount", softMatchCount);
         f("thresholdBroadCaster", thresholdBroadCaster);
         f("onBirdCountChanged", onBirdCountChanged);
-        f("hardMatchThreshold", hardMatchThreshold, engine::NonNegative);
+        f("hardMatchThreshold", hardMatchThreshold, engine::Positive);
         f("moneyPerColorIngredient", moneyPerColorIngredient, engine::NonNegative);
         f("triangleMesh", triangleMesh);
         f("draggablePrefab", draggablePrefab, engine::Required);
@@ -102,8 +102,10 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 
 private:
     using Behaviour = void (GameController::*)();
