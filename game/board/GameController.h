@@ -50,7 +50,7 @@ public:
         f("softMatchCount", softMatchCount);
         f("thresholdBroadCaster", thresholdBroadCaster);
         f("onBirdCountChanged", onBirdCountChanged);
-        f("hardMatchThreshold", hardMatchThreshold, engine::Positive);
+        f("hardMatchThreshold", hardMatchThreshold, engine::NonNegative);
         f("moneyPerColorIngredient", moneyPerColorIngredient, engine::NonNegative);
         f("triangleMesh", triangleMesh);
         f("draggablePrefab", draggablePrefab, engine::Required);
