@@ -280,10 +280,15 @@ TEST(InputScriptErrors, WhatAScriptExpandsToIsBounded) {
     engine::Statics::ResetAll();
     auto drags = [](int count) {
         std::string s = R"({"steps": [)";
-        for (int i = 0; i < count; ++i)
-            s += (i ? "," : "") + std::string(R"({"frame": )") + std::to_string(i * 100001) +
-                 R"(, "drag": {"from": [0, 0], "to": [1, 1], "frames": 100000}})";
-        return s + "]}";
+        // Appended piece by piece: GCC 12's -Wrestrict misfires on chained + in optimised builds.
+        for (int i = 0; i < count; ++i) {
+            if (i) s += ',';
+            s += R"({"frame": )";
+            s += std::to_string(i * 100001);
+            s += R"(, "drag": {"from": [0, 0], "to": [1, 1], "frames": 100000}})";
+        }
+        s += "]}";
+        return s;
     };
     std::string error;
     EXPECT_TRUE(InputScript::Parse(drags(3), "long.json", &error)) << error;
