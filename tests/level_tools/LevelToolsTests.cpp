@@ -14,6 +14,7 @@
 #include "engine/core/Statics.h"
 #include "tools/level_tools/Checker.h"
 #include "tools/level_tools/ColourDifference.h"
+#include "tools/level_tools/Placement.h"
 #include "tools/level_tools/Replay.h"
 #include "tools/level_tools/Solver.h"
 
@@ -163,7 +164,7 @@ TEST_F(LevelTools, AWideShapeThatMeetsTwoBirdsAtOnceIsTheOnlyWinUnderAThresholdO
 
     // The plan plays through the real touch path and wins; the script holds its drag, the tap
     // on the next button and the quit.
-    json script;
+    nlohmann::ordered_json script;
     std::string error;
     ASSERT_TRUE(tools::ReplayToScript(root.string(), "scenes/LevelTest.json", s, &script, &error))
         << error;
@@ -185,7 +186,7 @@ TEST_F(LevelTools, TheOnlyWinMovesOneShapeOnAfterItSolvedItsFirstBird) {
     EXPECT_TRUE(s.moves[1].reuse);
     EXPECT_EQ(s.reused, 1);
     EXPECT_EQ(s.redHerrings, 1);  // the blue circle
-    json script;
+    nlohmann::ordered_json script;
     std::string error;
     EXPECT_TRUE(tools::ReplayToScript(root.string(), "scenes/LevelTest.json", s, &script, &error))
         << error;
@@ -357,6 +358,100 @@ TEST(ColourDifference, MatchesPublishedCiede2000Pairs) {
     const tools::Lab white = tools::ToLab({1, 1, 1, 1});
     EXPECT_NEAR(white.L, 100.0, 1e-3);
     EXPECT_NEAR(white.a, 0.0, 1e-2);
+}
+
+}  // namespace
+
+// ---- placement patterns -----------------------------------------------------------------------
+
+namespace {
+
+float Distance(engine::Vector3 p, engine::Vector3 o) {
+    return std::hypot(p.x - o.x, p.z - o.z);
+}
+
+TEST(Placement, CircleRingsRunOutsideInWithPointsInProportionAndTheCentreOnlyWhenAllAreAsked) {
+    const engine::Vector3 o{1, 0.5f, -2};
+    struct Case {
+        bool override;
+        int rings;
+        std::vector<std::pair<float, size_t>> expected;  // ring radius, points (0 = the centre)
+    };
+    const Case cases[] = {{false, 0, {{1.0f, 16}, {0.5f, 8}, {0.0f, 1}}},
+                          {true, 1, {{1.0f, 16}}},
+                          {true, 2, {{1.0f, 16}, {0.5f, 8}}},
+                          {true, 0, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rings);
+        tools::CirclePlacement p;
+        p.radius = 1;
+        p.interval = 0.5f;
+        p.overrideRingCount = c.override;
+        p.overridedRingCount = c.rings;
+        p.CalculateBoundaries(o);
+        EXPECT_EQ(p.totalRingCount, 3);
+        ASSERT_EQ(p.Boundaries().size(), 16u);
+        const auto points = p.GetPlacement();
+        size_t at = 0;
+        for (const auto& [radius, count] : c.expected)
+            for (size_t k = 0; k < count; ++k, ++at) {
+                ASSERT_LT(at, points.size());
+                EXPECT_NEAR(Distance(points[at], o), radius, 1e-5f);
+                EXPECT_EQ(points[at].y, o.y);
+            }
+        EXPECT_EQ(at, points.size());
+    }
+    // The first point of a ring lies at +x of the origin.
+    tools::CirclePlacement p;
+    p.radius = 1;
+    p.interval = 0.5f;
+    p.CalculateBoundaries(o);
+    EXPECT_NEAR(p.GetEvenPlacement()[0].x, 2.0f, 1e-6f);
+    EXPECT_NEAR(p.GetEvenPlacement()[0].z, -2.0f, 1e-6f);
+    // The spoke pattern: the centre, then per direction from the rim inward.
+    const auto spokes = p.OldPlacement();
+    ASSERT_EQ(spokes.size(), 1u + 16u * 2u);
+    EXPECT_NEAR(Distance(spokes[1], o), 1.0f, 1e-5f);
+    EXPECT_NEAR(Distance(spokes[2], o), 0.5f, 1e-5f);
+}
+
+TEST(Placement, RectangleGridIsCentredAndListedColumnByColumn) {
+    tools::RectanglePlacement r;
+    r.width = 2;
+    r.height = 1;
+    r.xInterval = 1;
+    r.yInterval = 0.5f;
+    r.CalculateBoundaries({0, 0, 0});
+    const auto points = r.GetPlacement();
+    ASSERT_EQ(points.size(), 9u);
+    for (size_t i = 0; i < 3; ++i)
+        for (size_t j = 0; j < 3; ++j) {
+            EXPECT_FLOAT_EQ(points[i * 3 + j].x, -1.0f + static_cast<float>(i));
+            EXPECT_FLOAT_EQ(points[i * 3 + j].z, -0.5f + 0.5f * static_cast<float>(j));
+        }
+    ASSERT_EQ(r.Boundaries().size(), 4u);
+    EXPECT_FLOAT_EQ(r.Boundaries()[1].x, -1.0f);
+    EXPECT_FLOAT_EQ(r.Boundaries()[1].z, 0.5f);
+}
+
+TEST(Placement, BadModesSpacingsAndRandomPlacementsAreRefused) {
+    tools::RectanglePlacement r;
+    r.width = 2;
+    r.height = 1;
+    r.xInterval = 0;  // would divide by zero
+    r.yInterval = 0.5f;
+    r.CalculateBoundaries({0, 0, 0});
+    EXPECT_THROW(r.GetPlacement(), std::invalid_argument);
+    r.xInterval = 1;
+    r.placementMode = tools::PlacementMode::Random;
+    EXPECT_THROW(r.GetPlacement(), tools::NotImplemented);
+    r.placementMode = static_cast<tools::PlacementMode>(7);
+    EXPECT_THROW(r.GetPlacement(), std::out_of_range);
+
+    tools::CirclePlacement c;
+    c.radius = 1e9f;  // rings beyond counting
+    c.interval = 0.1f;
+    EXPECT_THROW(c.CalculateBoundaries({0, 0, 0}), std::invalid_argument);
 }
 
 }  // namespace

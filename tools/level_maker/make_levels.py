@@ -9,15 +9,20 @@ as a list of moves ("shape i to board point x, z"). For each level this writes
   content/solutions/<name>.json   an input script: the solution's drags, a tap on the win
                                   panel's next button, then quit
 
-and checks on the way that the solution wins by the game's own rules (see Board below), so a
-level that cannot be won by its solution is never written. The end-to-end tests then play every
-solution through the real executable. Usage: make_levels.py [--check] (only check, write nothing).
+The solution is checked by the game itself: the scene is loaded by the real loader and the moves
+are played through its touch path by tintwell-solve --plan (tools/level_tools), which writes the
+script only when they win, so a level that cannot be won by its solution is never written. The
+end-to-end tests then play every solution through the real executable. tintwell-solve must be
+built first (cmake --build --preset dev --target tintwell-solve; TINTWELL_SOLVE names another
+binary). Usage: make_levels.py [--check] (only check, write nothing).
 """
 
 import json
-import math
 import os
+import shutil
+import subprocess
 import sys
+import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -30,145 +35,47 @@ REF_W, REF_H = 1080, 1920           # the HUD's design size
 ORTHO = 5.0                         # camera half height, world units
 HUD_SCALE = SCREEN_W / REF_W        # CanvasScaler at match 0.5 on a 9:16 screen
 
-def board_to_screen(x, z):
-    half_w = ORTHO * SCREEN_W / SCREEN_H
-    return ((x + half_w) / (2 * half_w) * SCREEN_W, (z + ORTHO) / (2 * ORTHO) * SCREEN_H)
+# ---- the solution, replayed by the game ---------------------------------------------------------
 
-# UI areas (screen pixels, origin bottom left) where a press lands on the HUD, not the board.
-TOP_BAR_PX = 250 * HUD_SCALE
-BOTTOM_BAR_PX = 230 * HUD_SCALE
+def solver_binary():
+    """The built tintwell-solve: TINTWELL_SOLVE, else the dev or release build tree's."""
+    env = os.environ.get("TINTWELL_SOLVE")
+    candidates = [env] if env else [os.path.join(ROOT, "build", preset, "tools", "level_tools",
+                                                 "tintwell-solve") for preset in ("dev", "release")]
+    for c in candidates:
+        if c and os.access(c, os.X_OK):
+            return c
+    raise SystemExit("tintwell-solve is not built: cmake --build --preset dev --target "
+                     "tintwell-solve (or set TINTWELL_SOLVE)")
 
-def over_ui(x, z):
-    _, sy = board_to_screen(x, z)
-    return sy > SCREEN_H - TOP_BAR_PX or sy < BOTTOM_BAR_PX
+def scratch_content(folder):
+    """A content root in `folder` that shows the real content except the scenes and layouts,
+    which the maker writes there first, so --check never touches content/."""
+    for entry in os.listdir(CONTENT):
+        if entry not in ("scenes", "assets"):
+            os.symlink(os.path.join(CONTENT, entry), os.path.join(folder, entry))
+    os.makedirs(os.path.join(folder, "assets"))
+    for entry in os.listdir(os.path.join(CONTENT, "assets")):
+        if entry != "layouts":
+            os.symlink(os.path.join(CONTENT, "assets", entry), os.path.join(folder, "assets", entry))
+    for sub in ("scenes", "assets/layouts"):
+        os.makedirs(os.path.join(folder, sub))
 
-# ---- the game's rules, as the board evaluates them ----------------------------------------------
-
-CONTROL_POINTS = 12
-TRIANGLE_TOLERANCE = 0.1
-
-def f32(v):
-    # The game computes in 32-bit floats; close enough here, since every level keeps a margin.
-    return float(v)
-
-def control_points(x, z, r):
-    step = 2 * math.pi / CONTROL_POINTS
-    return [(x + math.cos(step * k) * r, z + math.sin(step * k) * r) for k in range(CONTROL_POINTS)]
-
-def tri_corners(x, z, side):
-    s = abs(side)
-    h = s * 0.86602545
-    return [(x, z + 2 * h / 3), (x - s / 2, z - h / 3), (x + s / 2, z - h / 3)]
-
-def tri_area(a, b, c):
-    return abs((a[0] * (b[1] - c[1]) + b[0] * (c[1] - a[1]) + c[0] * (a[1] - b[1])) * 0.5)
-
-def inside(shape, p):
-    kind, (x, z), (sx, sy) = shape["kind"], shape["pos"], shape["size"]
-    if kind == "Circle":
-        return math.hypot(x - p[0], z - p[1]) < sx
-    if kind == "Rectangle":
-        return x - sx < p[0] < x + sx and z - sy < p[1] < z + sy
-    a, b, c = tri_corners(x, z, sx)
-    return abs(tri_area(a, b, c) - (tri_area(p, a, b) + tri_area(p, b, c) + tri_area(p, a, c))) \
-        <= TRIANGLE_TOLERANCE
-
-def pick_inside(shape, p):
-    # What the finger hits: the collider, which follows the drawn shape without the tolerance.
-    kind, (x, z), (sx, sy) = shape["kind"], shape["pos"], shape["size"]
-    if kind != "Triangle":
-        return inside(shape, p)
-    a, b, c = tri_corners(x, z, sx)
-    return abs(tri_area(a, b, c) - (tri_area(p, a, b) + tri_area(p, b, c) + tri_area(p, a, c))) \
-        < 1e-4
-
-def pick_area(shape):
-    sx, sy = shape["size"]
-    if shape["kind"] == "Circle":
-        return (sx / 2) ** 2 * math.pi
-    if shape["kind"] == "Rectangle":
-        return sx * sy
-    return (sx / 2) ** 2 * math.sqrt(3) / 4
-
-def bird_met(bird, shapes):
-    pts = control_points(bird["pos"][0], bird["pos"][1], bird["radius"])
-    recipe = bird["recipe"]
-    found = []
-    for s in shapes:
-        if s["color"] not in recipe:
-            if any(inside(s, q) for q in pts):
-                return False
-            continue
-        if s["color"] not in found and all(inside(s, q) for q in pts):
-            found.append(s["color"])
-    return len(found) == len(recipe) and len(found) > 0
-
-class Board:
-    """The match evaluation of the board controller, enough to replay a solution."""
-
-    def __init__(self, level):
-        self.level = level
-        self.shapes = [dict(s) for s in level["shapes"]]
-        self.unsolved = list(range(len(level["birds"])))
-        self.total = len(self.unsolved)
-        self.solved = 0
-        self.won = False
-        self.coins = 0
-        self.log = []
-
-    def evaluate(self):
-        birds = self.level["birds"]
-        met = [b for b in self.unsolved if bird_met(birds[b], self.shapes)]
-        threshold = min(self.level["threshold"], self.total - self.solved)
-        if len(met) >= threshold:
-            ingredients = sum(len(birds[b]["recipe"]) for b in met)
-            self.coins += int(self.level["money"] * ingredients)
-            for b in met:
-                self.unsolved.remove(b)
-            self.solved += len(met)
-            if met:
-                self.log.append("hard match of birds %s" % [b + 1 for b in met])
-        elif met:
-            self.log.append("soft match of birds %s" % [b + 1 for b in met])
-        if self.solved >= self.total:
-            self.won = True
-        return met
-
-    def press_point(self, index):
-        """A point of shape `index` where it is the smallest shape under the finger."""
-        s = self.shapes[index]
-        x, z = s["pos"]
-        sx = s["size"][0]
-        sy = s["size"][1] if s["kind"] == "Rectangle" else sx
-        if s["kind"] == "Triangle":
-            sy = sx * 0.3
-        candidates = [(x, z)]
-        for ring in range(1, 6):
-            for k in range(16):
-                a = 2 * math.pi * k / 16
-                candidates.append((x + math.cos(a) * sx * 0.15 * ring,
-                                   z + math.sin(a) * sy * 0.15 * ring))
-        area = pick_area(s)
-        for p in candidates:
-            if not pick_inside(s, p) or over_ui(*p):
-                continue
-            rivals = [o for i, o in enumerate(self.shapes)
-                      if i != index and pick_inside(o, p) and pick_area(o) <= area]
-            if not rivals:
-                return p
-        raise SystemExit("%s: shape %d at %s cannot be picked: smaller shapes cover it"
-                         % (self.level["name"], index, s["pos"]))
-
-    def move(self, index, to):
-        p = self.press_point(index)
-        s = self.shapes[index]
-        dx, dz = p[0] - s["pos"][0], p[1] - s["pos"][1]
-        target = (to[0] + dx, to[1] + dz)
-        if over_ui(*target):
-            raise SystemExit("%s: dragging shape %d to %s ends over the HUD"
-                             % (self.level["name"], index, to))
-        s["pos"] = tuple(to)
-        return p, target
+def replay(level, files, folder):
+    """Plays the level's solution moves in the game; returns the written script's text."""
+    for rel, text in files:
+        with open(os.path.join(folder, rel), "w", encoding="utf-8") as out:
+            out.write(text)
+    plan = os.path.join(folder, level["name"] + ".plan.json")
+    with open(plan, "w", encoding="utf-8") as out:
+        json.dump([{"shape": m["shape"], "to": m["to"]} for m in level["solution"]], out)
+    script = os.path.join(folder, level["name"] + ".solution.json")
+    run = subprocess.run([solver_binary(), "--content", folder, "--plan", plan, "--out", script,
+                          "scenes/%s.json" % level["name"]], capture_output=True, text=True)
+    if run.returncode != 0:
+        raise SystemExit((run.stderr or run.stdout).strip())
+    with open(script, encoding="utf-8") as f:
+        return f.read()
 
 # ---- scene building -----------------------------------------------------------------------------
 
@@ -268,14 +175,9 @@ def button(ids, objects, name, parent, transform, colour, text, text_size, extra
                           [label(text, text_size, PAPER)]))
     return b
 
-# Where the win panel's next button sits (reference units from the screen centre); the
-# solutions tap it there.
+# Where the win panel's next button sits (reference units from the screen centre).
 NEXT_BUTTON_POS = (0, -170)
 NEXT_BUTTON_SIZE = (440, 150)
-
-def next_button_screen():
-    return (SCREEN_W / 2 + NEXT_BUTTON_POS[0] * HUD_SCALE,
-            SCREEN_H / 2 + NEXT_BUTTON_POS[1] * HUD_SCALE)
 
 # The shop bar: three buttons along the bottom of the screen, inside the bottom bar, under the
 # soft-match bar (reference units). Each shows its item and its price; the reset button puts
@@ -554,45 +456,6 @@ def scene(level):
     objects += hud(ids, channels, layout_path(level))
     return {"objects": objects}
 
-# ---- solutions ----------------------------------------------------------------------------------
-
-START_FRAME = 30     # boot, the level's load and its first frame
-DRAG_FRAMES = 12
-GAP_FRAMES = 8
-AFTER_WIN = 90       # birds fly and the panel is up before the tap
-AFTER_NEXT = 40      # the next level's load has begun and finished
-
-def solution(level):
-    board = Board(level)
-    steps = []
-    frame = START_FRAME
-    birds = level["birds"]
-    for b in birds:
-        b.setdefault("radius", 0.4)
-    if board.evaluate():
-        raise SystemExit("%s: a bird is met before any move" % level["name"])
-    board.log.clear()
-    for n, move in enumerate(level["solution"]):
-        if board.won:
-            raise SystemExit("%s: won before move %d" % (level["name"], n + 1))
-        i, to = move["shape"], move["to"]
-        press, release = board.move(i, to)
-        steps.append({"frame": frame, "space": "board",
-                      "drag": {"from": [round(press[0], 4), round(press[1], 4)],
-                               "to": [round(release[0], 4), round(release[1], 4)],
-                               "frames": DRAG_FRAMES}})
-        board.evaluate()
-        frame += DRAG_FRAMES + 2 + GAP_FRAMES
-    if not board.won:
-        raise SystemExit("%s: the solution does not win (%s; unsolved birds %s)"
-                         % (level["name"], "; ".join(board.log) or "nothing matched",
-                            [b + 1 for b in board.unsolved]))
-    frame += AFTER_WIN
-    nx, ny = next_button_screen()
-    steps.append({"frame": frame, "space": "screen", "tap": {"at": [nx, ny]}})
-    steps.append({"frame": frame + AFTER_NEXT, "quit": 0})
-    return {"space": "board", "steps": steps}, board
-
 def compact(data):
     """One object (or input step) per line: diffs of a level stay readable."""
     key = "objects" if "objects" in data else "steps"
@@ -612,21 +475,27 @@ def main():
     check_only = "--check" in sys.argv[1:]
     with open(os.path.join(HERE, "levels.json"), encoding="utf-8") as f:
         levels = json.load(f)["levels"]
-    for level in levels:
-        for b in level["birds"]:
-            b.setdefault("radius", 0.4)
-        script, board = solution(level)
-        print("%-8s %d birds, %d shapes, threshold %d: %s; pays %d coins"
-              % (level["name"], len(level["birds"]), len(level["shapes"]), level["threshold"],
-                 "; ".join(board.log), board.coins))
-        if check_only:
-            continue
-        for folder, data in (("scenes", scene(level)), ("solutions", script),
-                             ("assets/layouts", reset_layout(level))):
-            path = os.path.join(CONTENT, folder, level["name"] + ".json")
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w", encoding="utf-8") as out:
-                out.write(compact(data))
+    folder = tempfile.mkdtemp(prefix="tw_level_maker_")
+    try:
+        scratch_content(folder)
+        for level in levels:
+            for b in level["birds"]:
+                b.setdefault("radius", 0.4)
+            files = [("scenes/%s.json" % level["name"], compact(scene(level))),
+                     ("assets/layouts/%s.json" % level["name"], compact(reset_layout(level)))]
+            script = replay(level, files, folder)
+            print("%-8s %d birds, %d shapes, threshold %d: the %d moves win"
+                  % (level["name"], len(level["birds"]), len(level["shapes"]), level["threshold"],
+                     len(level["solution"])))
+            if check_only:
+                continue
+            for rel, text in files + [("solutions/%s.json" % level["name"], script)]:
+                path = os.path.join(CONTENT, rel)
+                os.makedirs(os.path.dirname(path), exist_ok=True)
+                with open(path, "w", encoding="utf-8") as out:
+                    out.write(text)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
 
 if __name__ == "__main__":
     main()

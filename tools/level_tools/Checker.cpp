@@ -270,7 +270,7 @@ private:
                     "move " + std::to_string(k + 1) + " of the solver's win must land within " +
                         Fixed(s.moves[k].tolerance) + " of its spot (at least " +
                         Fixed(MinTolerance) + " needed)");
-        nlohmann::json script;
+        nlohmann::ordered_json script;
         std::string error;
         if (!ReplayToScript(_root, _scene, s, &script, &error))
             Add(board, "solvable", "the solver's win cannot be played by touch: " + error);

@@ -1,5 +1,6 @@
 #include "tools/level_tools/Replay.h"
 
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -49,8 +50,14 @@ const Tintwell::Core::IDraggable* PickAt(const Tintwell::Core::GameController& g
     return best;
 }
 
-engine::Vector2 R(engine::Vector2 v) {
-    return {std::round(v.x * 10000.0f) / 10000.0f, std::round(v.y * 10000.0f) / 10000.0f};
+// A board point as the script stores it: four decimals, so the file reads as written.
+nlohmann::ordered_json Point(engine::Vector2 v) {
+    auto r = [](float f) { return std::round(static_cast<double>(f) * 10000.0) / 10000.0; };
+    return {r(v.x), r(v.y)};
+}
+engine::Vector2 Rounded(engine::Vector2 v) {
+    const auto p = Point(v);
+    return {p[0].get<float>(), p[1].get<float>()};
 }
 
 void Touch(engine::Input::RawKind kind, engine::Vector2 board) {
@@ -60,7 +67,8 @@ void Touch(engine::Input::RawKind kind, engine::Vector2 board) {
 }  // namespace
 
 bool ReplayToScript(const std::string& contentRoot, const std::string& scenePath,
-                    const Solution& solution, nlohmann::json* script, std::string* error) {
+                    const Solution& solution, nlohmann::ordered_json* script, std::string* error,
+                    bool designerPlan) {
     auto fail = [&](const std::string& why) {
         if (error) *error = scenePath + ": " + why;
         return false;
@@ -69,6 +77,7 @@ bool ReplayToScript(const std::string& contentRoot, const std::string& scenePath
     LiveLevel level;
     if (!level.Open(contentRoot, scenePath, ScriptWidth, ScriptHeight, error)) return false;
     auto& gc = *level.controller;
+    if (designerPlan && level.MetBirds(~0u)) return fail("a bird is met before any move");
     int frame = 1;  // Open ran the level's first frame
     auto until = [&](int f) {
         while (frame < f) {
@@ -76,7 +85,7 @@ bool ReplayToScript(const std::string& contentRoot, const std::string& scenePath
             ++frame;
         }
     };
-    nlohmann::json steps = nlohmann::json::array();
+    nlohmann::ordered_json steps = nlohmann::ordered_json::array();
     int solved = 0;
     until(StartFrame);
     for (size_t k = 0; k < solution.moves.size(); ++k) {
@@ -88,6 +97,7 @@ bool ReplayToScript(const std::string& contentRoot, const std::string& scenePath
             if (c->ShaderIndex() == m.shape && dynamic_cast<Tintwell::Core::DraggableVenn*>(c))
                 d = c;
         if (!d) return fail(what + ": the shape has no draggable");
+        if (gc.SolvedBirdCount() >= gc.TotalBirdCount()) return fail("won before " + what);
         const engine::Vector3 c3 = d->TransForm()->position();
         const engine::Vector2 centre{c3.x, c3.z};
         // Press where this shape is the one picked, and so that the release lands off the HUD.
@@ -100,8 +110,8 @@ bool ReplayToScript(const std::string& contentRoot, const std::string& scenePath
                 const engine::Vector2 p{centre.x + r * std::cos(ang), centre.y + r * std::sin(ang)};
                 const engine::Vector2 q{m.to.x + p.x - centre.x, m.to.y + p.y - centre.y};
                 if (OnBoard(p) && OnBoard(q) && PickAt(gc, p) == d) {
-                    from = R(p);
-                    to = R(q);
+                    from = Rounded(p);
+                    to = Rounded(q);
                     found = true;
                 }
             }
@@ -109,7 +119,7 @@ bool ReplayToScript(const std::string& contentRoot, const std::string& scenePath
         steps.push_back(
             {{"frame", frame},
              {"space", "board"},
-             {"drag", {{"from", {from.x, from.y}}, {"to", {to.x, to.y}}, {"frames", DragFrames}}}});
+             {"drag", {{"from", Point(from)}, {"to", Point(to)}, {"frames", DragFrames}}}});
         Touch(engine::Input::RawKind::Down, from);
         until(frame + 1);
         if (gc.CurrentDraggable() != d) return fail(what + ": the press picked another shape");
@@ -120,30 +130,53 @@ bool ReplayToScript(const std::string& contentRoot, const std::string& scenePath
             until(frame + 1);
         }
         Touch(engine::Input::RawKind::Up, to);
-        until(frame + 2 + GapFrames);
+        until(frame + 1 + GapFrames);
         solved += std::popcount(m.solved);
-        if (gc.SolvedBirdCount() != solved)
+        if (!designerPlan && gc.SolvedBirdCount() != solved)
             return fail(what + ": " + std::to_string(gc.SolvedBirdCount()) +
                         " birds solved where the plan has " + std::to_string(solved));
     }
-    if (gc.SolvedBirdCount() < gc.TotalBirdCount()) return fail("the replay does not win");
+    if (gc.SolvedBirdCount() < gc.TotalBirdCount())
+        return fail("the moves do not win: " + std::to_string(gc.SolvedBirdCount()) + " of " +
+                    std::to_string(gc.TotalBirdCount()) + " birds solved");
     until(frame + AfterWin);
     const auto* ui = engine::FindFirst<Zarvik::UI::LevelTransitionUI>(true);
     if (!ui || !ui->nextButton) return fail("no win panel with a next button to tap");
     engine::Vector3 corners[4];
     ui->nextButton->gameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
     const float nx = (corners[0].x + corners[2].x) / 2, ny = (corners[0].y + corners[2].y) / 2;
-    steps.push_back({{"frame", frame}, {"space", "screen"}, {"tap", {{"at", {nx, ny}}}}});
+    steps.push_back({{"frame", frame}, {"space", "screen"}, {"tap", {{"at", Point({nx, ny})}}}});
     steps.push_back({{"frame", frame + AfterNext}, {"quit", 0}});
     *script = {{"space", "board"}, {"steps", steps}};
     return true;
 }
 
-std::string ScriptText(const nlohmann::json& script) {
+namespace {
+// One value on one line with a space after each comma and colon, as the level files are written.
+std::string Line(const nlohmann::ordered_json& v) {
+    if (v.is_array()) {
+        std::string out = "[";
+        for (size_t i = 0; i < v.size(); ++i) out += (i ? ", " : "") + Line(v[i]);
+        return out + "]";
+    }
+    if (v.is_object()) {
+        std::string out = "{";
+        bool first = true;
+        for (const auto& [k, e] : v.items()) {
+            out += (first ? "" : ", ") + nlohmann::ordered_json(k).dump() + ": " + Line(e);
+            first = false;
+        }
+        return out + "}";
+    }
+    return v.dump();
+}
+}  // namespace
+
+std::string ScriptText(const nlohmann::ordered_json& script) {
     std::string out = "{\n  \"space\": \"board\",\n  \"steps\": [\n";
     const auto& steps = script["steps"];
     for (size_t i = 0; i < steps.size(); ++i)
-        out += "    " + steps[i].dump() + (i + 1 < steps.size() ? ",\n" : "\n");
+        out += "    " + Line(steps[i]) + (i + 1 < steps.size() ? ",\n" : "\n");
     return out + "  ]\n}\n";
 }
 
