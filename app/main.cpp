@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LiveReload.h"
 #include "app/Options.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/Audio.h"
@@ -42,6 +43,7 @@ int Fail(int code, const std::string& message) {
 }
 
 void ShutDown() {
+    app::LiveReload::Stop();
     // Scenes end with their hooks (OnDisable, OnDestroy) while every service still exists.
     std::vector<engine::Scene*> scenes;
     for (const auto& s : engine::Runtime::LoadedScenes()) scenes.push_back(s.get());
@@ -125,6 +127,9 @@ int main(int argc, char** argv) {
     lo.screenshotPath = o.screenshot;
     g_run.loop = std::make_unique<engine::MainLoop>(*g_run.platform, lo);
     g_run.loop->SyncScreen();
+    // A designer's window: saving the current level's file reloads it.
+    if (kind == engine::PlatformKind::Desktop)
+        app::LiveReload::Start(content, app::LiveReload::FindChecker("/proc/self/exe"));
     // A broken boot scene is reported by the scene manager, which asks the loop to quit with
     // status 2 before any frame runs.
     engine::SceneManager::LoadScene(0);
