@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
         if (const char* env = std::getenv("TINTWELL_CONTENT_DIR"); env && *env) content = env;
     if (content.empty()) content = engine::DefaultContentDir(TW_BUILD_CONTENT_DIR);
 
+    engine::InstallStopSignals();
     RegisterContentTypes();
     Transition::startPositionOverride = o.level;
     engine::AssetDatabase::SetRoot(content);

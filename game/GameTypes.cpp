@@ -22,6 +22,9 @@
 #include "game/economy/CoinTween.h"
 #include "game/economy/MoneyPresenter.h"
 #include "game/flow/LevelCounterUI.h"
+#include "game/flow/LevelData.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/LevelSaver.h"
 #include "game/flow/LevelTransitionUI.h"
 #include "game/flow/ObjectActivatorOnStart.h"
 #include "game/flow/ObjectActivatorOnSuccess.h"
@@ -83,6 +86,11 @@ void RegisterGameTypes() {
     Registry::AddComponent<Zarvik::UI::ObjectActivatorOnStart>("ObjectActivatorOnStart");
     Registry::AddComponent<Zarvik::UI::ObjectActivatorOnSuccess>("ObjectActivatorOnSuccess");
     Registry::AddComponent<Zarvik::UI::ObjectActivatorWithButton>("ObjectActivatorWithButton");
+
+    // ---- Level data containers (no level of the game uses them) ----
+    Registry::AddAsset<Zarvik::Data::Level>("Level");
+    Registry::AddComponent<Zarvik::Managers::LevelManager>("LevelManager");
+    Registry::AddComponent<Zarvik::Data::LevelSaver>("LevelSaver");
 
     // ---- Settings panel ----
     Registry::AddComponent<Zarvik::UI::HapticToggler>("HapticToggler");

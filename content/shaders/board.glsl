@@ -1,5 +1,6 @@
-// The board: warm paper with up to 13 paint shapes on it, drawn in one pass from slot arrays that
-// the game's ShaderController writes. Where shapes overlap their colours mix like paint (equal
+// The board: warm paper with up to BOARD_SLOTS paint shapes on it (the game's slot count, defined
+// by the engine from ShaderController::ArraySize), drawn in one pass from slot arrays that the
+// game's ShaderController writes. Where shapes overlap their colours mix like paint (equal
 // weights of their latent pigment vectors, the same mix the birds show), so an overlap reads as
 // wet paint rather than tinted glass.
 //
@@ -7,13 +8,25 @@
 // _ShapeTypes[i] = 0 circle (radius x), 1 rectangle (half extents x along x, y along z),
 // 2 equilateral triangle (side |x|, centroid at the centre, apex toward +z). A size of zero
 // draws nothing. Distances are in world units; edges are anti-aliased over one pixel.
+//
+// Per pixel the shader only visits the slots in use (_SlotsInUse) and only mixes the shapes that
+// touch the pixel. Each slot's latent pigment vector comes from the CPU (pigment::RgbToLatent of
+// its colour), so no pixel samples the pigment lookup texture; only the final mix is converted.
+// The board depends on nothing but these properties and the camera, so the renderer may keep the
+// picture while they stay the same.
 #pragma queue background
+#pragma zwrite off
+#pragma cache unchanged
 
-uniform vec4 _ShapePosition[13];  // default: 0 0 0 0
-uniform vec4 _ShapeSizes[13];     // default: 0 0 0 0
-uniform vec4 _ShapeColors[13];    // default: 0 0 0 0
-uniform float _ShapeTypes[13];    // default: 0
-uniform float _ArraySize;         // default: 13
+uniform vec4 _ShapePosition[BOARD_SLOTS];  // default: 0 0 0 0
+uniform vec4 _ShapeSizes[BOARD_SLOTS];     // default: 0 0 0 0
+uniform vec4 _ShapeColors[BOARD_SLOTS];    // default: 0 0 0 0
+uniform float _ShapeTypes[BOARD_SLOTS];    // default: 0
+// Slot i's latent: concentrations of red, yellow, blue and black, then the residual and white.
+uniform vec4 _ShapePigment[BOARD_SLOTS];   // default: 0 0 0 0
+uniform vec4 _ShapeResidual[BOARD_SLOTS];  // default: 0 0 0 0
+uniform float _ArraySize;                  // the slots the game declares
+uniform float _SlotsInUse;                 // slots 0 .. n-1 may hold a shape; the rest are empty
 uniform vec4 _BaseColor;          // default: 0.953 0.922 0.863 1
 // Added to every painted pixel, and to every bird's mixed colour on the CPU (a lift for deep
 // overlaps). Zero: a bird paints its body when it is enabled, before it has read this value, so
@@ -121,26 +134,32 @@ void main() {
     float coverage = 0.0;
     float rim = 0.0;
     float shadow = 0.0;
-    int count = int(min(_ArraySize, 13.0));
-    for (int i = 0; i < 13; ++i) {
+    int count = int(min(min(_ArraySize, _SlotsInUse), float(BOARD_SLOTS)));
+    for (int i = 0; i < BOARD_SLOTS; ++i) {
         if (i >= count) break;
-        float d = shapeDistance(i, p);
-        float w = clamp(0.5 - d / pixel, 0.0, 1.0);
         if (float(i) == _HeldSlot) {
             // Light from the upper left; the shadow falls only outside the held shape.
             float ds = shapeDistance(i, p - vec2(0.08, -0.13));
-            shadow = max(shadow, (1.0 - smoothstep(-0.10, 0.16, ds)) * (1.0 - w) * 0.30);
+            float wh = clamp(0.5 - shapeDistance(i, p) / pixel, 0.0, 1.0);
+            shadow = max(shadow, (1.0 - smoothstep(-0.10, 0.16, ds)) * (1.0 - wh) * 0.30);
         }
+        // A circle around the shape (radius, half diagonal, or a triangle's circumradius, which
+        // is below its side) rules most slots out before the exact distance.
+        vec2 size = _ShapeSizes[i].xy;
+        float reach = _ShapeTypes[i] == 1.0 ? length(size) : abs(size.x);
+        if (length(p - _ShapePosition[i].xz) > reach + pixel) continue;
+        float d = shapeDistance(i, p);
+        float w = clamp(0.5 - d / pixel, 0.0, 1.0);
         if (w <= 0.0) continue;
-        sum = pigment_sum(sum, pigment_scaled(pigment_latent(_ShapeColors[i].rgb), w));
+        vec4 r = _ShapeResidual[i];
+        sum = pigment_sum(sum, pigment_scaled(PigmentLatent(_ShapePigment[i], r.w, r.xyz), w));
         weight += w;
         coverage = max(coverage, w);
         // Pigment pools a little at the rim of a wet shape.
         rim = max(rim, w * (1.0 - smoothstep(0.0, _EdgeWidth, -d)));
     }
 
-    vec2 grainPoint = p;
-    vec3 board = _BaseColor.rgb * (1.0 + paper(grainPoint) * _PaperGrain * 2.0);
+    vec3 board = _BaseColor.rgb * (1.0 + paper(p) * _PaperGrain * 2.0);
     vec3 colour = board;
     if (weight > 0.0) {
         vec3 paint = pigment_rgb(pigment_scaled(sum, 1.0 / weight)) + _AdditiveBrightness.rgb;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/assets/Fields.h"
+#include "engine/assets/JsonDepth.h"
 #include "engine/assets/Registry.h"
 #include "engine/core/Statics.h"
 
@@ -89,6 +90,8 @@ Asset* AssetDatabase::Load(const std::string& path) {
     if (ext == ".json") {
         std::string text;
         ReadTextFile(full, text);
+        if (const size_t line = JsonNestingLine(text))
+            throw LoadError(path + ": " + JsonNestingMessage(line));
         nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
         if (j.is_discarded()) throw LoadError(path + ": not valid JSON");
         if (!j.is_object() || !j.contains("type") || !j["type"].is_string())

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
@@ -28,17 +29,6 @@ namespace engine {
 
 // Field flags.
 inline constexpr int Required = 1;  // a reference that must be set
-
-// Specialise to read and write an enum by name:
-//   template <> struct EnumNames<ShapeType> { static constexpr std::array names{"Circle", ...}; };
-// Names are listed by value starting at 0.
-template <class E>
-struct EnumNames;
-
-template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires {
-    EnumNames<E>::names;
-};
 
 struct FieldProbe {
     template <class T>

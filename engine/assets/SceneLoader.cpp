@@ -5,6 +5,7 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Fields.h"
+#include "engine/assets/JsonDepth.h"
 #include "engine/assets/Registry.h"
 #include "engine/core/Layers.h"
 
@@ -180,14 +181,18 @@ std::vector<GameObject*> SceneLoader::BuildObjects(const nlohmann::json& objects
 std::unique_ptr<Scene> SceneLoader::ParseScene(const std::string& path, const std::string& text,
                                                int buildIndex, std::vector<GameObject*>& order) {
     LoadContext ctx(path);
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (const size_t line = JsonNestingLine(text)) ctx.Fail("", JsonNestingMessage(line));
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded()) ctx.Fail("", "not valid JSON");
     if (!j.is_object()) ctx.Fail("", "a scene file is an object with an \"objects\" list");
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "objects") ctx.Fail(it.key(), "unknown field");
     auto scene = std::make_unique<Scene>(path, buildIndex);
-    order =
-        BuildObjects(j.contains("objects") ? j["objects"] : nlohmann::json::array(), *scene, ctx);
+    // A file without "objects" is an empty scene. Built from the parsed value in place: a
+    // conditional expression here would copy the whole object list.
+    const nlohmann::json noObjects = nlohmann::json::array();
+    const auto objects = j.find("objects");
+    order = BuildObjects(objects != j.end() ? *objects : noObjects, *scene, ctx);
     return scene;
 }
 

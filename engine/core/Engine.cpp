@@ -17,8 +17,17 @@ struct HookEntry {
     Engine::Hook hook;
     int priority;
 };
+// A hook may add or remove hooks of the stage that is running it (the first Animator enabled
+// from a tween's completion adds its hook during the tween stage). While a stage runs, its list
+// is never resized: a removal leaves a hole that is skipped, an addition waits in `pending` and
+// joins the list, in priority order, once the walk is over, so it first runs next frame.
+struct StageHooks {
+    std::vector<HookEntry> hooks;  // by ascending priority, then order added; hook null = removed
+    std::vector<HookEntry> pending;
+    bool walking = false;
+};
 struct State {
-    std::array<std::vector<HookEntry>, 5> hooks;
+    std::array<StageHooks, 5> stages;
     bool quit = false;
     int exitCode = 0;
 };
@@ -26,25 +35,42 @@ State& S() {
     static State s;
     return s;
 }
+void Insert(std::vector<HookEntry>& v, HookEntry e) {
+    auto it = std::upper_bound(v.begin(), v.end(), e.priority,
+                               [](int p, const HookEntry& h) { return p < h.priority; });
+    v.insert(it, e);
+}
+bool Listed(const std::vector<HookEntry>& v, Engine::Hook hook) {
+    return std::any_of(v.begin(), v.end(), [hook](const HookEntry& e) { return e.hook == hook; });
+}
 void RunStage(FrameStage stage) {
-    for (const HookEntry& h : S().hooks[static_cast<size_t>(stage)]) h.hook();
+    StageHooks& st = S().stages[static_cast<size_t>(stage)];
+    st.walking = true;
+    // Index loop over a list that cannot grow while walking: a hook added now waits in pending.
+    for (size_t i = 0; i < st.hooks.size(); ++i)
+        if (Engine::Hook h = st.hooks[i].hook) h();
+    st.walking = false;
+    std::erase_if(st.hooks, [](const HookEntry& e) { return e.hook == nullptr; });
+    for (const HookEntry& e : st.pending) Insert(st.hooks, e);
+    st.pending.clear();
 }
 }  // namespace
 
 void Engine::AddHook(FrameStage stage, Hook hook, int priority) {
-    auto& v = S().hooks[static_cast<size_t>(stage)];
-    for (const auto& h : v)
-        if (h.hook == hook) return;
-    auto it = std::upper_bound(v.begin(), v.end(), priority,
-                               [](int p, const HookEntry& e) { return p < e.priority; });
-    v.insert(it, {hook, priority});
+    StageHooks& st = S().stages[static_cast<size_t>(stage)];
+    if (!hook || Listed(st.hooks, hook) || Listed(st.pending, hook)) return;
+    if (st.walking)
+        st.pending.push_back({hook, priority});
+    else
+        Insert(st.hooks, {hook, priority});
 }
 
 void Engine::RemoveHook(FrameStage stage, Hook hook) {
-    auto& v = S().hooks[static_cast<size_t>(stage)];
-    v.erase(
-        std::remove_if(v.begin(), v.end(), [hook](const HookEntry& e) { return e.hook == hook; }),
-        v.end());
+    StageHooks& st = S().stages[static_cast<size_t>(stage)];
+    std::erase_if(st.pending, [hook](const HookEntry& e) { return e.hook == hook; });
+    for (HookEntry& e : st.hooks)
+        if (e.hook == hook) e.hook = nullptr;  // skipped now, dropped after the walk
+    if (!st.walking) std::erase_if(st.hooks, [](const HookEntry& e) { return e.hook == nullptr; });
 }
 
 void Engine::RunFrame(float unscaledDt) {
@@ -64,8 +90,10 @@ void Engine::RunFrame(float unscaledDt) {
 }
 
 void Engine::Quit(int code) {
+    // A failure already asked for (broken content, status 2) is not turned into a success by a
+    // later clean quit in the same frame, such as a script's final step.
+    if (!S().quit || S().exitCode == 0) S().exitCode = code;
     S().quit = true;
-    S().exitCode = code;
 }
 bool Engine::quitRequested() {
     return S().quit;

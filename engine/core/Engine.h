@@ -20,7 +20,8 @@ public:
 
     static void RunFrame(float unscaledDt);
 
-    // Asks the platform loop to stop after the current frame with this exit status.
+    // Asks the platform loop to stop after the current frame with this exit status. A non-zero
+    // status already asked for is kept: a later Quit(0) does not turn a failure into success.
     static void Quit(int exitCode = 0);
     static bool quitRequested();
     static int exitCode();

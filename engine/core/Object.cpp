@@ -6,10 +6,6 @@
 
 namespace engine {
 
-namespace {
-uint64_t g_nextInstanceId = 1;
-}
-
 // ---- Component -----------------------------------------------------------------------------
 
 bool Component::isActiveAndEnabled() const {
@@ -33,7 +29,8 @@ void Component::StopAllRoutines() {
 
 // ---- GameObject ----------------------------------------------------------------------------
 
-GameObject::GameObject(std::string name) : _name(std::move(name)), _instanceId(g_nextInstanceId++) {
+GameObject::GameObject(std::string name)
+    : _name(std::move(name)), _instanceId(Runtime::NextInstanceId()) {
     auto t = std::make_unique<Transform>();
     t->_gameObject = this;
     t->_sequence = Runtime::NextSequence();
@@ -65,6 +62,7 @@ bool GameObject::activeInHierarchy() const {
 
 void GameObject::SetActive(bool value) {
     if (_activeSelf == value || _destroyed) return;
+    if (value && _live && Runtime::RefuseActivation(this, "SetActive(true)")) return;
     const bool was = activeInHierarchy();
     _activeSelf = value;
     if (_live) Runtime::OnActiveChanged(this, was);
@@ -168,6 +166,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     _parent = parent;
     if (parent) parent->_children.push_back(this);
+    Runtime::OnParentChanged(go);
     if (worldPositionStays) {
         _localPosition = parent ? parent->InverseTransformPoint(wp) : wp;
         _localRotation = parent ? parent->rotation().Inverse() * wr : wr;

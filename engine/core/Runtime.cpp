@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/Scene.h"
 #include "engine/core/Statics.h"
@@ -20,11 +21,15 @@ struct State {
     bool holes = false;
     std::vector<GameObject*> destroyQueue;
     std::vector<Component*> componentDestroyQueue;
+    // Both counters restart with the run: two runs in one process give the same ids.
     uint64_t sequence = 1;
+    uint64_t instanceId = 1;
 };
 
 State& S() {
     static State s;
+    static const bool registered = (Statics::Register(&Runtime::Reset), true);
+    (void)registered;
     return s;
 }
 
@@ -51,6 +56,9 @@ uint64_t Runtime::SequenceOf(const Component* c) {
 uint64_t Runtime::NextSequence() {
     return S().sequence++;
 }
+uint64_t Runtime::NextInstanceId() {
+    return S().instanceId++;
+}
 Scene* Runtime::ActiveScene() {
     return S().active;
 }
@@ -67,7 +75,6 @@ int Runtime::UpdateListSize() {
 }
 
 Scene* Runtime::AddScene(std::unique_ptr<Scene> scene) {
-    Statics::Register(&Runtime::Reset);
     auto& s = S();
     Scene* raw = scene.get();
     s.scenes.push_back(std::move(scene));
@@ -76,7 +83,6 @@ Scene* Runtime::AddScene(std::unique_ptr<Scene> scene) {
 }
 
 Scene* Runtime::PersistentScene() {
-    Statics::Register(&Runtime::Reset);
     auto& s = S();
     if (!s.persistent) {
         s.scenes.push_back(std::make_unique<Scene>("DontDestroyOnLoad", -1));
@@ -195,26 +201,28 @@ void Runtime::DeactivateTree(GameObject* go) {
 
 void Runtime::ActivateObjects(const std::vector<GameObject*>& objects) {
     for (GameObject* go : objects) go->_live = true;
+    if (!objects.empty() && RefuseActivation(objects.front(), "Awake/OnEnable")) return;
     for (GameObject* go : objects)
         if (!go->_destroyed && go->activeInHierarchy()) ActivateSelf(go);
 }
 
 void Runtime::OnComponentAdded(Component* c) {
-    if (c->_gameObject->activeInHierarchy()) EnableComponent(c);
+    if (c->_gameObject->activeInHierarchy() && !RefuseActivation(c->_gameObject, "AddComponent"))
+        EnableComponent(c);
 }
 
 void Runtime::OnActiveChanged(GameObject* go, bool was) {
     const bool now = go->activeInHierarchy();
     if (was && !now) DeactivateTree(go);
-    if (!was && now) ActivateTree(go);
+    if (!was && now && !RefuseActivation(go, "activation")) ActivateTree(go);
 }
 
 void Runtime::OnComponentEnabledChanged(Component* c) {
     if (!c->_gameObject->_live) return;
-    if (c->_enabled)
-        EnableComponent(c);
-    else
+    if (!c->_enabled)
         DisableComponent(c);
+    else if (!RefuseActivation(c->_gameObject, "SetEnabled(true)"))
+        EnableComponent(c);
 }
 
 // ---- Frame steps ---------------------------------------------------------------------------
@@ -373,11 +381,16 @@ void Runtime::MarkDontDestroyOnLoad(GameObject* go) {
     // Only whole trees move; a child is kept with its root, as players of other engines expect.
     while (go->_transform->_parent) go = go->_transform->_parent->gameObject();
     if (go->_destroyed) return;
-    Scene* target = PersistentScene();
+    MoveTreeToScene(go, PersistentScene());
+}
+
+void Runtime::MoveTreeToScene(GameObject* root, Scene* target) {
+    // A child always lives in its parent's scene, so unloading a scene never frees an object
+    // that a parent elsewhere still lists.
     std::vector<GameObject*> tree;
-    CollectTree(go, tree);
+    CollectTree(root, tree);
     for (GameObject* member : tree) {
-        member->_dontDestroyOnLoad = true;
+        member->_dontDestroyOnLoad = target == S().persistent;
         Scene* from = member->_scene;
         if (from == target) continue;
         auto& objs = from->_objects;
@@ -391,8 +404,26 @@ void Runtime::MarkDontDestroyOnLoad(GameObject* go) {
     }
 }
 
+void Runtime::OnParentChanged(GameObject* go) {
+    Transform* parent = go->_transform->_parent;
+    Scene* target = parent ? parent->gameObject()->_scene : nullptr;
+    if (target && go->_scene && target != go->_scene) MoveTreeToScene(go, target);
+}
+
+bool Runtime::RefuseActivation(const GameObject* go, const char* what) {
+    const Scene* scene = go->_scene;
+    if (!scene || !scene->_unloading) return false;
+    // Its OnDisable would never run, so whatever it subscribed to would outlive the scene.
+    std::fprintf(stderr,
+                 "engine: %s of \"%s\" refused: its scene \"%s\" is being unloaded, and an "
+                 "object enabled now would never be disabled\n",
+                 what, go->_name.c_str(), scene->_path.c_str());
+    return true;
+}
+
 void Runtime::UnloadScene(Scene* scene) {
     auto& s = S();
+    scene->_unloading = true;
     // Snapshot: OnDisable handlers may create or destroy objects.
     std::vector<GameObject*> objs;
     for (auto& o : scene->_objects)
@@ -410,6 +441,7 @@ void Runtime::UnloadScene(Scene* scene) {
     // Objects created by those handlers belong to the dying scene too.
     for (auto& o : scene->_objects) {
         GameObject* go = o.get();
+        DetachFromOtherScenes(go);
         for (auto& c : go->_components) ForgetComponent(c.get());
         go->_destroyed = true;
         go->_life->alive = false;
@@ -424,6 +456,21 @@ void Runtime::UnloadScene(Scene* scene) {
             s.scenes.erase(it);
             break;
         }
+}
+
+void Runtime::DetachFromOtherScenes(GameObject* go) {
+    // Moving trees keeps parent and child in one scene; this only guards a link made behind the
+    // object model's back, so no survivor keeps a pointer into the freed scene.
+    Transform* t = go->_transform;
+    if (t->_parent && t->_parent->gameObject()->_scene != go->_scene) {
+        auto& sib = t->_parent->_children;
+        sib.erase(std::remove(sib.begin(), sib.end(), t), sib.end());
+        t->_parent = nullptr;
+    }
+    auto& kids = t->_children;
+    for (Transform* k : kids)
+        if (k->gameObject()->_scene != go->_scene) k->_parent = nullptr;
+    std::erase_if(kids, [go](Transform* k) { return k->gameObject()->_scene != go->_scene; });
 }
 
 void Runtime::Reset() {
@@ -441,6 +488,8 @@ void Runtime::Reset() {
     s.holes = false;
     s.destroyQueue.clear();
     s.componentDestroyQueue.clear();
+    s.sequence = 1;
+    s.instanceId = 1;
 }
 
 }  // namespace engine

@@ -49,10 +49,16 @@ public:
     static void DestroyNow(GameObject* go);
     static void DestroyNow(Component* c);
     static void MarkDontDestroyOnLoad(GameObject* go);
+    // Re-parenting: the object and everything below it join the new parent's scene.
+    static void OnParentChanged(GameObject* go);
+    // True, with one message on stderr, when `go` lives in a scene that is being unloaded:
+    // nothing there may be awoken or enabled any more. `what` names the refused step.
+    static bool RefuseActivation(const GameObject* go, const char* what);
     // A Transform about to be freed because a RectTransform took its place: drops it from the
     // start queue and every other list, so no frame step touches freed memory.
     static void ForgetReplacedTransform(Component* old);
     static uint64_t NextSequence();
+    static uint64_t NextInstanceId();
 
     // Number of components in the Update list (for benchmarks and tests).
     static int UpdateListSize();
@@ -70,6 +76,8 @@ private:
     static void EnableComponent(Component* c);
     static void DisableComponent(Component* c);
     static void ActivateTree(GameObject* go);
+    static void MoveTreeToScene(GameObject* root, Scene* target);
+    static void DetachFromOtherScenes(GameObject* go);
     static void DeactivateTree(GameObject* go);
 };
 

@@ -39,6 +39,7 @@ private:
     friend class Runtime;
     std::string _path;
     int _buildIndex;
+    bool _unloading = false;  // set for the whole of UnloadScene: no activation is allowed in it
     std::vector<std::unique_ptr<GameObject>> _objects;
     // Destroyed objects stay allocated until the scene goes away, so a stale pointer held by
     // game code reads a destroyed flag instead of freed memory.

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/assets/JsonDepth.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Statics.h"
 #include "engine/input/Input.h"
@@ -16,6 +17,16 @@
 namespace engine {
 
 namespace {
+
+constexpr int MaxFrame = 100000000;
+// Screen pixels and board units both stay far inside this; beyond it float positions lose
+// their meaning (and the camera's arithmetic its finiteness).
+constexpr float MaxCoordinate = 1e6f;
+constexpr float MaxAngle = 360;
+// What the steps of one script may expand to (drags and pinches give one event per frame). Ten
+// minutes of two fingers moving every frame is about 72,000; this bound keeps the expanded
+// timeline to a few tens of megabytes whatever the file says.
+constexpr size_t MaxEvents = 1000000;
 
 enum class Space { Screen, Board };
 
@@ -69,29 +80,49 @@ public:
         const auto& j = o[key];
         if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
             Fail(where + "." + key, "expected [x, y]");
-        return {j[0].get<float>(), j[1].get<float>()};
+        return {Bounded(j[0], MaxCoordinate, where + "." + key),
+                Bounded(j[1], MaxCoordinate, where + "." + key)};
     }
-    float Number(const nlohmann::json& o, const char* key, const std::string& where) const {
+    float Number(const nlohmann::json& o, const char* key, float limit,
+                 const std::string& where) const {
         if (!o.contains(key)) Fail(where, std::string("needs \"") + key + "\"");
         if (!o[key].is_number()) Fail(where + "." + key, "expected a number");
-        return o[key].get<float>();
+        return Bounded(o[key], limit, where + "." + key);
     }
     int Integer(const nlohmann::json& o, const char* key, int fallback, int min, int max,
                 const std::string& where) const {
         if (!o.contains(key)) return fallback;
-        if (!o[key].is_number_integer()) Fail(where + "." + key, "expected an integer");
-        const auto v = o[key].get<int64_t>();
-        if (v < min || v > max)
-            Fail(where + "." + key,
-                 "must be " + std::to_string(min) + " to " + std::to_string(max));
-        return static_cast<int>(v);
+        return BoundedInteger(o[key], min, max, where + "." + key);
+    }
+    // An integer from min to max (max >= 0). Non-negative numbers arrive as unsigned, so 2^64 - 1
+    // is compared as itself rather than read back as -1.
+    int BoundedInteger(const nlohmann::json& j, int min, int max, const std::string& where) const {
+        if (!j.is_number_integer()) Fail(where, "expected an integer");
+        const bool inRange = j.is_number_unsigned()
+                                 ? j.get<uint64_t>() <= static_cast<uint64_t>(max) &&
+                                       static_cast<int64_t>(j.get<uint64_t>()) >= min
+                                 : j.get<int64_t>() >= min && j.get<int64_t>() <= max;
+        if (!inRange) Fail(where, "must be " + std::to_string(min) + " to " + std::to_string(max));
+        return static_cast<int>(j.get<int64_t>());
     }
 
 private:
+    // A number within +-limit, read as a double first: converting 1e39 to float would give an
+    // infinity that turns every later position into NaN.
+    float Bounded(const nlohmann::json& j, float limit, const std::string& where) const {
+        const double v = j.get<double>();
+        if (!(std::fabs(v) <= limit))
+            Fail(where, "must be between " + Format(-limit) + " and " + Format(limit));
+        return static_cast<float>(v);
+    }
+    static std::string Format(float v) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+        return buf;
+    }
+
     std::string _name;
 };
-
-constexpr int MaxFrame = 100000000;
 
 std::vector<Event> ParseSteps(const nlohmann::json& root, const Reader& r) {
     if (!root.is_object()) r.Fail("file", "expected {\"space\": ..., \"steps\": [...]}");
@@ -133,28 +164,30 @@ std::vector<Event> ParseSteps(const nlohmann::json& root, const Reader& r) {
         const auto& a = st[action];
         const std::string aw = where + "." + action;
         const int step = static_cast<int>(i);
+        auto room = [&](size_t n) {
+            if (out.size() + n > MaxEvents)
+                r.Fail(where, "the script expands to more than " + std::to_string(MaxEvents) +
+                                  " touch events");
+        };
         auto ev = [&](int f, Event::Kind k, int finger, bool hasPoint, Vector2 p) {
             out.push_back({f, step, k, finger, hasPoint, p, space, 0});
         };
         if (action == "quit") {
             if (!a.is_number_integer()) r.Fail(aw, "expected the exit status, an integer");
-            out.push_back({frame,
-                           step,
-                           Event::Kind::Quit,
-                           0,
-                           false,
-                           {},
-                           space,
-                           static_cast<int>(a.get<int64_t>())});
+            room(1);
+            const int status = r.BoundedInteger(a, 0, 255, aw);  // what a process can return
+            out.push_back({frame, step, Event::Kind::Quit, 0, false, {}, space, status});
             continue;
         }
         if (!a.is_object()) r.Fail(aw, "expected an object");
         if (action == "down" || action == "move") {
             Reader::OnlyKeys(a, {"finger", "at"}, r, aw);
+            room(1);
             ev(frame, action == "down" ? Event::Kind::Down : Event::Kind::Move,
                r.Integer(a, "finger", 0, 0, 999, aw), true, r.Point(a, "at", aw));
         } else if (action == "up" || action == "cancel") {
             Reader::OnlyKeys(a, {"finger", "at"}, r, aw);
+            room(1);
             const bool has = a.contains("at");
             ev(frame, action == "up" ? Event::Kind::Up : Event::Kind::Cancel,
                r.Integer(a, "finger", 0, 0, 999, aw), has, has ? r.Point(a, "at", aw) : Vector2{});
@@ -162,6 +195,7 @@ std::vector<Event> ParseSteps(const nlohmann::json& root, const Reader& r) {
             Reader::OnlyKeys(a, {"finger", "at"}, r, aw);
             const int finger = r.Integer(a, "finger", 0, 0, 999, aw);
             const Vector2 p = r.Point(a, "at", aw);
+            room(2);
             ev(frame, Event::Kind::Down, finger, true, p);
             ev(frame + 1, Event::Kind::Up, finger, true, p);
         } else if (action == "drag") {
@@ -169,6 +203,7 @@ std::vector<Event> ParseSteps(const nlohmann::json& root, const Reader& r) {
             const int finger = r.Integer(a, "finger", 0, 0, 999, aw);
             const Vector2 from = r.Point(a, "from", aw), to = r.Point(a, "to", aw);
             const int n = r.Integer(a, "frames", 10, 1, 100000, aw);
+            room(static_cast<size_t>(n) + 2);
             ev(frame, Event::Kind::Down, finger, true, from);
             for (int k = 1; k <= n; ++k)
                 ev(frame + k, Event::Kind::Move, finger, true,
@@ -179,17 +214,19 @@ std::vector<Event> ParseSteps(const nlohmann::json& root, const Reader& r) {
             int fa = 0, fb = 1;
             if (a.contains("fingers")) {
                 const auto& f = a["fingers"];
-                if (!f.is_array() || f.size() != 2 || !f[0].is_number_integer() ||
-                    !f[1].is_number_integer() || f[0] == f[1])
+                if (!f.is_array() || f.size() != 2)
                     r.Fail(aw + ".fingers", "expected two different finger numbers");
-                fa = f[0].get<int>();
-                fb = f[1].get<int>();
+                fa = r.BoundedInteger(f[0], 0, 999, aw + ".fingers[0]");
+                fb = r.BoundedInteger(f[1], 0, 999, aw + ".fingers[1]");
+                if (fa == fb) r.Fail(aw + ".fingers", "expected two different finger numbers");
             }
             const Vector2 c = r.Point(a, "center", aw);
-            const float d0 = r.Number(a, "from", aw), d1 = r.Number(a, "to", aw);
+            const float d0 = r.Number(a, "from", MaxCoordinate, aw);
+            const float d1 = r.Number(a, "to", MaxCoordinate, aw);
             if (!(d0 > 0) || !(d1 > 0)) r.Fail(aw, "from and to are finger distances above 0");
             const int n = r.Integer(a, "frames", 10, 1, 100000, aw);
-            const float angle = a.contains("angle") ? r.Number(a, "angle", aw) : 0.0f;
+            room(2 * static_cast<size_t>(n) + 4);
+            const float angle = a.contains("angle") ? r.Number(a, "angle", MaxAngle, aw) : 0.0f;
             const float rad = angle * 3.14159265358979f / 180.0f;
             const Vector2 dir{std::cos(rad), std::sin(rad)};
             auto at = [&](float d, float sign) { return c + dir * (0.5f * d * sign); };
@@ -211,21 +248,21 @@ std::vector<Event> ParseSteps(const nlohmann::json& root, const Reader& r) {
     // twice) is rejected before it runs, naming the step.
     std::vector<int> down;
     for (const Event& e : out) {
-        const std::string where = "steps[" + std::to_string(e.step) + "]";
+        const auto where = [&] { return "steps[" + std::to_string(e.step) + "]"; };
         const bool isDown = std::find(down.begin(), down.end(), e.finger) != down.end();
         switch (e.kind) {
             case Event::Kind::Down:
                 if (isDown)
-                    r.Fail(where, "finger " + std::to_string(e.finger) +
-                                      " is already down at frame " + std::to_string(e.frame));
+                    r.Fail(where(), "finger " + std::to_string(e.finger) +
+                                        " is already down at frame " + std::to_string(e.frame));
                 down.push_back(e.finger);
                 break;
             case Event::Kind::Move:
             case Event::Kind::Up:
             case Event::Kind::Cancel:
                 if (!isDown)
-                    r.Fail(where, "finger " + std::to_string(e.finger) + " is not down at frame " +
-                                      std::to_string(e.frame));
+                    r.Fail(where(), "finger " + std::to_string(e.finger) +
+                                        " is not down at frame " + std::to_string(e.frame));
                 if (e.kind != Event::Kind::Move)
                     down.erase(std::find(down.begin(), down.end(), e.finger));
                 break;
@@ -253,6 +290,10 @@ Vector2* LastScreen(int finger) {
 
 bool InputScript::Parse(const std::string& text, const std::string& name, std::string* error) {
     Install();
+    if (const size_t line = JsonNestingLine(text)) {
+        if (error) *error = name + ": " + JsonNestingMessage(line);
+        return false;
+    }
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded()) {
         if (error) *error = name + ": not valid JSON";

@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/assets/Registry.h"
@@ -20,11 +21,18 @@ bool CreatedBefore(const Collider* a, const Collider* b) {
     return Runtime::SequenceOf(a) < Runtime::SequenceOf(b);
 }
 
-// A ray with a unit direction, or false when it has no direction to cast along.
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// A ray with a unit direction, or false when it cannot hit anything: no direction to cast
+// along, or a NaN or infinite origin or direction (a camera fed non-finite values), whose
+// distances would compare false both ways. An infinite maxDistance is the unbounded default.
 bool Prepare(const Ray& in, Ray& out, float maxDistance) {
     if (!(maxDistance >= 0)) return false;
+    if (!Finite(in.origin) || !Finite(in.direction)) return false;
     const Vector3 d = in.direction.Normalized();
-    if (d.SqrLength() == 0) return false;
+    if (!Finite(d) || d.SqrLength() == 0) return false;
     out.origin = in.origin;
     out.direction = d;
     return true;
@@ -92,11 +100,12 @@ int Physics::RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> buffer, float
         Vector3 n;
         // Once the buffer is full only hits nearer than its farthest can get in.
         const float limit = count == cap ? buffer[cap - 1].distance : maxDistance;
-        if (!c->IntersectRay(r, limit, d, n)) continue;
-        if (count == cap && d >= limit) continue;
+        if (!c->IntersectRay(r, limit, d, n) || !(d >= 0)) continue;
+        if (count == cap && !(d < limit)) continue;
         // Insert after every hit at the same distance, so ties keep creation order.
         size_t at = count;
         while (at > 0 && buffer[at - 1].distance > d) --at;
+        if (at >= cap) continue;  // never past the end, whatever the comparisons said
         const size_t last = count < cap ? count : cap - 1;
         for (size_t i = last; i > at; --i) buffer[i] = buffer[i - 1];
         buffer[at] = RaycastHit{r.GetPoint(d), n, d, c};

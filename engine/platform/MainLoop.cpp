@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Startup.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/ImageIO.h"
 #include "engine/render/RenderBackend.h"
@@ -48,7 +49,7 @@ bool MainLoop::Step() {
     if (_done) return false;
     // A failure before the first frame (a broken boot scene) ends the run without a frame.
     if (Engine::quitRequested()) return Finish(Engine::exitCode());
-    if (!_platform.PollEvents()) Engine::Quit(0);
+    if (!_platform.PollEvents() || StopSignalled()) Engine::Quit(0);
     if (Engine::quitRequested()) return Finish(Engine::exitCode());
     SyncScreen();
 

@@ -26,4 +26,11 @@ void OpenPreferences(const std::string& dataDirOption, bool headless);
 // on desktop when the preferences are kept on disk, else none (empty). The browser has none.
 std::string PersistentDataDir(const std::string& dataDirOption);
 
+// SIGTERM and SIGINT end the run like closing the window: the loop stops after the frame it is
+// in and the game shuts down in order (scenes, stores, audio). Desktop builds only; the browser
+// sends no signals.
+void InstallStopSignals();
+// True once a stop signal has arrived.
+bool StopSignalled();
+
 }  // namespace engine

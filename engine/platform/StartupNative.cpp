@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
@@ -6,6 +7,23 @@
 #include "engine/prefs/Prefs.h"
 
 namespace engine {
+
+namespace {
+volatile std::sig_atomic_t g_stopSignal = 0;
+extern "C" void OnStopSignal(int sig) {
+    g_stopSignal = sig;
+}
+}  // namespace
+
+void InstallStopSignals() {
+    // Installed before SDL starts, which then leaves them in place.
+    std::signal(SIGTERM, &OnStopSignal);
+    std::signal(SIGINT, &OnStopSignal);
+}
+
+bool StopSignalled() {
+    return g_stopSignal != 0;
+}
 
 PlatformKind DefaultPlatformKind() {
     return PlatformKind::Desktop;

@@ -32,6 +32,7 @@ bool Prefs::OpenFile(const std::string& dataDir) {
                      dataDir.c_str(), ec.message().c_str());
         return false;
     }
+    // A read-only store comes back as its values in memory: the file is used, changes are not.
     auto store = PrefsSqlite::Open((std::filesystem::path(dataDir) / FileName).string());
     if (store == nullptr) return false;
     UseBackend(std::move(store));

@@ -14,6 +14,8 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/prefs/PrefsMemory.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -128,11 +130,12 @@ struct Attempt {
     sqlite3* db = nullptr;
     Failure failure = Failure::None;
     std::string error;
+    bool repaired = false;  // a store of ours had lost its table and got it back
 };
 
 Attempt Fail(sqlite3* db, Failure failure, std::string error) {
     if (db != nullptr) sqlite3_close_v2(db);
-    return {nullptr, failure, std::move(error)};
+    return {nullptr, failure, std::move(error), false};
 }
 
 Failure Classify(int rc) {
@@ -161,6 +164,20 @@ int QueryText(sqlite3* db, const char* sql, std::string& out) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+// The integrity check lists every bad cell, one per line, under a "*** in database main ***"
+// heading; the report is one line, so it names the first problem.
+std::string FirstProblem(const std::string& check) {
+    size_t start = 0;
+    while (start < check.size()) {
+        size_t end = check.find('\n', start);
+        if (end == std::string::npos) end = check.size();
+        const std::string line = check.substr(start, end - start);
+        if (!line.empty() && line.rfind("***", 0) != 0) return line;
+        start = end + 1;
+    }
+    return check.substr(0, check.find('\n'));
+}
+
 Attempt TryOpen(const std::string& path, const PrefsSqliteOptions& options) {
     sqlite3* db = nullptr;
     int rc =
@@ -176,7 +193,7 @@ Attempt TryOpen(const std::string& path, const PrefsSqliteOptions& options) {
     // and turns a damaged file into one clear message now rather than odd reads later.
     rc = QueryText(db, "PRAGMA quick_check", text);
     if (rc != SQLITE_OK) return Fail(db, Classify(rc), ErrorText(db, rc));
-    if (text != "ok") return Fail(db, Failure::Unusable, "damaged: " + text);
+    if (text != "ok") return Fail(db, Failure::Unusable, "damaged: " + FirstProblem(text));
 
     std::string appId, version, objects;
     if ((rc = QueryText(db, "PRAGMA application_id", appId)) != SQLITE_OK ||
@@ -212,6 +229,21 @@ Attempt TryOpen(const std::string& path, const PrefsSqliteOptions& options) {
                      nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Fail(db, Classify(rc), ErrorText(db, rc));
 
+    bool repaired = false;
+    if (!fresh) {
+        // Ours, but without its table (dropped by hand or another tool): a store that could never
+        // save again. The table is created in the file, keeping whatever else it holds.
+        std::string tables;
+        rc = QueryText(db,
+                       "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'",
+                       tables);
+        if (rc != SQLITE_OK) return Fail(db, Classify(rc), ErrorText(db, rc));
+        if (tables == "0") {
+            rc = sqlite3_exec(db, CreateSchemaSql, nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) return Fail(db, Classify(rc), ErrorText(db, rc));
+            repaired = true;
+        }
+    }
     if (fresh) {
         // A new (or zero-length) file: lay out the schema in one transaction, so a kill during
         // creation leaves either an empty file or a complete store.
@@ -222,7 +254,7 @@ Attempt TryOpen(const std::string& path, const PrefsSqliteOptions& options) {
         rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return Fail(db, Classify(rc), ErrorText(db, rc));
     }
-    return {db, Failure::None, {}};
+    return {db, Failure::None, {}, repaired};
 }
 
 // Looks at the file before SQLite does. SQLite deletes a log it cannot use when it closes, so a
@@ -296,18 +328,90 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& error) 
     return true;
 }
 
+// Reads every value of a store that cannot be written, without writing anything: the file or
+// its directory is read-only, or its log path is taken by something that is not a file. Null
+// when the file cannot be read as a store of ours either, which is then damage like any other.
+std::unique_ptr<PrefsMemory> ReadOnlyLook(const std::string& path, std::string& error) {
+    // Without a log holding something the main file is the whole store, so it is read as
+    // unchanging: SQLite then needs no shared-memory file, which a read-only folder could not
+    // take. A log with content must be seen, so it is read the ordinary way.
+    std::error_code ec;
+    const bool logHasContent =
+        fs::is_regular_file(path + "-wal", ec) && fs::file_size(path + "-wal", ec) > 0 && !ec;
+    std::string uri = "file:";
+    for (const char c : path) {
+        // The few characters a URI path cannot hold as they are.
+        if (c == '?' || c == '#' || c == '%') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    uri += logHasContent ? "?mode=ro" : "?mode=ro&immutable=1";
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    struct Closer {
+        sqlite3* db;
+        ~Closer() { sqlite3_close_v2(db); }
+    } closer{db};
+    if (rc != SQLITE_OK) {
+        error = ErrorText(db, rc);
+        return nullptr;
+    }
+    std::string check, appId, version;
+    if ((rc = QueryText(db, "PRAGMA quick_check", check)) != SQLITE_OK ||
+        (rc = QueryText(db, "PRAGMA application_id", appId)) != SQLITE_OK ||
+        (rc = QueryText(db, "PRAGMA user_version", version)) != SQLITE_OK) {
+        error = ErrorText(db, rc);
+        return nullptr;
+    }
+    if (check != "ok" || appId != std::to_string(ApplicationId) ||
+        version != std::to_string(SchemaVersion)) {
+        error = "not a readable store";
+        return nullptr;
+    }
+    sqlite3_stmt* raw = nullptr;
+    rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &raw, nullptr);
+    const StatementPtr s(raw);
+    if (rc != SQLITE_OK) {
+        error = ErrorText(db, rc);
+        return nullptr;
+    }
+    auto memory = std::make_unique<PrefsMemory>();
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        PrefValue value;
+        if (!DecodeValue(s.get(), 1, value)) continue;
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
+        const int bytes = sqlite3_column_bytes(s.get(), 0);
+        memory->Write(std::string(key != nullptr ? key : "", static_cast<size_t>(bytes)), value);
+    }
+    if (rc != SQLITE_DONE) {
+        error = ErrorText(db, rc);
+        return nullptr;
+    }
+    return memory;
+}
+
 }  // namespace
 
 struct PrefsSqlite::Statements {
     StatementPtr get, has, set, remove, removeAll, all;
 };
 
-std::unique_ptr<PrefsSqlite> PrefsSqlite::Open(const std::string& path,
-                                               const PrefsSqliteOptions& options) {
+std::unique_ptr<PrefsBackend> PrefsSqlite::Open(const std::string& path,
+                                                const PrefsSqliteOptions& options) {
     const bool existed = Exists(path);
     Attempt attempt;
     if (existed) attempt.failure = CheckHeader(path, attempt.error);
-    if (attempt.failure == Failure::None) attempt = TryOpen(path, options);
+    const bool headerFine = attempt.failure == Failure::None;
+    if (headerFine) attempt = TryOpen(path, options);
+    std::unique_ptr<Statements> statements;
+    if (attempt.failure == Failure::None) {
+        statements = Prepare(attempt.db, attempt.error);
+        if (!statements) attempt = Fail(attempt.db, Failure::Unusable, attempt.error);
+    }
     if (attempt.failure == Failure::Busy) {
         std::fprintf(stderr,
                      "prefs: %s is in use by another process (%s); preferences will not be "
@@ -321,6 +425,17 @@ std::unique_ptr<PrefsSqlite> PrefsSqlite::Open(const std::string& path,
                      "session\n",
                      path.c_str(), attempt.error.c_str());
         return nullptr;
+    }
+    if (attempt.failure == Failure::Unusable && headerFine) {
+        // Ours and intact but not writable: progress is read and played, never moved aside.
+        std::string lookError;
+        if (auto values = ReadOnlyLook(path, lookError)) {
+            std::fprintf(stderr,
+                         "prefs: %s cannot be written (%s); using the preferences it holds, but "
+                         "changes will not be kept this session\n",
+                         path.c_str(), attempt.error.c_str());
+            return values;
+        }
     }
     if (attempt.failure == Failure::Unusable) {
         // Keep the old file for inspection rather than deleting anything.
@@ -337,6 +452,10 @@ std::unique_ptr<PrefsSqlite> PrefsSqlite::Open(const std::string& path,
                      "defaults\n",
                      path.c_str(), attempt.error.c_str(), aside.c_str());
         attempt = TryOpen(path, options);
+        if (attempt.failure == Failure::None) {
+            statements = Prepare(attempt.db, attempt.error);
+            if (!statements) attempt = Fail(attempt.db, Failure::Unusable, attempt.error);
+        }
         if (attempt.failure != Failure::None) {
             std::fprintf(stderr,
                          "prefs: cannot create a fresh store at %s (%s); preferences "
@@ -345,7 +464,13 @@ std::unique_ptr<PrefsSqlite> PrefsSqlite::Open(const std::string& path,
             return nullptr;
         }
     }
+    if (attempt.repaired)
+        std::fprintf(stderr, "prefs: %s had lost its table of preferences; created it again\n",
+                     path.c_str());
+    return std::unique_ptr<PrefsSqlite>(new PrefsSqlite(path, attempt.db, std::move(statements)));
+}
 
+std::unique_ptr<PrefsSqlite::Statements> PrefsSqlite::Prepare(sqlite3* db, std::string& error) {
     auto statements = std::make_unique<Statements>();
     const std::pair<StatementPtr*, const char*> sql[] = {
         {&statements->get, "SELECT kind, value FROM prefs WHERE key = ?1"},
@@ -360,21 +485,14 @@ std::unique_ptr<PrefsSqlite> PrefsSqlite::Open(const std::string& path,
     for (const auto& [target, text] : sql) {
         sqlite3_stmt* raw = nullptr;
         // SQLITE_PREPARE_PERSISTENT: these live as long as the store and run many times.
-        const int rc =
-            sqlite3_prepare_v3(attempt.db, text, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+        const int rc = sqlite3_prepare_v3(db, text, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
         target->reset(raw);
         if (rc != SQLITE_OK) {
-            // Only reachable if our own schema check let a mismatched table through.
-            std::fprintf(stderr,
-                         "prefs: %s has an unexpected layout (%s); preferences will not "
-                         "be saved this session\n",
-                         path.c_str(), sqlite3_errmsg(attempt.db));
-            statements.reset();
-            sqlite3_close_v2(attempt.db);
-            return nullptr;
+            error = std::string("unexpected layout: ") + sqlite3_errmsg(db);
+            return nullptr;  // the statements prepared so far finalize here, before any close
         }
     }
-    return std::unique_ptr<PrefsSqlite>(new PrefsSqlite(path, attempt.db, std::move(statements)));
+    return statements;
 }
 
 PrefsSqlite::PrefsSqlite(std::string path, sqlite3* db, std::unique_ptr<Statements> statements)

@@ -22,10 +22,13 @@ class PrefsSqlite final : public PrefsBackend {
 public:
     // Opens `path`, creating it if missing. An existing file that is not a readable store of ours
     // (not a database, damaged, foreign schema) is renamed to "<path>.corrupt-<YYYYmmdd-HHMMSS>"
-    // together with its -wal/-shm files and a fresh store takes its place. Returns nullptr when no
-    // usable store could be opened. Each problem is reported in one line on stderr.
-    static std::unique_ptr<PrefsSqlite> Open(const std::string& path,
-                                             const PrefsSqliteOptions& options = {});
+    // together with its -wal/-shm files and a fresh store takes its place; a store of ours that
+    // only lacks its table gets the table back. A store that can be read but not written (a
+    // read-only file or folder, a log path taken by a directory) is not moved: its values are
+    // returned in a memory store, so progress is played but changes are not kept. Returns
+    // nullptr when no store could be used. Each problem is reported in one line on stderr.
+    static std::unique_ptr<PrefsBackend> Open(const std::string& path,
+                                              const PrefsSqliteOptions& options = {});
     ~PrefsSqlite() override;
     PrefsSqlite(const PrefsSqlite&) = delete;
     PrefsSqlite& operator=(const PrefsSqlite&) = delete;
@@ -42,6 +45,9 @@ public:
 
 private:
     struct Statements;
+    // The statements of a store, or null (with the reason) when its table is not the one we
+    // write: another program changed it, which is damage like any other.
+    static std::unique_ptr<Statements> Prepare(sqlite3* db, std::string& error);
     PrefsSqlite(std::string path, sqlite3* db, std::unique_ptr<Statements> statements);
     // Runs a statement that returns no rows; records the error for LastError() on failure.
     bool Execute(sqlite3_stmt* statement);

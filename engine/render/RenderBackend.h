@@ -44,6 +44,9 @@ public:
     // Waits until the GPU has carried out every command so far (benchmarks time whole frames
     // with it). Backends without a GPU return at once.
     virtual void Finish() {}
+    // How many frames the CPU may queue ahead of the GPU before BeginFrame waits (at most 2;
+    // 0 = never wait, for a host such as the browser that paces frames itself).
+    virtual void SetMaxFramesInFlight(int frames) { (void)frames; }
 
     // The frame drawn last, RGBA8, top row first. False when the backend has no pixels.
     virtual bool ReadPixels(int* width, int* height, std::vector<uint8_t>& rgba) = 0;

@@ -21,6 +21,12 @@ IdTable& Ids() {
     return t;
 }
 
+// Few entries, set at start-up: a list in the order set.
+std::vector<std::pair<std::string, int>>& Defines() {
+    static std::vector<std::pair<std::string, int>> d;
+    return d;
+}
+
 std::string Trim(const std::string& s) {
     size_t b = 0, e = s.size();
     while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
@@ -118,6 +124,24 @@ std::unique_ptr<Shader> Shader::FromSource(const std::string& path, const std::s
     return s;
 }
 
+void Shader::SetDefine(std::string_view name, int value) {
+    for (auto& [n, v] : Defines())
+        if (n == name) {
+            v = value;
+            return;
+        }
+    Defines().emplace_back(std::string(name), value);
+}
+
+bool Shader::FindDefine(std::string_view name, int* value) {
+    for (const auto& [n, v] : Defines())
+        if (n == name) {
+            if (value) *value = v;
+            return true;
+        }
+    return false;
+}
+
 Shader* Shader::Find(const std::string& path) {
     return AssetDatabase::Load<Shader>(path);
 }
@@ -129,6 +153,9 @@ const ShaderProperty* Shader::FindProperty(int id) const {
 }
 
 void Shader::Parse(const std::string& path, const std::string& source) {
+    // Taken now, so the array sizes parsed below and the source compiled later agree.
+    for (const auto& [n, v] : Defines())
+        _defines += "#define " + n + " " + std::to_string(v) + "\n";
     std::vector<std::string> stack;
     AppendFile(path, source, stack);
     if (!_hasVertex) throw LoadError(path + ": no vertex stage (an #ifdef VERTEX section)");
@@ -244,10 +271,16 @@ void Shader::AppendFile(const std::string& path, const std::string& source,
                 _zWriteSet = true;
             } else if (w[0] == "ztest") {
                 onOff(&_zTest);
+            } else if (w[0] == "cache") {
+                need("unchanged");
+                if (w[1] != "unchanged")
+                    throw LoadError(where + ": #pragma cache takes unchanged, not \"" + w[1] +
+                                    "\"");
+                _cache = true;
             } else if (w[0].find('(') == std::string::npos && w[0] != "STDGL") {
                 // GLSL's own pragmas (optimize(on), debug(off), STDGL ...) pass through.
                 throw LoadError(where + ": unknown #pragma \"" + w[0] +
-                                "\" (queue, blend, zwrite, ztest)");
+                                "\" (queue, blend, zwrite, ztest, cache)");
             } else {
                 _body += line + "\n";
                 continue;
@@ -297,7 +330,15 @@ void Shader::ParseUniform(const std::string& t, const std::string& where) {
         throw LoadError(where + ": names starting with tw_ belong to the engine");
     if (!arrayPart.empty()) {
         char* end = nullptr;
-        const long n = std::strtol(arrayPart.c_str(), &end, 10);
+        long n = std::strtol(arrayPart.c_str(), &end, 10);
+        if (end == arrayPart.c_str()) {
+            int defined = 0;
+            if (!FindDefine(arrayPart, &defined))
+                throw LoadError(where + ": array size \"" + arrayPart +
+                                "\" is neither a number nor a constant the engine defines");
+            n = defined;
+            end = arrayPart.data() + arrayPart.size();
+        }
         if (*end != '\0' || n < 1 || n > 1024)
             throw LoadError(where + ": array size must be a number from 1 to 1024");
         if (p.type == ShaderPropertyType::Texture)
@@ -348,6 +389,7 @@ std::string Shader::StageSource(Stage stage) const {
          "uniform highp mat4 tw_ObjectToWorld;\nuniform highp mat4 tw_MatrixVP;\n"
          "uniform highp mat4 tw_MatrixMVP;\nuniform highp vec4 tw_Time;\n"
          "uniform highp vec4 tw_ScreenSize;\n";
+    s += _defines;
     if (stage == Stage::Vertex)
         s += "layout(location = 0) in highp vec3 tw_Position;\n"
              "layout(location = 1) in highp vec2 tw_UV;\n"

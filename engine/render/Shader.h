@@ -7,6 +7,8 @@
 //   #pragma blend alpha              // off | alpha | premultiplied | additive | multiply
 //   #pragma zwrite off               // on | off   (default: on for queues below transparent)
 //   #pragma ztest off                // on | off   (default: on)
+//   #pragma cache unchanged          // the picture may be reused while its inputs stay the same
+//                                    // (opaque, drawn first, no tw_Time; see the GL backend)
 //   #include "include/sdf.glsl"      // relative to this file; each file is included once
 //   uniform vec4 _Color;   // default: 1 1 1 1
 //   uniform float _Size;   // default: 0.5
@@ -25,6 +27,8 @@
 //   in vec3 tw_Position; in vec2 tw_UV; in vec4 tw_Color;   // vertex stage only
 // Uniform arrays ("uniform vec4 _ShapePosition[13];") are array properties. A default applies
 // to every element of an array. Names starting with "tw_" are the engine's.
+// Constants that code owns (a slot count) reach every shader as `#define NAME value` through
+// Shader::SetDefine, and may size a uniform array ("uniform vec4 _Slots[BOARD_SLOTS];").
 #pragma once
 
 #include <cstdint>
@@ -63,6 +67,12 @@ public:
     static int PropertyToID(std::string_view name);
     static const std::string& PropertyName(int id);  // "" for an unknown id
 
+    // A whole-number constant every shader loaded afterwards sees as `#define name value`, so a
+    // size that C++ owns is written down once. Like property ids, defines last for the process.
+    static void SetDefine(std::string_view name, int value);
+    // The value of a define; false when none has that name.
+    static bool FindDefine(std::string_view name, int* value);
+
     // Reads a shader from the content tree (through AssetDatabase for its includes). Throws
     // LoadError naming file and line on a missing include, a bad pragma or a bad default.
     static std::unique_ptr<Shader> Load(const std::string& path);
@@ -79,6 +89,7 @@ public:
     BlendMode blend() const { return _blend; }
     bool zWrite() const { return _zWrite; }
     bool zTest() const { return _zTest; }
+    bool cacheWhileUnchanged() const { return _cache; }
 
     enum class Stage { Vertex, Fragment };
     // The complete text handed to the compiler for one stage.
@@ -99,7 +110,8 @@ private:
                     std::vector<std::string>& stack);
     void ParseUniform(const std::string& line, const std::string& where);
 
-    std::string _body;  // resolved source with #line markers
+    std::string _body;     // resolved source with #line markers
+    std::string _defines;  // the #define lines of the engine's constants at load time
     std::vector<std::string> _files;
     std::vector<ShaderProperty> _properties;
     int _queue = QueueGeometry;
@@ -107,6 +119,7 @@ private:
     bool _zWrite = true;
     bool _zWriteSet = false;
     bool _zTest = true;
+    bool _cache = false;
     bool _hasVertex = false;
     bool _hasFragment = false;
     uint32_t _version = 1;

@@ -6,7 +6,7 @@
 #include <array>
 #include <limits>
 
-#include "engine/assets/Fields.h"
+#include "engine/core/EnumNames.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationCurve.h"
-#include "engine/assets/Fields.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/math/Quaternion.h"

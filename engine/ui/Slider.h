@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/core/CallbackList.h"
+#include "engine/core/EnumNames.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {

@@ -1,6 +1,7 @@
 #include "game/board/BoardTypes.h"
 
 #include "engine/assets/Registry.h"
+#include "engine/render/Shader.h"
 #include "game/board/Background.h"
 #include "game/board/DraggableRainbow.h"
 #include "game/board/GameController.h"
@@ -12,6 +13,8 @@ namespace Tintwell::Core {
 
 void RegisterBoardTypes() {
     using engine::Registry;
+    // The board shader sizes its slot arrays with the controller's constant.
+    engine::Shader::SetDefine("BOARD_SLOTS", ShaderController::ArraySize);
     Registry::AddComponent<Background>("Background");
     Registry::AddComponent<ShaderController>("ShaderController");
     Registry::AddComponent<GameController>("GameController");

@@ -71,6 +71,17 @@ void GameController::Initialize() {
     _currentBehaviour = &GameController::SelectDraggable;
 }
 
+void GameController::FitHitBuffer() {
+    // Each bought rainbow adds a collider on the draggable layer, so the shape count + 1 the
+    // buffer starts with can fall short. It keeps one entry more than there are such colliders:
+    // a cast never fills it, so no hit under the finger is dropped and the cast's bookkeeping
+    // never reaches the buffer's end. It grows only on the first press after a purchase.
+    size_t onLayer = 0;
+    for (const engine::Collider* c : engine::Physics::Colliders())
+        if (draggableLayer.Contains(c->gameObject()->layer())) ++onLayer;
+    if (_shapeHits.size() <= onLayer) _shapeHits.resize(onLayer + 1);
+}
+
 engine::Ray GameController::CreateRay() const {
     const engine::Vector3 pointer = engine::Input::mousePosition();
     return _camera->ScreenPointToRay({pointer.x, pointer.y});
@@ -87,6 +98,7 @@ void GameController::SelectDraggable() {
     // Without a main camera there is no board under the finger to pick from.
     if (!_camera) return;
 
+    FitHitBuffer();
     const int count =
         engine::Physics::RaycastNonAlloc(CreateRay(), _shapeHits, shapeRayDistance, draggableLayer);
     if (count <= 0) return;
@@ -114,10 +126,13 @@ void GameController::SelectDraggable() {
 }
 
 void GameController::HandleDraggableMovement() {
-    if (engine::Input::GetMouseButtonUp(0)) DropDraggable();
+    const bool released = engine::Input::GetMouseButtonUp(0);
     // A rainbow can be removed by a match the shop triggered while it was held.
     if (!engine::IsAlive(_currentDraggableLife)) {
-        _currentBehaviour = &GameController::SelectDraggable;
+        if (released)
+            DropDraggable();
+        else
+            _currentBehaviour = &GameController::SelectDraggable;
         return;
     }
     const engine::Vector3 p = PointerWorldPoint();
@@ -126,6 +141,9 @@ void GameController::HandleDraggableMovement() {
     if (dynamic_cast<DraggableVenn*>(_currentDraggable) && _shaderController)
         _shaderController->MoveShape(_currentDraggable->ShaderIndex(),
                                      {target.x, target.y, target.z, 0});
+    // The release is judged after the last move, on the board the player sees once the finger
+    // is up: judged before it, a quick move-and-lift could solve a bird no shape rests on.
+    if (released) DropDraggable();
 }
 
 void GameController::DropDraggable() {

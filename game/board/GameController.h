@@ -108,6 +108,7 @@ private:
     using Behaviour = void (GameController::*)();
 
     void Initialize();
+    void FitHitBuffer();
     engine::Ray CreateRay() const;
     engine::Vector3 PointerWorldPoint() const;
     void SelectDraggable();

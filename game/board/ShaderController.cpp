@@ -4,6 +4,7 @@
 
 #include "engine/core/Scene.h"
 #include "game/board/Background.h"
+#include "pigment/Pigment.h"
 
 namespace Tintwell::Core {
 
@@ -19,6 +20,9 @@ struct Ids {
     int additive = engine::Shader::PropertyToID("_AdditiveBrightness");
     int types = engine::Shader::PropertyToID("_ShapeTypes");
     int held = engine::Shader::PropertyToID("_HeldSlot");
+    int pigment = engine::Shader::PropertyToID("_ShapePigment");
+    int residual = engine::Shader::PropertyToID("_ShapeResidual");
+    int inUse = engine::Shader::PropertyToID("_SlotsInUse");
 };
 
 // Property ids never change within a run, so they are computed once and shared.
@@ -83,6 +87,28 @@ int ShaderController::HeldSlotID() {
     return PropertyIds().held;
 }
 
+void ShaderController::WriteLatent(int i, engine::Color c) {
+    // The board mixes these per pixel; converting here, once per colour change, spares every
+    // pixel the lookup-table walk.
+    const pigment::Latent l = pigment::RgbToLatent(c.r, c.g, c.b);
+    engine::Material* m = Material();
+    CopyVectorArray(*m, PropertyIds().pigment, _latentCopy);
+    Replace(_latentCopy, i, engine::Vector4{l[0], l[1], l[2], l[3]});
+    m->SetVectorArray(PropertyIds().pigment, _latentCopy);
+    CopyVectorArray(*m, PropertyIds().residual, _latentCopy);
+    Replace(_latentCopy, i, engine::Vector4{l[5], l[6], l[7], l[4]});
+    m->SetVectorArray(PropertyIds().residual, _latentCopy);
+}
+
+void ShaderController::CountSlotsInUse() {
+    // A slot past the last shape draws nothing; the shader stops before it.
+    const std::vector<engine::Vector4> sizes = GetSizes();
+    int inUse = 0;
+    for (size_t k = 0; k < sizes.size() && k < static_cast<size_t>(ArraySize); ++k)
+        if (sizes[k].x != 0 || sizes[k].y != 0) inUse = static_cast<int>(k) + 1;
+    Material()->SetFloat(PropertyIds().inUse, static_cast<float>(inUse));
+}
+
 void ShaderController::Awake() {
     if (Background* background = engine::FindFirst<Background>())
         targetRenderer = background->gameObject()->GetComponentInChildren<engine::MeshRenderer>();
@@ -111,6 +137,9 @@ void ShaderController::InitializeShader() {
     m->SetVectorArray(ShapeSizesID(), std::vector<engine::Vector4>(ArraySize));
     m->SetFloatArray(ShapeTypeArrayID(), std::vector<float>(ArraySize, 0.0f));
     m->SetColorArray(ShapeColorsID(), std::vector<engine::Color>(ArraySize));
+    m->SetVectorArray(PropertyIds().pigment, std::vector<engine::Vector4>(ArraySize));
+    m->SetVectorArray(PropertyIds().residual, std::vector<engine::Vector4>(ArraySize));
+    m->SetFloat(PropertyIds().inUse, 0.0f);
     m->SetTexture(TinctaTextureID(), tinctaTex);
     m->SetFloat(HeldSlotID(), -1.0f);
 }
@@ -143,6 +172,7 @@ void ShaderController::AdjustSize(int i, engine::Vector4 newSize) {
     std::vector<engine::Vector4> values = GetSizes();
     Replace(values, i, newSize);
     Material()->SetVectorArray(ShapeSizesID(), values);
+    CountSlotsInUse();
 }
 
 void ShaderController::AdjustColor(int i, engine::Color newColor) {
@@ -150,6 +180,7 @@ void ShaderController::AdjustColor(int i, engine::Color newColor) {
     std::vector<engine::Color> values = GetColors();
     Replace(values, i, newColor);
     Material()->SetColorArray(ShapeColorsID(), values);
+    WriteLatent(i, newColor);
 }
 
 void ShaderController::AdjustShapeType(int i, int shapeType) {

@@ -1,4 +1,4 @@
-// The bridge to the board shader: owns the board material and its 13 shape slots (position,
+// The bridge to the board shader: owns the board material and its ArraySize shape slots (position,
 // size, colour, kind). The spawner fills the slots, the board controller moves the dragged one,
 // and bird matching and the shop read them back: the slots are the live record of the shapes.
 #pragma once
@@ -70,9 +70,13 @@ private:
     void AdjustSize(int i, engine::Vector4 newSize);
     void AdjustColor(int i, engine::Color newColor);
     void AdjustShapeType(int i, int shapeType);
+    // The board shader's per-slot latent pigment vector of a colour, and its slot count.
+    void WriteLatent(int i, engine::Color c);
+    void CountSlotsInUse();
 
     std::unique_ptr<engine::Material> instance;
     std::vector<engine::Vector4> _positionsCopy;  // MoveShape's working copy, kept between calls
+    std::vector<engine::Vector4> _latentCopy;     // WriteLatent's, likewise
 };
 
 }  // namespace Tintwell::Core

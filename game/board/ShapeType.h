@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/assets/Fields.h"
+#include "engine/core/EnumNames.h"
 
 namespace Tintwell::Core {
 

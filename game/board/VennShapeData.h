@@ -3,6 +3,7 @@
 // and UpdatePosition change a record during play.
 #pragma once
 
+#include "engine/assets/Fields.h"
 #include "engine/math/Vector.h"
 #include "game/board/ColorData.h"
 #include "game/board/ShapeType.h"

@@ -93,6 +93,9 @@ void CameraController::Move() {
     const float stepZ = s * delta.y * dt;
     const engine::Vector3 p = transform()->position();
     engine::Vector3 next{p.x - stepX, p.y, p.z - stepZ};
+    // A NaN delta passes the threshold test above and a NaN lens gives a NaN sensitivity: such a
+    // step is no gesture, and the view must never leave the finite board.
+    if (!std::isfinite(next.x) || !std::isfinite(next.z)) return;
     // A step that would leave the range is refused on that axis only; nothing is pulled back.
     if (std::abs(next.x) > std::abs(horizontalClamp)) next = Helpers::AddX(next, stepX);
     if (next.z > verticalClampTop || next.z < verticalClampBottom)
@@ -102,12 +105,13 @@ void CameraController::Move() {
 
 void CameraController::Zoom(float amount) {
     if (!vCam) return;
-    if (!mainCam || mainCam->orthographic)
-        vCam->lens.orthographicSize =
-            std::clamp(vCam->lens.orthographicSize - amount, zoomMin, zoomMax);
-    else
-        vCam->lens.fieldOfView =
-            std::clamp(vCam->lens.fieldOfView - amount, zoomFOVMin, zoomFOVMax);
+    // Two fingers far apart overflow their distance to infinity, and infinity minus infinity is
+    // NaN, which std::clamp lets through to the lens and from there into every picking ray.
+    if (!std::isfinite(amount)) return;
+    const bool orthographic = !mainCam || mainCam->orthographic;
+    float& lens = orthographic ? vCam->lens.orthographicSize : vCam->lens.fieldOfView;
+    lens = std::clamp(lens - amount, orthographic ? zoomMin : zoomFOVMin,
+                      orthographic ? zoomMax : zoomFOVMax);
 }
 
 void CameraController::CheckOnVenn(engine::Vector2 pos) {

@@ -3,13 +3,11 @@
 // vector utilities (the shop's re-roll shuffles with Shuffle) and a little scene geometry.
 #pragma once
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <map>
 #include <memory>
-#include <random>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -99,15 +97,11 @@ public:
         return *it;
     }
 
-    // Shuffles in place (Fisher-Yates from the end) with a fresh generator seeded from the
-    // clock, independent of the engine's shared random source.
+    // Shuffles in place (Fisher-Yates from the end), drawing from the engine's shared random
+    // source: a run given a seed deals the same colours on every re-roll when replayed.
     template <class T>
     static void Shuffle(std::vector<T>& list) {
-        std::mt19937 generator(static_cast<uint32_t>(
-            std::chrono::high_resolution_clock::now().time_since_epoch().count()));
-        Shuffle(list, [&generator](int bound) {
-            return std::uniform_int_distribution<int>(0, bound - 1)(generator);
-        });
+        Shuffle(list, [](int bound) { return engine::Random::Range(0, bound); });
     }
     // The same walk with the draws taken from `draw(bound)`, which returns 0 <= k < bound: one
     // draw per position from the end down to index 1, none for fewer than two elements.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
 #include "engine/prefs/Prefs.h"
@@ -54,10 +55,20 @@ void SceneController::SaveLevelToDisk() {
     engine::Prefs::SetInt(levelKey, currentLevelIndex);
 }
 
-void SceneController::OverridePosition(int position) {
+bool SceneController::OverridePosition(int position) {
     const int count = static_cast<int>(playableSceneIndexes.size());
-    if (count == 0) return;
-    currentLevelIndex = position < 0 ? 0 : (position >= count ? count - 1 : position);
+    if (count == 0) {
+        std::fprintf(stderr, "tintwell: --level %d: the build has no playable levels\n", position);
+        return false;
+    }
+    if (position < 0 || position >= count) {
+        std::fprintf(stderr,
+                     "tintwell: --level %d: the build has %d playable levels (positions 0 to %d)\n",
+                     position, count, count - 1);
+        return false;
+    }
+    currentLevelIndex = position;
+    return true;
 }
 
 engine::Routine SceneController::CurrentLevel() {
@@ -81,6 +92,7 @@ engine::Routine SceneController::SceneTransition() {
     if (count == 0 || currentLevelIndex < 0 || currentLevelIndex >= count) {
         std::fprintf(stderr, "tintwell: no playable level at position %d (the build has %d)\n",
                      currentLevelIndex, count);
+        engine::Engine::Quit(2);  // a run that cannot play is broken content, not a success
         co_return;
     }
     auto op = engine::SceneManager::LoadSceneAsync(

@@ -37,8 +37,9 @@ public:
 
     // The position the list wraps to: LoopPosition when the list is that long, else 0.
     static int WrapPosition();
-    // Designers' and tests' entry: play position `position` (clamped into the list).
-    static void OverridePosition(int position);
+    // Designers' and tests' entry: play position `position`. A position the build does not
+    // have is refused (false, with a message) rather than quietly playing another level.
+    static bool OverridePosition(int position);
 
     static void Reset();
 

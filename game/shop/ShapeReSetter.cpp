@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/Scene.h"
+#include "engine/render/Screen.h"
 #include "game/board/GameController.h"
 #include "game/board/ShaderController.h"
 #include "game/shop/EconomyManager.h"
@@ -12,6 +13,7 @@ namespace Zarvik::UI {
 
 using Tintwell::Core::GameController;
 using Tintwell::Core::IDraggable;
+using Tintwell::Core::ResetPositionData;
 using Tintwell::Core::ShaderController;
 
 EconomyData& ShapeReSetter::GetEconomyData() const {
@@ -23,6 +25,28 @@ void ShapeReSetter::Awake() {
     _camera = engine::Camera::main();
     _gameController = engine::FindFirst<GameController>();
     _shaderController = engine::FindFirst<ShaderController>();
+}
+
+void ShapeReSetter::Start() {
+    PurchasableButton::Start();
+    ResolveOrigin();
+}
+
+void ShapeReSetter::ResolveOrigin() {
+    if (!resetPositionData) return;
+    _originResolved = true;
+    _origin = resetPositionData->origin;
+    if (!resetPositionData->HasScreenOrigin()) return;
+    if (!_camera) _camera = engine::Camera::main();
+    if (!_camera) return;
+    // An older layout's pixel, read once as the level opens: taken every press, it followed the
+    // camera's pan and zoom, and on any screen but the one it was made on it missed the board.
+    const engine::Vector2 pixel = OriginScreenSpace();
+    const float x =
+        pixel.x / ResetPositionData::DesignWidth * static_cast<float>(engine::Screen::width);
+    const float y =
+        pixel.y / ResetPositionData::DesignHeight * static_cast<float>(engine::Screen::height);
+    _origin = _camera->ScreenToWorldPoint({x, y, 0});
 }
 
 void ShapeReSetter::Buy() {
@@ -47,10 +71,9 @@ int ShapeReSetter::GetShapeAndDraggableCount() const {
 
 void ShapeReSetter::ResetShapes() {
     if (!_gameController || !_shaderController || !resetPositionData) return;
-    if (!_camera) _camera = engine::Camera::main();
     const std::vector<IDraggable*>& draggables = GetDraggables();
     // Before the board's first frame there is nothing to move, and no height to move it at.
-    if (!_camera || draggables.empty()) return;
+    if (draggables.empty()) return;
 
     const std::vector<engine::Vector3>& offsets = RelativeResetPositions();
     const int shapes = GetShapeAndDraggableCount();
@@ -66,8 +89,8 @@ void ShapeReSetter::ResetShapes() {
                      offsets.size(), shapes, shapes - count);
     }
 
-    const engine::Vector2 origin = OriginScreenSpace();
-    const engine::Vector3 o = _camera->ScreenToWorldPoint({origin.x, origin.y, 0});
+    if (!_originResolved) ResolveOrigin();
+    const engine::Vector3 o = _origin;
     // Every shape takes the first draggable's height; the offsets' own y is not used.
     const float y = draggables[0]->TransForm()->position().y;
     for (int i = 0; i < count; ++i) {

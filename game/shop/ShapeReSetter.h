@@ -1,5 +1,6 @@
-// The shop item that moves every shape back to an authored layout (the rainbows stay where
-// they are) and evaluates the birds again. Always free; each press still counts on its ladder.
+// The shop item that moves every shape back to an authored layout on the board (the rainbows
+// stay where they are) and evaluates the birds again. Always free; each press still counts on its
+// ladder.
 #pragma once
 
 #include <vector>
@@ -31,9 +32,12 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
 
 private:
     void ResetShapes();
+    // The layout's origin on the board, fixed as the level opens.
+    void ResolveOrigin();
     const std::vector<engine::Vector3>& RelativeResetPositions() const;
     engine::Vector2 OriginScreenSpace() const;
     const std::vector<Tintwell::Core::IDraggable*>& GetDraggables() const;
@@ -43,6 +47,8 @@ private:
     Tintwell::Core::ShaderController* _shaderController = nullptr;
     engine::Camera* _camera = nullptr;
     bool _reportedShortLayout = false;
+    engine::Vector3 _origin;
+    bool _originResolved = false;
 };
 
 }  // namespace Zarvik::UI

@@ -16,6 +16,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
+#include "tests/support/ContentRoot.h"
 
 using namespace engine;
 
@@ -31,7 +32,7 @@ protected:
     }
     void TearDown() override {
         Statics::ResetAll();
-        if (!_scratch.empty()) std::filesystem::remove_all(_scratch);
+        _scratch.Remove();
     }
 
     // 0.25 s steps are exact in binary, so clip keys land on frames without rounding.
@@ -41,17 +42,12 @@ protected:
 
     // A content folder of its own for controllers written by the test.
     std::string Scratch() {
-        if (_scratch.empty()) {
-            _scratch =
-                std::filesystem::temp_directory_path() / ("tw_anim_" + std::to_string(::getpid()));
-            std::filesystem::create_directories(_scratch / "scenes");
-            AssetDatabase::SetRoot(_scratch.string());
-        }
-        return _scratch.string();
+        if (_scratch.path().empty()) _scratch.Create("tw_anim");
+        return _scratch.str();
     }
     std::string Write(const std::string& path, const std::string& text) {
-        std::ofstream(Scratch() + "/" + path) << text;
-        return path;
+        Scratch();
+        return _scratch.Write(path, text);
     }
 
     // An object with an Animator playing `controllerText`, in a fresh scene.
@@ -64,7 +60,7 @@ protected:
     }
 
 private:
-    std::filesystem::path _scratch;
+    testsupport::ContentRoot _scratch;
 };
 
 float Near(float degrees) {  // Euler angles read back in [0, 360); compare in (-180, 180]

@@ -17,6 +17,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Statics.h"
 #include "engine/render/Camera.h"
+#include "tests/support/ContentRoot.h"
 
 using namespace engine;
 
@@ -144,18 +145,16 @@ TEST_F(CameraRigTest, TheBrainFollowsTheActiveRigAfterLateUpdate) {
 }
 
 TEST_F(CameraRigTest, RigsLoadFromSceneFiles) {
-    const auto root =
-        std::filesystem::temp_directory_path() / ("tw_rig_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "scenes");
-    std::ofstream(root / "scenes/R.json") << R"({"objects": [
+    testsupport::ContentRoot content;
+    content.Create("tw_rig");
+    content.Write("scenes/R.json", R"({"objects": [
       {"id": 1, "name": "Main Camera", "tag": "MainCamera",
        "components": [{"type": "Camera"}, {"type": "CameraBrain"}]},
       {"id": 2, "name": "target", "transform": {"position": [4, 0, 1]}},
       {"id": 3, "name": "rig", "components": [{"type": "VirtualCamera", "priority": 3,
         "follow": 2, "lookAt": 2, "followOffset": [0, 15, 0],
         "lens": {"orthographicSize": 12, "fieldOfView": 50}}]}
-    ]})";
-    AssetDatabase::SetRoot(root.string());
+    ]})");
     Registry::AddComponent<Camera>("Camera");
     RegisterCameraRigTypes();
     SceneManager::SetBuildList({"scenes/R.json"});
@@ -166,5 +165,4 @@ TEST_F(CameraRigTest, RigsLoadFromSceneFiles) {
     ExpectNear(main->transform()->position(), {4, 15, 1});
     ExpectNear(main->transform()->forward(), {0, -1, 0});
     EXPECT_FLOAT_EQ(main->orthographicSize, 12);
-    std::filesystem::remove_all(root);
 }

@@ -359,3 +359,15 @@ TEST(RandomTest, SeededSequencesRepeatAndRangesHoldTheirEnds) {
     EXPECT_EQ(Random::Range(INT32_MIN, INT32_MAX) >= INT32_MIN,
               true);  // no overflow on the widest range
 }
+
+// Broken content asks for status 2; a script's clean quit later in the frame must not hide it.
+TEST_F(EngineTest, AFailureStatusSurvivesALaterCleanQuit) {
+    Engine::Quit(2);
+    Engine::Quit(0);
+    EXPECT_TRUE(Engine::quitRequested());
+    EXPECT_EQ(Engine::exitCode(), 2);
+    Engine::Reset();
+    Engine::Quit(0);
+    Engine::Quit(3);  // a clean quit still gives way to a failure
+    EXPECT_EQ(Engine::exitCode(), 3);
+}

@@ -108,6 +108,29 @@ TEST_F(EngineTest, BadSceneFilesGiveOneClearError) {
     }
 }
 
+// Copying or walking a parsed value recurses once per level, so a file nested thousands deep
+// would overflow the stack; it is refused by line before it is parsed. Deep but sane nesting
+// still reaches the usual checks.
+TEST_F(EngineTest, NestingBeyondTheLimitIsRefusedByLine) {
+    auto nested = [](int depth) {
+        return R"({"objects": [{"id": 1, "components": [{"type": "Holder", "numbers":)"
+               "\n" +
+               std::string(depth, '[') + std::string(depth, ']') + "}]}]}";
+    };
+    EXPECT_EQ(ErrorOf(nested(100)).find("nested deeper"), std::string::npos);
+    EXPECT_EQ(ErrorOf(nested(5000)), "scenes/Bad.json: nested deeper than 128 levels at line 2");
+    // Brackets inside strings are text, not nesting.
+    EXPECT_EQ(ErrorOf(R"({"objects": [{"id": 1, "name": ")" + std::string(5000, '[') + "\"}]}"),
+              "(loaded)");
+    Write("assets/Deep.json", R"({"type": "Prefab", "objects": )" + std::string(5000, '[') +
+                                  std::string(5000, ']') + "}");
+    EXPECT_EQ(
+        ErrorOf(
+            R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "NeedsTemplate", "prefab": "assets/Deep.json"}]}]})"),
+        "scenes/Bad.json: object 'A' (id 1): NeedsTemplate.prefab: cannot load asset: "
+        "assets/Deep.json: nested deeper than 128 levels at line 1");
+}
+
 TEST_F(EngineTest, AFailedAsyncLoadKeepsTheRunningSceneAndReports) {
     static std::string reported;
     reported.clear();

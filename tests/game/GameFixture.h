@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Statics.h"
 #include "game/GameTypes.h"
+#include "tests/support/ContentRoot.h"
 
 namespace gametest {
 
@@ -24,23 +24,12 @@ protected:
         engine::Statics::ResetAll();
         engine::RegisterCoreTypes();
         RegisterGameTypes();
-        root = std::filesystem::temp_directory_path() /
-               ("tw_game_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root);
-        engine::AssetDatabase::SetRoot(root.string());
+        root = content.Create("tw_game");
     }
-    void TearDown() override {
-        engine::Statics::ResetAll();
-        std::filesystem::remove_all(root);
-    }
-    void Write(const std::string& rel, const std::string& text) {
-        const auto p = root / rel;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p) << text;
-    }
+    void TearDown() override { engine::Statics::ResetAll(); }
+    void Write(const std::string& rel, const std::string& text) { content.Write(rel, text); }
 
+    testsupport::ContentRoot content;
     std::filesystem::path root;
 };
 
@@ -80,23 +69,15 @@ protected:
     void SetUp() override {
         engine::Statics::ResetAll();
         RegisterAllTypes();
-        const std::filesystem::path content = std::filesystem::path(TW_SOURCE_DIR) / "content";
-        root = std::filesystem::temp_directory_path() /
-               ("tw_board_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root / "scenes");
-        for (const char* dir : {"shaders", "textures", "assets", "fonts", "sounds"})
-            std::filesystem::create_directory_symlink(content / dir, root / dir);
-        engine::AssetDatabase::SetRoot(root.string());
+        root = content.Create("tw_board");
+        content.LinkShipped({"shaders", "textures", "assets", "fonts", "sounds"});
         std::string error;
-        ASSERT_TRUE(engine::Layers::Load((content / "layers.json").string(), &error)) << error;
+        ASSERT_TRUE(
+            engine::Layers::Load((testsupport::ShippedContent() / "layers.json").string(), &error))
+            << error;
         engine::Screen::SetSize(540, 960);
     }
-    void TearDown() override {
-        engine::Statics::ResetAll();
-        std::filesystem::remove_all(root);
-    }
+    void TearDown() override { engine::Statics::ResetAll(); }
 
     static nlohmann::json Shape(const char* kind, engine::Vector4 pos, engine::Vector2 size,
                                 const char* colour) {
@@ -160,18 +141,12 @@ protected:
     }
     // Loads the scene at once (Awake, OnEnable); Start runs in the next frame.
     void Load(const std::string& text) {
-        const std::filesystem::path p = root / "scenes/Test.json";
-        std::ofstream(p) << text;
-        engine::SceneManager::SetBuildList({"scenes/Test.json"});
+        content.Build({{"scenes/Test.json", text}});
         ASSERT_TRUE(engine::SceneManager::LoadScene(0));
     }
     void Frame(float dt = 1.0f / 60.0f) { engine::Engine::RunFrame(dt); }
     // A file of the test's own under the temp content root (not inside a linked folder).
-    void Write(const std::string& rel, const std::string& text) {
-        const auto p = root / rel;
-        std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p) << text;
-    }
+    void Write(const std::string& rel, const std::string& text) { content.Write(rel, text); }
 
     static engine::Vector2 ScreenOf(float x, float z) {
         const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint({x, 0, z});
@@ -191,6 +166,7 @@ protected:
         Frame();
     }
 
+    testsupport::ContentRoot content;
     std::filesystem::path root;
 };
 

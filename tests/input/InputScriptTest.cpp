@@ -244,6 +244,20 @@ TEST(InputScriptErrors, BrokenScriptsNameTheStepAndField) {
         {R"({"space": "world", "steps": []})", "file.space: expected \"screen\" or \"board\""},
         {R"({"steps": [{"frame": 0, "pinch": {"center": [0, 0], "from": 0, "to": 5}}]})",
          "steps[0].pinch: from and to are finger distances above 0"},
+        // Numbers past what the field can hold are refused, not wrapped or made infinite.
+        {R"({"steps": [{"frame": 0, "quit": 256}]})", "steps[0].quit: must be 0 to 255"},
+        {R"({"steps": [{"frame": 0, "quit": -1}]})", "steps[0].quit: must be 0 to 255"},
+        {R"({"steps": [{"frame": 0, "down": {"at": [1e39, 1]}}]})", "steps[0].down.at: must be"},
+        {R"({"steps": [{"frame": 0, "pinch": {"center": [0, 0], "from": 1e39, "to": 5}}]})",
+         "steps[0].pinch.from: must be"},
+        {R"({"steps": [{"frame": 0, "pinch": {"center": [0, 0], "from": 1, "to": 5, "angle": 1e39}}]})",
+         "steps[0].pinch.angle: must be"},
+        {R"({"steps": [{"frame": 0, "pinch": {"fingers": [-5, 1], "center": [0, 0], "from": 1, "to": 5}}]})",
+         "steps[0].pinch.fingers[0]: must be 0 to 999"},
+        {R"({"steps": [{"frame": 0, "pinch": {"fingers": [0, 18446744073709551615], "center": [0, 0], "from": 1, "to": 5}}]})",
+         "steps[0].pinch.fingers[1]: must be 0 to 999"},
+        {R"({"steps": [{"frame": 0, "down": {"finger": 18446744073709551615, "at": [1, 1]}}]})",
+         "steps[0].down.finger: must be 0 to 999"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -253,6 +267,30 @@ TEST(InputScriptErrors, BrokenScriptsNameTheStepAndField) {
     std::string error;
     EXPECT_FALSE(InputScript::Load("/nonexistent/script.json", &error));
     EXPECT_NE(error.find("/nonexistent/script.json: cannot open"), std::string::npos) << error;
+}
+
+// A small file whose drags would expand to billions of events is refused before it allocates
+// them, naming the step where the bound is crossed; one as long as a real session loads.
+TEST(InputScriptErrors, WhatAScriptExpandsToIsBounded) {
+    engine::Statics::ResetAll();
+    auto drags = [](int count) {
+        std::string s = R"({"steps": [)";
+        for (int i = 0; i < count; ++i)
+            s += (i ? "," : "") + std::string(R"({"frame": )") + std::to_string(i * 100001) +
+                 R"(, "drag": {"from": [0, 0], "to": [1, 1], "frames": 100000}})";
+        return s + "]}";
+    };
+    std::string error;
+    EXPECT_TRUE(InputScript::Parse(drags(3), "long.json", &error)) << error;
+    EXPECT_FALSE(InputScript::Parse(drags(20000), "huge.json", &error));
+    EXPECT_NE(error.find("huge.json: steps[9]: the script expands to more than"), std::string::npos)
+        << error;
+    // Nesting far beyond any script is refused by line before anything walks it.
+    const std::string deep =
+        "{\"steps\": [\n" + std::string(100000, '[') + std::string(100000, ']') + "]}";
+    EXPECT_FALSE(InputScript::Parse(deep, "deep.json", &error));
+    EXPECT_NE(error.find("deep.json: nested deeper than"), std::string::npos) << error;
+    engine::Statics::ResetAll();
 }
 
 }  // namespace

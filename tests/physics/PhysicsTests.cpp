@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "engine/core/Statics.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Mesh.h"
+#include "tests/support/ContentRoot.h"
 
 using namespace engine;
 
@@ -157,6 +159,39 @@ TEST_F(PhysicsTest, WhatARayCastConsidersTable) {
     }
 }
 
+TEST_F(PhysicsTest, ARayWithANonFinitePartHitsNothingAndNeverWritesPastTheBuffer) {
+    for (int i = 0; i < 4; ++i) Sphere("s", {0, 0, 0}, 1);  // more hits than the buffer holds
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = Physics::Infinity;
+    struct Case {
+        const char* name;
+        Ray ray;
+        float maxDistance;
+    };
+    Ray nanDirection;
+    nanDirection.direction = {0, nan, 0};  // bypasses the constructor's normalisation
+    const Case cases[] = {
+        {"NaN origin", Ray({nan, 10, 0}, {0, -1, 0}), inf},
+        {"infinite origin", Ray({0, inf, 0}, {0, -1, 0}), inf},
+        {"NaN direction", nanDirection, inf},
+        {"infinite direction", Ray({0, 10, 0}, {0, -inf, 0}), inf},
+        {"NaN distance", Down(0, 0), nan},
+        {"negative distance", Down(0, 0), -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(First(c.ray, c.maxDistance), "(none)");
+        // The cast sees only the first two slots; the third is a guard that must stay untouched.
+        std::array<RaycastHit, 3> storage;
+        storage[2].distance = -7;
+        EXPECT_EQ(Physics::RaycastNonAlloc(c.ray, std::span(storage).first(2), c.maxDistance), 0);
+        EXPECT_EQ(storage[2].distance, -7);
+        EXPECT_EQ(storage[2].collider, nullptr);
+    }
+    std::array<RaycastHit, 2> full;  // the same colliders, cast soundly, still fill the buffer
+    EXPECT_EQ(Physics::RaycastNonAlloc(Down(0, 0), full), 2);
+}
+
 TEST_F(PhysicsTest, CollidersTurnAndScaleWithTheirObject) {
     // An equilateral triangle in the board plane (apex towards +z), turned -60 degrees about
     // the vertical and scaled 2.5, as the spawner makes triangle shapes.
@@ -238,16 +273,14 @@ TEST_F(PhysicsTest, CastsAllocateNothing) {
 }
 
 TEST_F(PhysicsTest, CollidersLoadFromSceneFiles) {
-    const auto root =
-        std::filesystem::temp_directory_path() / ("tw_physics_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "scenes");
-    std::ofstream(root / "scenes/P.json") << R"({"objects": [
+    testsupport::ContentRoot content;
+    content.Create("tw_physics");
+    content.Write("scenes/P.json", R"({"objects": [
       {"id": 1, "name": "ball", "transform": {"position": [0, 0, 0]},
        "components": [{"type": "SphereCollider", "center": [0, 1, 0], "radius": 2}]},
       {"id": 2, "name": "crate", "transform": {"position": [6, 0, 0]},
        "components": [{"type": "BoxCollider", "size": [2, 4, 2]}]}
-    ]})";
-    AssetDatabase::SetRoot(root.string());
+    ]})");
     RegisterPhysicsTypes();
     SceneManager::SetBuildList({"scenes/P.json"});
     ASSERT_TRUE(SceneManager::LoadScene(0));
@@ -258,5 +291,4 @@ TEST_F(PhysicsTest, CollidersLoadFromSceneFiles) {
     ASSERT_TRUE(Physics::Raycast(Down(6, 0), hit));
     EXPECT_EQ(NameOf(hit), "crate");
     EXPECT_NEAR(hit.distance, 8, 1e-5f);
-    std::filesystem::remove_all(root);
 }

@@ -78,6 +78,62 @@ TEST_F(AppTest, RunsFramesHeadlessOnTheRealContentAndExitsZero) {
     }
 }
 
+// Without a display SDL falls back to drivers that show nothing: a windowed run refuses them
+// with one message instead of playing unseen until killed.
+TEST_F(AppTest, AWindowedRunWithoutADisplayStopsAndSaysWhy) {
+    for (const char* driver : {"offscreen", "dummy"}) {
+        const auto r =
+            RunTintwell({"--frames", "2"}, std::string("env -u DISPLAY -u WAYLAND_DISPLAY "
+                                                       "SDL_VIDEODRIVER=") +
+                                               driver);
+        EXPECT_NE(r.status, 0) << driver << "\n" << r.output;
+        EXPECT_NE(r.output.find("tintwell: no display to open a window on (SDL chose its \"" +
+                                std::string(driver) + "\" video driver)"),
+                  std::string::npos)
+            << r.output;
+    }
+}
+
+// A run that cannot play what it was asked to is broken content or a wrong option, not a
+// success: a build without levels, and a start position past the last level.
+TEST_F(AppTest, ARunThatCannotPlayExitsWithStatus2) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{"--scene", "scenes/Boot.json"}, "tintwell: no playable level at position 0"},
+        {{"--level", "99"}, "tintwell: --level 99: the build has "},
+        {{"--scene", "scenes/Boot.json", "--level", "0"},
+         "tintwell: --level 0: the build has no playable levels"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--null-renderer", "--frames", "30"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto r = RunTintwell(args);
+        EXPECT_EQ(r.status, 2) << c.expected << "\n" << r.output;
+        EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;
+    }
+    const auto last = RunTintwell({"--null-renderer", "--frames", "30", "--level", "1"});
+    EXPECT_EQ(last.status, 0) << last.output;
+}
+
+// A shader the GPU cannot build is broken content: the run reports the build error and exits 2,
+// even when an input script quits cleanly afterwards.
+TEST_F(AppTest, ABrokenShaderEndsTheRunWithStatus2) {
+    std::filesystem::remove_all(dir / "content");
+    std::filesystem::copy(TW_SOURCE_DIR "/content", dir / "content",
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(dir / "content/shaders/ui.glsl", std::ios::app) << "\nthis is not GLSL;\n";
+    const std::string script = (dir / "quit.json").string();
+    std::ofstream(script) << R"({"steps": [{"frame": 2, "quit": 0}]})";
+    const auto r = RunTintwell(
+        {"--headless", "--frames", "5", "--content", Content(), "--input-script", script});
+    EXPECT_EQ(r.status, 2) << r.output;
+    EXPECT_NE(r.output.find("tintwell: shader shaders/ui.glsl failed to build"), std::string::npos)
+        << r.output;
+}
+
 TEST_F(AppTest, ScreenshotWritesTheLastFrameAtTheWindowSize) {
     const std::string png = (dir / "shot.png").string();
     const auto r =

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -137,6 +140,16 @@ TEST_F(PrefsStore, AnUnreadableStoreIsMovedAsideAndDefaultsAreUsed) {
          false},
         {"directory in the way",
          [](PrefsStore& t) { fs::create_directories(t.StorePath() + "/inside"); }, false},
+        {"good header, broken page",
+         [](PrefsStore& t) {
+             MakeValidStore(t._dir.path());
+             std::string bytes = ReadFile(t.StorePath());
+             ASSERT_GT(bytes.size(), 3 * 4096u);
+             // Page 3 onwards holds the rows; overwrite one page's cells, keep the header.
+             for (size_t i = 2 * 4096 + 8; i < 3 * 4096; ++i) bytes[i] = '\x7f';
+             WriteFile(t.StorePath(), bytes);
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -250,6 +263,96 @@ TEST_F(PrefsStore, AStoreThatStopsTakingWritesKeepsTheSessionInMemory) {
     sqlite3_close(other);
     ASSERT_TRUE(Prefs::OpenFile(_dir.path()));
     EXPECT_EQ(Prefs::GetInt("coin"), 5);
+}
+
+// Two stores damaged within one second each keep their own copy: the second must not overwrite
+// the first one moved aside.
+TEST_F(PrefsStore, DamagedStoresMovedAsideInOneSecondKeepEveryCopy) {
+    WriteFile(StorePath(), "first damaged store, not sqlite at all, long enough to be a header");
+    StderrCapture err;
+    ASSERT_TRUE(Prefs::OpenFile(_dir.path()));
+    Prefs::Close();
+    WriteFile(StorePath(), "second damaged store, not sqlite either, and also long enough");
+    ASSERT_TRUE(Prefs::OpenFile(_dir.path()));
+    Prefs::Close();
+    err.Take();
+    const auto aside = AsideFiles();
+    ASSERT_EQ(aside.size(), 2u);
+    std::vector<std::string> kept;
+    for (const auto& name : aside) kept.push_back(ReadFile(_dir / name));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept[0].rfind("first", 0), 0u);
+    EXPECT_EQ(kept[1].rfind("second", 0), 0u);
+}
+
+// A store of ours that lost its table is mended in place: the next run saves again, and what
+// else the file holds stays.
+TEST_F(PrefsStore, AStoreMissingItsTableGetsItBackAndSavesAgain) {
+    MakeValidStore(_dir.path());
+    RawSql(StorePath(),
+           "DROP TABLE prefs; CREATE TABLE notes(text); INSERT INTO notes VALUES('x')");
+    StderrCapture err;
+    ASSERT_TRUE(Prefs::OpenFile(_dir.path()));
+    const std::string message = err.Take();
+    EXPECT_EQ(CountLines(message), 1) << message;
+    EXPECT_NE(message.find(StorePath() + " had lost its table"), std::string::npos) << message;
+    EXPECT_TRUE(Prefs::IsPersistent());
+    Prefs::SetInt("coin", 9);
+    Prefs::Close();
+    EXPECT_EQ(RunProbe({_dir.path(), "get", "coin", "int"}).out, "9\n");
+    EXPECT_TRUE(AsideFiles().empty());
+    // A table of the right name but another layout cannot be written into: it is damage.
+    RawSql(StorePath(), "DROP TABLE prefs; CREATE TABLE prefs(other)");
+    StderrCapture again;
+    ASSERT_TRUE(Prefs::OpenFile(_dir.path()));
+    EXPECT_NE(again.Take().find("unexpected layout"), std::string::npos);
+    EXPECT_EQ(AsideFiles().size(), 1u);
+    Prefs::SetInt("coin", 3);
+    EXPECT_EQ(Prefs::GetInt("coin"), 3);
+    EXPECT_TRUE(Prefs::IsPersistent());
+}
+
+// A store that can be read but not written is played, never moved aside: its progress is used
+// and the player is told changes will not be kept.
+TEST_F(PrefsStore, AReadableStoreThatCannotBeWrittenIsUsedNotMovedAside) {
+    MakeValidStore(_dir.path());
+    const std::string before = ReadFile(StorePath());
+    // Its log path taken by a directory: SQLite cannot open the store for writing.
+    fs::create_directories(StorePath() + "-wal");
+    StderrCapture err;
+    ASSERT_TRUE(Prefs::OpenFile(_dir.path()));
+    const std::string message = err.Take();
+    EXPECT_EQ(CountLines(message), 1) << message;
+    EXPECT_NE(message.find(StorePath() + " cannot be written"), std::string::npos) << message;
+    EXPECT_NE(message.find("changes will not be kept"), std::string::npos) << message;
+    EXPECT_EQ(Prefs::GetInt("coin"), 5);
+    EXPECT_FALSE(Prefs::IsPersistent());
+    Prefs::SetInt("coin", 6);  // played in memory
+    EXPECT_EQ(Prefs::GetInt("coin"), 6);
+    Prefs::Close();
+    EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_TRUE(ReadFile(StorePath()) == before);
+
+    // A read-only file in a read-only folder, read by a process that cannot write them (root
+    // can write anything, so as root the reader runs as nobody).
+    fs::remove(StorePath() + "-wal");
+    fs::permissions(StorePath(),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(_dir.path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                     fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+    std::vector<std::string> args = {_dir.path(), "get", "coin", "int"};
+    if (geteuid() == 0) {
+        if (!fs::exists("/usr/bin/setpriv")) GTEST_SKIP() << "needs setpriv to drop root";
+        args.insert(args.begin(),
+                    {"--reuid=65534", "--regid=65534", "--clear-groups", PREFS_PROBE_PATH});
+    }
+    const auto got =
+        geteuid() == 0 ? prefs_test::RunProgram("/usr/bin/setpriv", args) : RunProbe(args);
+    fs::permissions(_dir.path(), fs::perms::owner_all);
+    EXPECT_EQ(got.out, "5\n");
+    EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_TRUE(ReadFile(StorePath()) == before);
 }
 
 }  // namespace

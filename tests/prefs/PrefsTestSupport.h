@@ -99,8 +99,9 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// Starts prefs_probe with `args`; its stdout is readable from `stdoutFd` (caller closes it).
-inline pid_t SpawnProbe(const std::vector<std::string>& args, int& stdoutFd) {
+// Starts `program` with `args`; its stdout is readable from `stdoutFd` (caller closes it).
+inline pid_t Spawn(const std::string& program, const std::vector<std::string>& args,
+                   int& stdoutFd) {
     int fds[2];
     if (pipe(fds) != 0) return -1;
     posix_spawn_file_actions_t actions;
@@ -109,8 +110,8 @@ inline pid_t SpawnProbe(const std::vector<std::string>& args, int& stdoutFd) {
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     posix_spawn_file_actions_addclose(&actions, fds[1]);
     std::vector<char*> argv;
-    std::string program = PREFS_PROBE_PATH;
-    argv.push_back(program.data());
+    std::string name = program;
+    argv.push_back(name.data());
     std::vector<std::string> copies = args;
     for (std::string& a : copies) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -120,6 +121,11 @@ inline pid_t SpawnProbe(const std::vector<std::string>& args, int& stdoutFd) {
     close(fds[1]);
     stdoutFd = fds[0];
     return pid;
+}
+
+// Starts prefs_probe with `args`.
+inline pid_t SpawnProbe(const std::vector<std::string>& args, int& stdoutFd) {
+    return Spawn(PREFS_PROBE_PATH, args, stdoutFd);
 }
 
 inline std::string ReadAll(int fd) {
@@ -135,10 +141,10 @@ struct ProbeResult {
     std::string out;
 };
 
-// Runs prefs_probe to completion.
-inline ProbeResult RunProbe(const std::vector<std::string>& args) {
+// Runs `program` to completion.
+inline ProbeResult RunProgram(const std::string& program, const std::vector<std::string>& args) {
     int fd = -1;
-    const pid_t pid = SpawnProbe(args, fd);
+    const pid_t pid = Spawn(program, args, fd);
     if (pid < 0) return {};
     ProbeResult result;
     result.out = ReadAll(fd);
@@ -147,6 +153,11 @@ inline ProbeResult RunProbe(const std::vector<std::string>& args) {
     waitpid(pid, &status, 0);
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     return result;
+}
+
+// Runs prefs_probe to completion.
+inline ProbeResult RunProbe(const std::vector<std::string>& args) {
+    return RunProgram(PREFS_PROBE_PATH, args);
 }
 
 }  // namespace prefs_test

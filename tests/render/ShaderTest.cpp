@@ -1,14 +1,13 @@
 // Shaders on real GL: every shader of the content tree builds, compiler errors name the file and
 // line they are in (also inside includes), and broken shader files are refused with their place.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "engine/assets/Asset.h"
 #include "engine/render/Shader.h"
 #include "tests/render/RenderFixture.h"
+#include "tests/support/ContentRoot.h"
 
 namespace rendertest {
 namespace {
@@ -17,26 +16,18 @@ using engine::Shader;
 
 class ShaderTest : public GlTest {
 protected:
-    void TearDown() override {
-        GlTest::TearDown();
-        if (!tmp.empty()) std::filesystem::remove_all(tmp);
-    }
     // A content tree of its own with the given files (path, text).
     void MakeContent(const std::vector<std::pair<std::string, std::string>>& files) {
-        tmp = std::filesystem::temp_directory_path() /
-              ("tw_shader_" + std::to_string(::getpid()) + "_" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-        for (const auto& [path, text] : files) {
-            std::filesystem::create_directories((tmp / path).parent_path());
-            std::ofstream(tmp / path) << text;
-        }
-        engine::AssetDatabase::SetRoot(tmp.string());
+        content.Create("tw_shader");
+        for (const auto& [path, text] : files) content.Write(path, text);
     }
-    std::filesystem::path tmp;
+    testsupport::ContentRoot content;
 };
 
 TEST_F(ShaderTest, EveryContentShaderCompilesAndLinks) {
     Open(16, 16);
+    // The game defines the board's slot count; any count must build.
+    Shader::SetDefine("BOARD_SLOTS", 5);
     int count = 0;
     for (const auto& e : std::filesystem::directory_iterator(ContentDir() + "/shaders")) {
         if (e.path().extension() != ".glsl") continue;
@@ -100,6 +91,8 @@ TEST(ShaderFileTest, BrokenFilesAreRefusedWithFileAndLine) {
          "t.glsl:1: a texture default is white or black"},
         {"unknown queue", "#pragma queue sideways\n", "t.glsl:1: unknown queue \"sideways\""},
         {"own #version", "#version 300 es\n", "t.glsl:1: leave out #version"},
+        {"array sized by an unknown constant", "uniform vec4 _A[NO_SUCH_COUNT];\n",
+         "t.glsl:1: array size \"NO_SUCH_COUNT\" is neither a number nor a constant"},
     };
     engine::AssetDatabase::SetRoot(ContentDir());
     for (const Case& c : cases) {
@@ -117,6 +110,23 @@ TEST(ShaderFileTest, BrokenFilesAreRefusedWithFileAndLine) {
         std::string("uniform float _W;  // default: 0.25   width in units\n") + stages);
     ASSERT_NE(s->FindProperty(Shader::PropertyToID("_W")), nullptr);
     EXPECT_FLOAT_EQ(s->FindProperty(Shader::PropertyToID("_W"))->defaultValue[0], 0.25f);
+}
+
+// A constant code defines sizes an array property and reaches both stages as a #define, so the
+// GLSL loop bound and the C++ slot count are one number.
+TEST_F(ShaderTest, DefinedConstantsSizeArraysAndReachTheCompiler) {
+    Open(16, 16);
+    Shader::SetDefine("TEST_SLOTS", 7);
+    const auto s = Shader::FromSource(
+        "shaders/t.glsl",
+        "uniform vec4 _Slots[TEST_SLOTS];\n#ifdef VERTEX\nvoid main() { gl_Position = "
+        "_Slots[TEST_SLOTS - 1]; }\n#endif\n#ifdef FRAGMENT\nout vec4 o;\nvoid main() { o = "
+        "vec4(float(TEST_SLOTS)); }\n#endif\n");
+    const engine::ShaderProperty* p = s->FindProperty(Shader::PropertyToID("_Slots"));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->arraySize, 7);
+    std::string log;
+    EXPECT_TRUE(platform->renderBackend()->PrepareShader(*s, &log)) << log;
 }
 
 }  // namespace

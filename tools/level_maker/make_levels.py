@@ -215,11 +215,12 @@ def layout_path(level):
     return "assets/layouts/%s.json" % level["name"]
 
 def reset_layout(level):
-    """The reset button's layout: every shape back at its start, measured from the board point
-    under the centre of the screen (the board origin while the camera is at rest)."""
+    """The reset button's layout: every shape back at its start, measured from the board
+    origin (anchored to the board, so the camera's pan and zoom and the screen size do not
+    move it)."""
     return {"type": "ResetPositionData",
             "positions": [[s["pos"][0], 0, s["pos"][1]] for s in level["shapes"]],
-            "originScreenSpace": [SCREEN_W / 2, SCREEN_H / 2]}
+            "origin": [0, 0, 0]}
 
 def hud(ids, channels, layout):
     objects = []

@@ -66,6 +66,20 @@ public:
             return fail(headless ? "cannot start SDL's offscreen video driver"
                                  : "cannot start SDL video (no display?)");
         _sdlStarted = true;
+        if (!headless) {
+            // Without a display SDL falls back to drivers that show nothing; a windowed run on
+            // one would play unseen forever, so it stops here and says why.
+            const char* driver = SDL_GetCurrentVideoDriver();
+            const std::string name = driver ? driver : "";
+            if (name == "offscreen" || name == "dummy") {
+                if (error)
+                    *error = "no display to open a window on (SDL chose its \"" + name +
+                             "\" video driver); set DISPLAY or WAYLAND_DISPLAY, or run with "
+                             "--headless";
+                Close();
+                return false;
+            }
+        }
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

@@ -23,4 +23,9 @@ std::string PersistentDataDir(const std::string&) {
     return {};  // analytics go to the console, remote settings come from the packed content
 }
 
+void InstallStopSignals() {}
+bool StopSignalled() {
+    return false;
+}
+
 }  // namespace engine

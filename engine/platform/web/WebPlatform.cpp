@@ -59,6 +59,9 @@ public:
         }
         emscripten_webgl_make_context_current(_context);
         _backend = CreateGlBackend();
+        // The browser keeps at most a frame or two queued by calling us once per display frame;
+        // WebGL also forbids the blocking wait the native backends use for that.
+        _backend->SetMaxFramesInFlight(0);
         Graphics::SetBackend(_backend.get());
         Input::Install();
         Haptics::SetDevice(&Vibrate);

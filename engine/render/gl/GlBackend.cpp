@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -79,6 +80,9 @@ public:
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
     }
     ~GlBackend() override {
+        for (GLsync& f : _frameFences)
+            if (f) glDeleteSync(f);
+        FreeBoardCache();
         FlushReleases();
         for (auto& m : _meshes) FreeMesh(m);
         for (auto& t : _textures) FreeTexture(t);
@@ -89,8 +93,12 @@ public:
     bool drawsPixels() const override { return true; }
 
     void BeginFrame(int width, int height) override {
+        WaitForOldFrames();
         FlushReleases();
         _drawCalls = 0;
+        _drawsSinceClear = -1;  // no whole-frame clear yet
+        _viewport = {0, 0, width, height};
+        _scissor = false;
         _width = width;
         _height = height;
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -104,7 +112,14 @@ public:
         _boundProgram = 0;
     }
 
-    void SetViewport(const PixelRect& r) override { glViewport(r.x, r.y, r.width, r.height); }
+    void SetViewport(const PixelRect& r) override {
+        glViewport(r.x, r.y, r.width, r.height);
+        _viewport = r;
+    }
+
+    void SetMaxFramesInFlight(int frames) override {
+        _maxFramesInFlight = std::clamp(frames, 0, 2);
+    }
 
     void Clear(bool colour, Color c, bool depth) override {
         GLbitfield bits = 0;
@@ -119,6 +134,10 @@ public:
             bits |= GL_DEPTH_BUFFER_BIT;
         }
         if (bits) glClear(bits);
+        if (colour && WholeFrame()) {
+            _drawsSinceClear = 0;
+            _clearColour = c;
+        }
     }
 
     void SetViewProjection(const Matrix4& view, const Matrix4& projection) override {
@@ -126,6 +145,7 @@ public:
     }
 
     void SetScissor(const PixelRect* r) override {
+        _scissor = r != nullptr;
         if (!r) {
             glDisable(GL_SCISSOR_TEST);
             return;
@@ -141,6 +161,10 @@ public:
         if (!prog || prog->failed) return;  // reported once when it failed to build
         MeshGpu* m = MeshBuffers(mesh);
         if (!m) return;
+        const bool cacheable =
+            shader->cacheWhileUnchanged() && _drawsSinceClear == 0 && !_scissor && WholeFrame();
+        if (_drawsSinceClear >= 0) ++_drawsSinceClear;
+        if (cacheable && DrawFromCache(mesh, material, objectToWorld)) return;
         if (_boundProgram != prog->program) {
             glUseProgram(prog->program);
             _boundProgram = prog->program;
@@ -164,15 +188,23 @@ public:
         UploadMaterial(*prog, material);
         [[maybe_unused]] DriverAllocations
             driver;  // llvmpipe builds its shader variants at the first draw
+        if (cacheable) BeginCaching(mesh, material, objectToWorld);
         glBindVertexArray(m->vao);
         glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
         glBindVertexArray(0);
+        if (cacheable) EndCaching();
         ++_drawCalls;
     }
 
     void EndFrame() override {
         glUseProgram(0);
         _boundProgram = 0;
+        // Marks the frame's end, so a later frame can wait until this one is off the queue.
+        if (_maxFramesInFlight > 0) {
+            if (_frameFences[_fenceNext]) glDeleteSync(_frameFences[_fenceNext]);
+            _frameFences[_fenceNext] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+            _fenceNext = (_fenceNext + 1) % 2;
+        }
     }
 
     void Finish() override { glFinish(); }
@@ -208,6 +240,114 @@ public:
     void ReleaseSlot(uint32_t handle) override { _released.push_back(handle); }
 
 private:
+    bool WholeFrame() const {
+        return _viewport.x == 0 && _viewport.y == 0 && _viewport.width == _width &&
+               _viewport.height == _height;
+    }
+
+    // A driver that queues frames without bound (software rasterisers, offscreen surfaces that
+    // never block on a display) would let the CPU run ahead and hold every queued frame's data.
+    // Before a new frame starts, the frame before last must have finished.
+    void WaitForOldFrames() {
+        if (_maxFramesInFlight <= 0) return;
+        const int oldest = _maxFramesInFlight == 1 ? (_fenceNext + 1) % 2 : _fenceNext;
+        GLsync& f = _frameFences[oldest];
+        if (!f) return;
+        glClientWaitSync(f, GL_SYNC_FLUSH_COMMANDS_BIT, 5'000'000'000ull);
+        glDeleteSync(f);
+        f = nullptr;
+    }
+
+    // A shader marked `#pragma cache unchanged` draws the first thing after a whole-frame clear
+    // (the board) and depends only on its material, mesh, placement and camera. Its picture,
+    // with the clear under it, is kept in a texture and copied back while none of those change,
+    // so a still board costs one copy instead of shading every pixel again.
+    struct BoardCache {
+        GLuint fbo = 0, texture = 0;
+        int width = 0, height = 0;
+        bool valid = false;
+        const Mesh* mesh = nullptr;
+        uint32_t meshVersion = 0;
+        const Material* material = nullptr;
+        uint32_t materialVersion = 0;
+        Matrix4 objectToWorld, viewProjection;
+        Color clear;
+    };
+
+    bool CacheMatches(const Mesh& mesh, const Material& material, const Matrix4& o2w) const {
+        const BoardCache& c = _cache;
+        return c.valid && c.width == _width && c.height == _height && c.mesh == &mesh &&
+               c.meshVersion == mesh.version() && c.material == &material &&
+               c.materialVersion == material.version() &&
+               std::memcmp(c.objectToWorld.m, o2w.m, sizeof o2w.m) == 0 &&
+               std::memcmp(c.viewProjection.m, _viewProjection.m, sizeof o2w.m) == 0 &&
+               c.clear.r == _clearColour.r && c.clear.g == _clearColour.g &&
+               c.clear.b == _clearColour.b && c.clear.a == _clearColour.a;
+    }
+
+    void CopyCacheToFrame() {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _cache.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    bool DrawFromCache(const Mesh& mesh, const Material& material, const Matrix4& o2w) {
+        if (!CacheMatches(mesh, material, o2w)) return false;
+        CopyCacheToFrame();
+        ++_drawCalls;
+        return true;
+    }
+
+    void BeginCaching(const Mesh& mesh, const Material& material, const Matrix4& o2w) {
+        BoardCache& c = _cache;
+        c.valid = false;
+        if (c.width != _width || c.height != _height || !c.fbo) {
+            FreeBoardCache();
+            glGenTextures(1, &c.texture);
+            glBindTexture(GL_TEXTURE_2D, c.texture);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glGenFramebuffers(1, &c.fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, c.fbo);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, c.texture,
+                                   0);
+            c.width = _width;
+            c.height = _height;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, c.fbo);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            FreeBoardCache();
+            return;
+        }
+        glClearColor(_clearColour.r, _clearColour.g, _clearColour.b, _clearColour.a);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT);
+        c.mesh = &mesh;
+        c.meshVersion = mesh.version();
+        c.material = &material;
+        c.materialVersion = material.version();
+        c.objectToWorld = o2w;
+        c.viewProjection = _viewProjection;
+        c.clear = _clearColour;
+        c.valid = true;
+    }
+
+    void EndCaching() {
+        if (!_cache.valid) return;  // drawn straight into the frame
+        CopyCacheToFrame();
+    }
+
+    void FreeBoardCache() {
+        if (_cache.fbo) glDeleteFramebuffers(1, &_cache.fbo);
+        if (_cache.texture) glDeleteTextures(1, &_cache.texture);
+        _cache = BoardCache{};
+    }
+
     template <class T>
     static uint32_t NewEntry(std::vector<T>& table, uint32_t kind) {
         for (size_t i = 0; i < table.size(); ++i)
@@ -440,9 +580,11 @@ private:
             p->failed = true;
             if (p->program) glDeleteProgram(p->program);
             p->program = 0;
-            // Said once per shader; its draws are skipped, the frame goes on.
+            // Said once per shader; its draws are skipped and the frame goes on, but the run
+            // ends with status 2 after it, as for any other broken content file.
             std::fprintf(stderr, "tintwell: shader %s failed to build:\n%s",
                          shader.assetPath().c_str(), log.c_str());
+            Engine::Quit(2);
             _failLogs[index] = log;
             if (logOut) *logOut = log;
             return p;
@@ -600,6 +742,14 @@ private:
     Matrix4 _viewProjection;
     GLint _maxUnits = 16;
     int _width = 0, _height = 0;
+    PixelRect _viewport;
+    bool _scissor = false;
+    int _drawsSinceClear = -1;  // draws since a whole-frame colour clear; -1 = none this frame
+    Color _clearColour;
+    BoardCache _cache;
+    int _maxFramesInFlight = 2;
+    GLsync _frameFences[2] = {nullptr, nullptr};
+    int _fenceNext = 0;
 };
 
 }  // namespace

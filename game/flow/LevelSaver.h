@@ -1,0 +1,20 @@
+// Marks the scene object from which a level's data is captured, and the manager it belongs to.
+#pragma once
+
+#include "engine/assets/Fields.h"
+#include "engine/core/Component.h"
+#include "game/flow/LevelManager.h"
+
+namespace Zarvik::Data {
+
+class LevelSaver : public engine::Component {
+public:
+    Zarvik::Managers::LevelManager* levelManager = nullptr;  // = none // object id in the scene
+
+    template <class F>
+    void Fields(F& f) {
+        f("levelManager", levelManager);
+    }
+};
+
+}  // namespace Zarvik::Data

@@ -1,0 +1,175 @@
+// The board shader against the birds, on real GL offscreen: where exactly a recipe's shapes
+// overlap, the board must show the colour the bird wears (the CPU paint mix). And the first level
+// as the player sees it at start, through the real executable, against its reference image.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Platform.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/ImageIO.h"
+#include "engine/render/gl/DriverAllocations.h"
+#include "game/board/GameController.h"
+#include "game/board/ShaderController.h"
+#include "game/targets/CustomColorPicker.h"
+#include "tests/game/GameFixture.h"
+#include "tests/platform/RunApp.h"
+#include "tests/support/ScreenshotGolden.h"
+
+using namespace Tintwell::Core;
+using nlohmann::json;
+
+namespace {
+
+constexpr int Width = 270, Height = 480;
+
+using engine::DriverAllocations;
+
+class BoardRender : public gametest::BoardTest {
+protected:
+    void SetUp() override {
+        BoardTest::SetUp();
+        platform = engine::CreatePlatform(engine::PlatformKind::Headless);
+        ASSERT_NE(platform, nullptr);
+        engine::PlatformOptions o;
+        o.kind = engine::PlatformKind::Headless;
+        o.width = Width;
+        o.height = Height;
+        std::string error;
+        if (!platform->Open(o, &error)) GTEST_SKIP() << "no offscreen GL here: " << error;
+        opened = true;
+        int w = 0, h = 0;
+        platform->GetDrawableSize(&w, &h);
+        engine::Screen::SetSize(w, h);
+    }
+    void TearDown() override {
+        engine::Statics::ResetAll();
+        if (opened) platform->Close();
+        platform.reset();
+        BoardTest::TearDown();
+    }
+
+    // The pixel at board point (x, z) of the frame drawn last, 0..255.
+    std::array<int, 3> PixelAt(float x, float z) {
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(platform->renderBackend()->ReadPixels(&w, &h, rgba));
+        const engine::Vector2 s = ScreenOf(x, z);
+        const int px = static_cast<int>(s.x);
+        const int py = h - 1 - static_cast<int>(s.y);  // rows are stored top first
+        const size_t i = (static_cast<size_t>(py) * static_cast<size_t>(w) + px) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+
+    DriverAllocations driver;
+    std::unique_ptr<engine::Platform> platform;
+    bool opened = false;
+};
+
+TEST_F(BoardRender, WhereExactlyTheRecipesShapesOverlapTheBoardWearsTheBirdsColour) {
+    // Each case stacks its shapes over a bird at the origin, of different kinds and sizes so
+    // their edges lie apart; the camera leaves the bird layer out, so the centre pixel is board.
+    struct Case {
+        std::vector<std::string> recipe;
+        json shapes;
+    };
+    const std::vector<Case> cases = {
+        {{"Red"}, {Shape("Circle", {0, 0, 0, 0}, {1.2f, 0}, "Red")}},
+        {{"White"}, {Shape("Rectangle", {0.2f, 0, 0, 0}, {1.5f, 1}, "White")}},
+        {{"Blue", "Yellow"},
+         {Shape("Circle", {-0.3f, 0, 0, 0}, {1.2f, 0}, "Blue"),
+          Shape("Rectangle", {0.4f, 0, 0.2f, 0}, {1, 0.9f}, "Yellow")}},
+        {{"Red", "Yellow"},
+         {Shape("Triangle", {0, 0, 0.2f, 0}, {3, 0}, "Red"),
+          Shape("Circle", {0.3f, 0, 0, 0}, {1, 0}, "Yellow")}},
+        {{"Red", "Blue", "White"},
+         {Shape("Circle", {-0.4f, 0, 0, 0}, {1.1f, 0}, "Red"),
+          Shape("Circle", {0.4f, 0, 0, 0}, {1.1f, 0}, "Blue"),
+          Shape("Rectangle", {0, 0, 0.5f, 0}, {1.4f, 1}, "White")}},
+        {{"Red", "Red", "Yellow"},
+         {Shape("Circle", {-0.3f, 0, 0, 0}, {1.1f, 0}, "Red"),
+          Shape("Rectangle", {0.2f, 0, 0, 0}, {1.1f, 1.2f}, "Red"),
+          Shape("Circle", {0.4f, 0, 0.3f, 0}, {1.2f, 0}, "Yellow")}},
+        {{"Black", "Yellow"},
+         {Shape("Circle", {0, 0, 0, 0}, {1, 0}, "Black"),
+          Shape("Circle", {0.3f, 0, 0, 0}, {1, 0}, "Yellow")}},
+    };
+    for (const Case& c : cases) {
+        json scene = json::parse(Scene(c.shapes, json::array({BirdObject(10, 0, 0, c.recipe)})));
+        scene["objects"][0]["components"][0]["cullingMask"] = {"Board"};
+        Load(scene.dump());
+        // A lift the board adds to its paint and the bird to its mix (the default is zero).
+        engine::FindFirst<ShaderController>()->targetRenderer->sharedMaterial()->SetColor(
+            ShaderController::AdditiveBrightnessID(), {0.04f, 0.02f, 0.01f, 0});
+        Frame();  // slots written and the board's brightness copied to the bird; drawn
+        auto* picker = engine::FindFirst<CustomColorPicker>();
+        ASSERT_NE(picker, nullptr);
+        const engine::Color bird = *picker->PickColor();
+        const std::array<int, 3> board = PixelAt(0, 0);
+        const float want[3] = {bird.r, bird.g, bird.b};
+        std::string name;
+        for (const auto& r : c.recipe) name += r + " ";
+        for (int k = 0; k < 3; ++k) {
+            const int expected = static_cast<int>(std::lround(engine::Clamp01(want[k]) * 255));
+            EXPECT_NEAR(board[k], expected, 2) << name << "channel " << k;
+        }
+    }
+}
+
+// The board keeps its picture while nothing it depends on changes; a moved shape, a new colour
+// or a moved camera must still show in the very next frame.
+TEST_F(BoardRender, AStillBoardIsKeptAndAnyChangeShowsInTheNextFrame) {
+    json scene = json::parse(
+        Scene(json::array({Shape("Circle", {0, 0, 0, 0}, {0.8f, 0}, "Red")}), json::array()));
+    scene["objects"][0]["components"][0]["cullingMask"] = {"Board"};
+    Load(scene.dump());
+    Frame();
+    const std::array<int, 3> red = PixelAt(0, 0), paper = PixelAt(2, 0);
+    ASSERT_GT(red[0] - red[2], 100) << "the circle is not drawn";
+    Frame();  // nothing changed: drawn from the kept picture
+    EXPECT_EQ(PixelAt(0, 0), red);
+    EXPECT_EQ(PixelAt(2, 0), paper);
+
+    auto* sc = engine::FindFirst<ShaderController>();
+    sc->MoveShape(0, {2, 0, 0, 0});
+    Frame();
+    EXPECT_NEAR(PixelAt(2, 0)[0], red[0], 2);
+    EXPECT_GT(PixelAt(0, 0)[2], red[2] + 100) << "the old place still shows the circle";
+
+    VennShapeData blue = engine::FindFirst<GameController>()->Shapes()[0];
+    blue.UpdatePosition({2, 0, 0, 0});
+    blue.ChangeColor(engine::AssetDatabase::Load<ColorData>("assets/colors/Blue.json"));
+    sc->UpdateShader(0, blue);
+    Frame();
+    EXPECT_GT(PixelAt(2, 0)[2] - PixelAt(2, 0)[0], 100) << "the new colour does not show";
+
+    engine::Camera::main()->transform()->SetPosition({2, 10, 0});
+    Frame();  // the circle is now under the middle of the screen
+    EXPECT_NEAR(ScreenOf(2, 0).x, Width * 0.5f, 1.0f);
+    EXPECT_GT(PixelAt(2, 0)[2] - PixelAt(2, 0)[0], 100) << "the view did not follow the camera";
+}
+
+// ---- the first level at start ------------------------------------------------------------
+
+// Compares two RGBA images: every channel within `tolerance`, except at most `outliers` pixels
+// (anti-aliased edges may land a level apart between GL drivers).
+TEST(FirstLevel, LooksAsItsReferenceImageAtStart) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tw_level_golden_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string shot = (dir / "Level01.png").string();
+    const std::string reference =
+        std::string(TW_SOURCE_DIR) + "/tests/game/board/golden/Level01.png";
+    const auto r =
+        apptest::RunTintwell({"--headless", "--window", "540x960", "--level", "0", "--frames", "2",
+                              "--data-dir", (dir / "data").string(), "--screenshot", shot});
+    ASSERT_EQ(r.status, 0) << r.output;
+    testsupport::ExpectScreenshotMatches(shot, reference);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
