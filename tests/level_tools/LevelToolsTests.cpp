@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Statics.h"
+#include "tests/support/ContentRoot.h"
 #include "tools/level_tools/Checker.h"
 #include "tools/level_tools/ColourDifference.h"
 #include "tools/level_tools/Placement.h"
@@ -22,7 +23,7 @@ using nlohmann::json;
 
 namespace {
 
-const std::filesystem::path Content = std::filesystem::path(TW_SOURCE_DIR) / "content";
+const std::filesystem::path Content = testsupport::ShippedContent();
 
 struct BirdSpec {
     float x, z;
@@ -37,10 +38,8 @@ struct ShapeSpec {
 class LevelTools : public ::testing::Test {
 public:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() /
-               ("tw_tools_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
+        // The shipped content but for its scenes: each case writes the scene it plays.
+        root = content.Create("tw_tools");
         std::filesystem::create_directories(root / "scenes");
         for (const auto& e : std::filesystem::directory_iterator(Content))
             if (e.path().filename() != "scenes")
@@ -48,10 +47,7 @@ public:
         std::ifstream in(Content / "scenes/Level02.json");
         scene = json::parse(in);
     }
-    void TearDown() override {
-        engine::Statics::ResetAll();
-        std::filesystem::remove_all(root);
-    }
+    void TearDown() override { engine::Statics::ResetAll(); }
 
     json& Component(const std::string& type) {
         for (auto& o : scene["objects"])
@@ -120,7 +116,7 @@ public:
         std::ofstream(root / "test_layouts/Test.json") << json{
             {"type", "ResetPositionData"},
             {"positions", positions},
-            {"originScreenSpace", {270, 480}}}.dump();
+            {"origin", {0, 0, 0}}}.dump();
         Component("ShapeReSetter")["resetPositionData"] = "test_layouts/Test.json";
     }
     std::string Save() {
@@ -144,6 +140,7 @@ public:
         return out;
     }
 
+    testsupport::ContentRoot content;
     std::filesystem::path root;
     json scene;
 };

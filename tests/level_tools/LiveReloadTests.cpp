@@ -20,12 +20,13 @@
 #include "engine/render/Screen.h"
 #include "game/GameTypes.h"
 #include "game/targets/Bird.h"
+#include "tests/support/ContentRoot.h"
 
 using nlohmann::json;
 
 namespace {
 
-const std::filesystem::path Content = std::filesystem::path(TW_SOURCE_DIR) / "content";
+const std::filesystem::path Content = testsupport::ShippedContent();
 std::vector<std::string> g_said;
 void Keep(const std::string& m) {
     g_said.push_back(m);
@@ -34,10 +35,8 @@ void Keep(const std::string& m) {
 class LiveReloadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() /
-               ("tw_reload_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
+        // The shipped content but for its scenes: each case writes the scene it plays.
+        root = content.Create("tw_reload");
         std::filesystem::create_directories(root / "scenes");
         for (const auto& e : std::filesystem::directory_iterator(Content))
             if (e.path().filename() != "scenes")
@@ -63,7 +62,6 @@ protected:
     void TearDown() override {
         app::LiveReload::Stop();
         engine::Statics::ResetAll();
-        std::filesystem::remove_all(root);
     }
 
     // Writes the scene with a modification time unlike the last one's, as a save does.
@@ -92,6 +90,7 @@ protected:
         return false;
     }
 
+    testsupport::ContentRoot content;
     std::filesystem::path root;
     json scene;
     int saves = 0;
