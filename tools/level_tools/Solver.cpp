@@ -272,9 +272,20 @@ private:
             SolvedMove m;
             m.shape = p.shape;
             m.reuse = helped[static_cast<size_t>(p.shape)];
-            const engine::Vector2 spot =
-                _spots[static_cast<size_t>(p.shape)].at[static_cast<size_t>(p.spot)];
-            Refine(p.shape, spot, s.unsolved, m);
+            // Any spot of the shape that matching sees the same way on the unsolved rings
+            // would do; the drop is refined from each and the most forgiving one kept.
+            const Spots& sp = _spots[static_cast<size_t>(p.shape)];
+            const unsigned wants = _wants[static_cast<size_t>(p.shape)];
+            auto seen = [&](size_t c) {
+                return std::pair{sp.cover[c] & s.unsolved & wants, sp.touch[c] & s.unsolved & ~wants};
+            };
+            m.tolerance = -1;
+            for (size_t c = 0; c < sp.at.size(); ++c) {
+                if (seen(c) != seen(static_cast<size_t>(p.spot))) continue;
+                SolvedMove trial = m;
+                Refine(p.shape, sp.at[c], s.unsolved, trial);
+                if (trial.tolerance > m.tolerance) m = trial;
+            }
             where[static_cast<size_t>(p.shape)] = m.to;
             _level.Place(p.shape, m.to);
             const uint32_t after = Drop(s.unsolved, &m.met);
