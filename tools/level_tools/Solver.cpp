@@ -144,6 +144,15 @@ public:
             Tintwell::Core::GameController::HardMatchNeeded(_threshold, Count(unsolved));
         return Count(*met) >= needed ? unsolved & ~*met : unsolved;
     }
+    // The same, asking only the birds in `affected` (the rings the moved shape touched before
+    // or after the move): a bird's verdict depends only on the shapes touching its ring, so
+    // the others keep the verdict they had, `before`.
+    uint32_t Drop(uint32_t unsolved, unsigned before, unsigned affected, unsigned* met) {
+        *met = (before & unsolved & ~affected) | _level.MetBirds(unsolved & affected);
+        const int needed =
+            Tintwell::Core::GameController::HardMatchNeeded(_threshold, Count(unsolved));
+        return Count(*met) >= needed ? unsolved & ~*met : unsolved;
+    }
 
     Solution Run(const SolveOptions& options) {
         Solution out;
@@ -157,7 +166,8 @@ public:
         // spoiling one: every missing colour and every spoiler costs at least a move in most
         // levels, so the first win found is short, and far fewer states are opened than a
         // breadth-first search would.
-        using Entry = std::tuple<int, int, uint64_t, State>;  // f, depth, order, state
+        // f, depth, order, state, the state's met birds
+        using Entry = std::tuple<int, int, uint64_t, State, unsigned>;
         auto later = [](const Entry& a, const Entry& b) {
             if (std::get<0>(a) != std::get<0>(b)) return std::get<0>(a) > std::get<0>(b);
             if (std::get<1>(a) != std::get<1>(b)) return std::get<1>(a) < std::get<1>(b);
@@ -165,9 +175,10 @@ public:
         };
         std::priority_queue<Entry, std::vector<Entry>, decltype(later)> open(later);
         uint64_t order = 0;
-        open.push({Estimate(start), 0, order++, start});
+        Show(start);
+        open.push({Estimate(start), 0, order++, start, _level.MetBirds(_all)});
         while (!open.empty()) {
-            auto [f, depth, ord, s] = open.top();
+            auto [f, depth, ord, s, metHere] = open.top();
             open.pop();
             if (depthOf.at(s) < depth) continue;  // reached again by a shorter line
             if (++out.statesExpanded > options.maxStates) {
@@ -180,8 +191,11 @@ public:
                 State next = s;
                 next.at[static_cast<size_t>(i)] = static_cast<uint8_t>(c);
                 Show(next);
+                const Spots& sp = _spots[static_cast<size_t>(i)];
+                const unsigned affected =
+                    sp.touch[s.at[static_cast<size_t>(i)]] | sp.touch[static_cast<size_t>(c)];
                 unsigned met = 0;
-                next.unsolved = Drop(s.unsolved, &met);
+                next.unsolved = Drop(s.unsolved, metHere, affected, &met);
                 auto known = depthOf.find(next);
                 if (known != depthOf.end() && known->second <= depth + 1) continue;
                 depthOf[next] = depth + 1;
@@ -190,7 +204,8 @@ public:
                     Reconstruct(seen, next, out);
                     return out;
                 }
-                open.push({depth + 1 + Estimate(next), depth + 1, order++, next});
+                open.push(
+                    {depth + 1 + Estimate(next), depth + 1, order++, next, met & next.unsolved});
             }
         }
         out.why = WhyUnsolvable();
@@ -277,7 +292,8 @@ private:
             const Spots& sp = _spots[static_cast<size_t>(p.shape)];
             const unsigned wants = _wants[static_cast<size_t>(p.shape)];
             auto seen = [&](size_t c) {
-                return std::pair{sp.cover[c] & s.unsolved & wants, sp.touch[c] & s.unsolved & ~wants};
+                return std::pair{sp.cover[c] & s.unsolved & wants,
+                                 sp.touch[c] & s.unsolved & ~wants};
             };
             m.tolerance = -1;
             for (size_t c = 0; c < sp.at.size(); ++c) {

@@ -15,7 +15,7 @@
 namespace tools {
 
 struct SolveOptions {
-    size_t maxStates = 50000;  // states opened before the search gives up (seconds, not minutes)
+    size_t maxStates = 20000;  // states opened before the search gives up (seconds, not minutes)
     int maxMoves = 24;
 };
 
