@@ -1,7 +1,5 @@
 #include "tools/level_tools/Solver.h"
 
-#include "game/targets/CustomColorPicker.h"
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -10,6 +8,8 @@
 #include <queue>
 #include <tuple>
 #include <unordered_map>
+
+#include "game/targets/CustomColorPicker.h"
 
 namespace tools {
 
@@ -37,8 +37,9 @@ struct Parent {
     int spot = -1;
 };
 
-// The spots a shape is tried at: where it starts, on every bird, between two birds (a shape
-// that serves both), and a little off each of those (to miss a neighbour). Spots with the same
+// The spots a shape is tried at: where it starts, on every bird, between two birds and amid
+// three close ones (a shape that serves them all), and a little off each of those (to miss a
+// neighbour). Spots with the same
 // effect on every bird ring are one spot: matching sees nothing else.
 struct Spots {
     std::vector<engine::Vector2> at;
@@ -58,6 +59,17 @@ Spots SpotsFor(const LiveLevel& level, int shape) {
         for (size_t b = a + 1; b < centres.size(); ++b)
             anchors.push_back(
                 {(centres[a].x + centres[b].x) / 2, (centres[a].y + centres[b].y) / 2});
+    // Birds further apart than this are not covered by one shape of a phone-sized board.
+    constexpr float Close = 3.0f;
+    auto near = [&](size_t a, size_t b) {
+        return std::hypot(centres[a].x - centres[b].x, centres[a].y - centres[b].y) <= Close;
+    };
+    for (size_t a = 0; a < centres.size(); ++a)
+        for (size_t b = a + 1; b < centres.size(); ++b)
+            for (size_t c = b + 1; c < centres.size(); ++c)
+                if (near(a, b) && near(b, c) && near(a, c))
+                    anchors.push_back({(centres[a].x + centres[b].x + centres[c].x) / 3,
+                                       (centres[a].y + centres[b].y + centres[c].y) / 3});
     for (const auto& c : anchors) {
         raw.push_back(c);
         for (float r : {0.2f, 0.4f})
