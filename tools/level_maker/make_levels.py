@@ -48,6 +48,41 @@ def solver_binary():
     raise SystemExit("tintwell-solve is not built: cmake --build --preset dev --target "
                      "tintwell-solve (or set TINTWELL_SOLVE)")
 
+def placement(pattern, level_name):
+    """Board points of a placement pattern, from tintwell-place (beside tintwell-solve):
+    {"circle": [x, z], "radius": r, "interval": i, "resolution": n, "rings": k} or
+    {"rectangle": [x, z], "width": w, "height": h, "xInterval": a, "yInterval": b}."""
+    kind = "circle" if "circle" in pattern else "rectangle"
+    if kind not in pattern:
+        raise SystemExit("%s: a placement names \"circle\" or \"rectangle\"" % level_name)
+    x, z = pattern[kind]
+    flags = {"radius": "--radius", "interval": "--interval", "resolution": "--resolution",
+             "rings": "--rings", "width": "--width", "height": "--height",
+             "xInterval": "--x-interval", "yInterval": "--y-interval"}
+    args = [os.path.join(os.path.dirname(solver_binary()), "tintwell-place"), kind, str(x), str(z)]
+    for key, value in pattern.items():
+        if key == kind:
+            continue
+        if key not in flags:
+            raise SystemExit("%s: unknown placement field %r" % (level_name, key))
+        args += [flags[key], str(value)]
+    run = subprocess.run(args, capture_output=True, text=True)
+    if run.returncode != 0:
+        raise SystemExit("%s: placement: %s" % (level_name, run.stderr.strip()))
+    return json.loads(run.stdout)
+
+def lay_out(level):
+    """Shapes without a "pos" take the points of the level's "placement" pattern, in order."""
+    if "placement" not in level:
+        return
+    points = placement(level["placement"], level["name"])
+    free = [s for s in level["shapes"] if "pos" not in s]
+    if len(free) > len(points):
+        raise SystemExit("%s: the placement has %d points for %d shapes without a pos"
+                         % (level["name"], len(points), len(free)))
+    for shape, point in zip(free, points):
+        shape["pos"] = point
+
 def scratch_content(folder):
     """A content root in `folder` that shows the real content except the scenes and layouts,
     which the maker writes there first, so --check never touches content/."""
@@ -482,6 +517,7 @@ def main():
         for level in levels:
             for b in level["birds"]:
                 b.setdefault("radius", 0.4)
+            lay_out(level)
             files = [("scenes/%s.json" % level["name"], compact(scene(level))),
                      ("assets/layouts/%s.json" % level["name"], compact(reset_layout(level)))]
             script = replay(level, files, folder)
