@@ -42,7 +42,7 @@ public:
         root = content.Create("tw_tools");
         std::filesystem::create_directories(root / "scenes");
         for (const auto& e : std::filesystem::directory_iterator(Content))
-            if (e.path().filename() != "scenes")
+            if (e.path().filename() != "scenes" && e.path().filename() != "solutions")
                 std::filesystem::create_directory_symlink(e.path(), root / e.path().filename());
         std::ifstream in(Content / "scenes/Level02.json");
         scene = json::parse(in);
@@ -290,6 +290,13 @@ TEST_F(LevelTools, TheCheckerNamesEachFaultOfABrokenLevel) {
          },
          {true, false},
          "Controller: cannot be won: Bird 1: no shape of assets/colors/Black.json can cover"},
+        {"a broken solution script",
+         [](LevelTools& t) {
+             std::filesystem::create_directories(t.root / "solutions");
+             std::ofstream(t.root / "solutions/LevelTest.json")
+                 << R"({"steps": [{"frame": 30, "drag": {"from": [0, 0], "to": [1, 1], "frames": 0}}]})";
+         },
+         quick, "solutions/LevelTest.json: steps[0].drag.frames: must be 1 to"},
         {"a drop that must be exact",
          [](LevelTools& t) {
              // The yellow bar is as tall as the yellow bird's ring, with 0.02 to spare.
@@ -302,6 +309,7 @@ TEST_F(LevelTools, TheCheckerNamesEachFaultOfABrokenLevel) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         scene = clean;
+        std::filesystem::remove_all(root / "solutions");
         // The shipped level itself passes every check the case runs.
         for (const auto& p : Check(c.options)) ADD_FAILURE() << "unbroken: " << p;
         c.breakIt(*this);
