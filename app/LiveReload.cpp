@@ -21,6 +21,7 @@ namespace {
 
 struct Watch {
     std::string root, checker, path;
+    std::filesystem::path file;
     std::filesystem::file_time_type written;
     int frames = 0;
     LiveReload::Report report = nullptr;
@@ -101,14 +102,15 @@ void LiveReload::Poll() {
     const engine::Scene* scene = engine::SceneManager::GetActiveScene();
     if (!scene || scene->path().empty()) return;
     std::error_code ec;
-    const auto written =
-        std::filesystem::last_write_time(std::filesystem::path(g_watch->root) / scene->path(), ec);
-    if (ec) return;  // mid-save (some editors replace the file): look again next time
     if (scene->path() != g_watch->path) {  // a new level: its file as it is now is the baseline
         g_watch->path = scene->path();
-        g_watch->written = written;
+        g_watch->file = std::filesystem::path(g_watch->root) / scene->path();
+        g_watch->written = std::filesystem::last_write_time(g_watch->file, ec);
         return;
     }
+    // The steady case allocates nothing: the path was built when the level came in.
+    const auto written = std::filesystem::last_write_time(g_watch->file, ec);
+    if (ec) return;  // mid-save (some editors replace the file): look again next time
     if (written == g_watch->written) return;
     g_watch->written = written;
 
