@@ -296,7 +296,8 @@ TEST_F(LevelTools, TheCheckerNamesEachFaultOfABrokenLevel) {
              std::ofstream(t.root / "solutions/LevelTest.json")
                  << R"({"steps": [{"frame": 30, "drag": {"from": [0, 0], "to": [1, 1], "frames": 0}}]})";
          },
-         quick, "solutions/LevelTest.json: steps[0].drag.frames: must be 1 to"},
+         {true, false},
+         "solutions/LevelTest.json: steps[0].drag.frames: must be 1 to"},
         {"a drop that must be exact",
          [](LevelTools& t) {
              // The yellow bar is as tall as the yellow bird's ring, with 0.02 to spare.

@@ -146,9 +146,11 @@ public:
                 Add(Name(level.birds[static_cast<size_t>(std::countr_zero(level.MetBirds(~0u)))]),
                     "start", "met before the first move: the first drop would solve it");
         }
-        SolutionScript();
         if (options.framing) Framing(options.windows);
-        if (options.solve) Solvable();
+        if (options.solve) {
+            SolutionScript();
+            Solvable();
+        }
     }
 
 private:
