@@ -1,5 +1,7 @@
 # The two everyday commands: `make play` and `make test`. Both install what is missing first.
 JOBS ?= $(shell nproc)
+# The browser test under ctest builds the web version itself and reads JOBS too.
+export JOBS
 
 .PHONY: play test bench web serve-web deps release dev format
 

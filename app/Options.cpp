@@ -44,6 +44,8 @@ const char* HelpText() {
            "                       the stored one; for designers and tests\n"
            "  --scene PATH         run only this scene file of the content tree (e.g.\n"
            "                       scenes/RenderDemo.json) instead of the build list\n"
+           "  --safe-area L,T,R,B  pretend the device covers L, T, R and B pixels at the left,\n"
+           "                       top, right and bottom edges (a phone's notch and home bar)\n"
            "  --no-vsync           do not wait for the display between frames\n"
            "  --help               this text\n"
            "\n"
@@ -116,6 +118,19 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string*
             if (!value(&v) || !ToInt(v, 0, 1000000, &n))
                 return fail("--level needs a playable position (0 or more)");
             o.level = static_cast<int>(n);
+        } else if (a == "--safe-area") {
+            if (!value(&v)) return fail("--safe-area needs L,T,R,B pixels, e.g. 0,132,0,102");
+            long long px[4] = {0, 0, 0, 0};
+            size_t start = 0;
+            for (int k = 0; k < 4; ++k) {
+                const size_t comma = k < 3 ? v.find(',', start) : v.size();
+                if (comma == std::string::npos ||
+                    !ToInt(v.substr(start, comma - start), 0, 16384, &px[k]))
+                    return fail("--safe-area: \"" + v +
+                                "\" is not four pixel counts L,T,R,B from 0 to 16384");
+                start = comma + 1;
+            }
+            for (int k = 0; k < 4; ++k) o.safeArea[k] = static_cast<int>(px[k]);
         } else if (a == "--scene") {
             if (!value(&o.scene) || o.scene.empty())
                 return fail("--scene needs a scene file of the content tree");

@@ -13,6 +13,7 @@ struct Options {
     bool nullRenderer = false;
     bool vsync = true;
     int width = 540, height = 960;
+    int safeArea[4] = {0, 0, 0, 0};  // emulated insets: left, top, right, bottom pixels
     int frames = -1;
     float fixedDt = 0;
     bool hasSeed = false;

@@ -26,6 +26,7 @@
 #include "engine/services/RemoteSettings.h"
 #include "game/GameTypes.h"
 #include "game/flow/Transition.h"
+#include "pigment/Lut.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ Run g_run;
 
 int Fail(int code, const std::string& message) {
     std::fprintf(stderr, "tintwell: %s\n", message.c_str());
+    engine::JoinStartupWork();
     return code;
 }
 
@@ -55,6 +57,7 @@ void ShutDown() {
     engine::Audio::Close();
     engine::Analytics::Close();
     engine::Prefs::Close();
+    engine::JoinStartupWork();
 }
 
 bool Step(void*) {
@@ -81,6 +84,9 @@ int main(int argc, char** argv) {
     if (content.empty()) content = engine::DefaultContentDir(TW_BUILD_CONTENT_DIR);
 
     engine::InstallStopSignals();
+    // The birds' colours and the board's slots need the pigment table on the level's first
+    // frame; it is decoded while the platform opens.
+    engine::RunStartupWork([] { pigment::Lut::Shared(); });
     RegisterContentTypes();
     Transition::startPositionOverride = o.level;
     engine::AssetDatabase::SetRoot(content);
@@ -126,6 +132,7 @@ int main(int argc, char** argv) {
     lo.frames = o.frames;
     lo.fixedDt = o.fixedDt > 0 ? o.fixedDt : (o.headless ? 1.0f / 60.0f : 0.0f);
     lo.screenshotPath = o.screenshot;
+    for (int k = 0; k < 4; ++k) lo.emulatedInsets[k] = static_cast<float>(o.safeArea[k]);
     g_run.loop = std::make_unique<engine::MainLoop>(*g_run.platform, lo);
     g_run.loop->SyncScreen();
     // A designer's window: saving the current level's file reloads it.

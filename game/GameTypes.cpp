@@ -14,10 +14,13 @@
 #include "game/common/GameEventChannels.h"
 #include "game/flow/Transition.h"
 #include "game/shop/ShopTypes.h"
+#include "game/tutorials/TutorialTypes.h"
 
 // Puzzle loop: sounds, wallet, progress indicators, end screens.
 #include "game/audio/AudioAsset.h"
+#include "game/camera/BoardFramer.h"
 #include "game/camera/CameraController.h"
+#include "game/economy/CoinBurst.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/CoinTween.h"
 #include "game/economy/MoneyPresenter.h"
@@ -75,6 +78,7 @@ void RegisterGameTypes() {
     Registry::AddComponent<CoinManager>("CoinManager");
     Registry::AddComponent<Zarvik::UI::MoneyPresenter>("MoneyPresenter");
     Registry::AddComponent<CoinTween>("CoinTween");
+    Registry::AddComponent<CoinBurst>("CoinBurst");
     Registry::AddComponent<Zarvik::UI::SoftMatchSliderHandler>("SoftMatchSliderHandler");
     Registry::AddComponent<BirdCounter>("BirdCounter");
     Registry::AddComponent<BirdAnimator>("BirdAnimator");
@@ -112,12 +116,16 @@ void RegisterGameTypes() {
     // ---- The player's view: pan and pinch, and the rig extensions ----
     Registry::AddComponent<Zarvik::Managers::CameraController>("CameraController");
     Registry::AddComponent<Zarvik::Managers::CameraTarget>("CameraTarget");
+    Registry::AddComponent<Zarvik::Managers::BoardFramer>("BoardFramer");
     Registry::AddComponent<Zarvik::Managers::CameraSetTarget>("CameraSetTarget");
     Registry::AddComponent<Zarvik::Managers::LockCameraAxis>("LockCameraAxis");
 
     // ---- Bird hints ----
     Registry::AddComponent<Tintwell::Core::HintController>("HintController");
     Registry::AddComponent<Tintwell::Core::HintPresenter>("HintPresenter");
+
+    // ---- Tutorials: hand pointers, scripted pointers, the match explanation ----
+    RegisterTutorialTypes();
 }
 
 void RegisterContentTypes() {

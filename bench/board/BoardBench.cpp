@@ -12,6 +12,8 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/Registry.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioBackendNull.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
@@ -19,11 +21,13 @@
 #include "engine/core/Statics.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/NullBackend.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 #include "game/board/GameController.h"
@@ -202,6 +206,41 @@ void BM_FrameWhileSelecting(benchmark::State& state) {
         static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FrameWhileSelecting)->Unit(benchmark::kMicrosecond);
+
+// A still frame of each shipped level as the player has it (board, birds, the whole HUD with its
+// labels, bars and shop buttons, the camera rig), on the null renderer: the engine's and the
+// game's CPU work per frame, the UI's batching included. The argument is the build index.
+void BM_ShippedLevelFrame(benchmark::State& state) {
+    engine::Statics::ResetAll();
+    RegisterContentTypes();
+    const std::string content = std::string(TW_SOURCE_DIR) + "/content";
+    engine::AssetDatabase::SetRoot(content);
+    engine::Layers::Load(content + "/layers.json", nullptr);
+    engine::SceneManager::LoadBuildList(content, nullptr);
+    engine::Screen::SetSize(1080, 1920);
+    engine::NullBackend renderer;
+    engine::Graphics::SetBackend(&renderer);
+    engine::Prefs::UseMemory();
+    engine::Audio::SetBackend(std::make_unique<engine::AudioBackendNull>(false));
+    if (!engine::SceneManager::LoadScene(static_cast<int>(state.range(0))))
+        return state.SkipWithError("the level did not load");
+    for (int i = 0; i < 120; ++i) engine::Engine::RunFrame(1.0f / 60.0f);  // opening tweens done
+    const long before = testsupport::AllocationCounter::count;
+    for (auto _ : state) engine::Engine::RunFrame(1.0f / 60.0f);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(testsupport::AllocationCounter::count - before) /
+        static_cast<double>(state.iterations());
+    state.counters["shapes"] =
+        static_cast<double>(engine::FindFirst<Tintwell::Core::GameController>()->Shapes().size());
+    state.counters["birds"] = static_cast<double>(engine::FindAll<Bird>().size());
+    state.counters["ui_quads"] = engine::UiRenderer::lastFrame().quads;
+    state.counters["ui_canvases"] = engine::UiRenderer::lastFrame().canvases;
+    state.counters["ui_rebuilt"] = engine::UiRenderer::lastFrame().rebuilt;
+    state.counters["ui_patched"] = engine::UiRenderer::lastFrame().patched;
+    engine::Statics::ResetAll();
+    engine::Graphics::SetBackend(nullptr);
+}
+BENCHMARK(BM_ShippedLevelFrame)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -59,6 +59,15 @@ BENCHMARK_CAPTURE(StartToFirstFrame, null_renderer, "--null-renderer")
     ->UseRealTime()
     ->Iterations(20);
 
+// The floor under the headless figure: a program that only opens the same offscreen GL context,
+// clears one frame and exits.
+void TrivialSdlGlProgram(benchmark::State& state) {
+    const std::string cmd = std::string("'") + TW_GL_HELLO_EXE + "' > /dev/null 2>&1";
+    for (auto _ : state)
+        if (std::system(cmd.c_str()) != 0) state.SkipWithError("the trivial GL program failed");
+}
+BENCHMARK(TrivialSdlGlProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
 void Register() {
     engine::Statics::ResetAll();
     RegisterContentTypes();

@@ -87,7 +87,11 @@ Asset* AssetDatabase::Load(const std::string& path) {
     struct Pop {
         ~Pop() { S().loading.pop_back(); }
     } pop;
-    if (ext == ".json") {
+    if (auto own = s.loaders.find(path); own != s.loaders.end()) {
+        asset = own->second(full, path);
+        if (!asset) throw LoadError(path + ": could not be loaded");
+        asset->SetAssetPath(path);
+    } else if (ext == ".json") {
         std::string text;
         ReadTextFile(full, text);
         if (const size_t line = JsonNestingLine(text))

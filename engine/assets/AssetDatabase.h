@@ -34,7 +34,9 @@ public:
 
     using FileLoader =
         std::function<std::unique_ptr<Asset>(const std::string& fullPath, const std::string& path)>;
-    // `extension` includes the dot: ".png".
+    // `extension` includes the dot: ".png". A whole content path instead ("textures/lut.png")
+    // makes that one asset in code on its first load, whatever its file holds or whether the
+    // file ships at all (data a library already carries).
     static void RegisterLoader(const std::string& extension, FileLoader loader);
 
     static void ReadTextFile(const std::string& fullPath, std::string& out);  // throws LoadError

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -14,6 +16,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/Asset.h"
@@ -28,7 +31,9 @@
 namespace engine {
 
 // Field flags.
-inline constexpr int Required = 1;  // a reference that must be set
+inline constexpr int Required = 1;     // a reference that must be set
+inline constexpr int NonNegative = 2;  // a number (or every number of a list or vector) >= 0
+inline constexpr int Positive = 4;     // a number (or every number of a list or vector) > 0
 
 struct FieldProbe {
     template <class T>
@@ -111,6 +116,7 @@ public:
             return;
         }
         Read(*it, value, field);
+        if (flags & (NonNegative | Positive)) CheckSign(value, flags, field);
     }
 
     // Reports the first field present in the JSON that the type does not declare.
@@ -124,9 +130,49 @@ private:
                                const nlohmann::json& j) const {
         _ctx.Fail(field, std::string("expected ") + wanted + ", got " + JsonTypeName(j));
     }
+    // Read as a double first: a number beyond float range has no float value (converting it is
+    // undefined, in practice an infinity that spreads through every later sum).
     float ReadFloat(const nlohmann::json& j, const FieldPath& field) const {
         if (!j.is_number()) TypeFail(field, "a number", j);
-        return j.get<float>();
+        const double v = j.get<double>();
+        if (!(std::fabs(v) <= static_cast<double>(std::numeric_limits<float>::max())))
+            _ctx.Fail(field, "number " + j.dump() + " is out of range");
+        return static_cast<float>(v);
+    }
+    // Fields whose meaning has no negative (payouts, counts, radii, durations) say so in their
+    // flags; the message names the field like every other content error.
+    template <class T>
+    void CheckSign(const T& value, int flags, const FieldPath& field) const {
+        if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+            if ((flags & Positive) && !(value > 0))
+                _ctx.Fail(field, "must be above 0, got " + Format(value));
+            if ((flags & NonNegative) && !(value >= 0))
+                _ctx.Fail(field, "must be 0 or more, got " + Format(value));
+        } else if constexpr (std::is_same_v<T, Vector2>) {
+            CheckSign(value.x, flags, FieldPath(field, size_t{0}));
+            CheckSign(value.y, flags, FieldPath(field, size_t{1}));
+        } else if constexpr (std::is_same_v<T, Vector3>) {
+            CheckSign(value.x, flags, FieldPath(field, size_t{0}));
+            CheckSign(value.y, flags, FieldPath(field, size_t{1}));
+            CheckSign(value.z, flags, FieldPath(field, size_t{2}));
+        } else if constexpr (requires {
+                                 value.size();
+                                 value[0];
+                             } &&
+                             !std::is_same_v<T, std::string>) {
+            for (size_t i = 0; i < value.size(); ++i)
+                CheckSign(value[i], flags, FieldPath(field, i));
+        }  // other types have no sign; their flags mean something else (Required)
+    }
+    template <class T>
+    static std::string Format(T v) {
+        if constexpr (std::is_integral_v<T>) {
+            return std::to_string(v);
+        } else {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+            return buf;
+        }
     }
     template <size_t N>
     std::array<float, N> ReadFloats(const nlohmann::json& j, const FieldPath& field,
@@ -154,12 +200,18 @@ void JsonReader::Read(const nlohmann::json& j, T& value, const FieldPath& field)
         value = j.get<bool>();
     } else if constexpr (std::is_integral_v<T>) {
         if (!j.is_number_integer()) TypeFail(field, "an integer", j);
-        const auto v = j.get<int64_t>();
-        if (v < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-            (v > 0 &&
-             static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
-            _ctx.Fail(field, "integer " + std::to_string(v) + " is out of range");
-        value = static_cast<T>(v);
+        // Non-negative numbers arrive unsigned: 2^64 - 1 must be compared as itself, not read
+        // back as -1, and the message shows the number as written.
+        const bool inRange =
+            j.is_number_unsigned()
+                ? j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max())
+                : j.get<int64_t>() >= static_cast<int64_t>(std::numeric_limits<T>::min()) &&
+                      (j.get<int64_t>() <= 0 ||
+                       static_cast<uint64_t>(j.get<int64_t>()) <=
+                           static_cast<uint64_t>(std::numeric_limits<T>::max()));
+        if (!inRange) _ctx.Fail(field, "integer " + j.dump() + " is out of range");
+        value = j.is_number_unsigned() ? static_cast<T>(j.get<uint64_t>())
+                                       : static_cast<T>(j.get<int64_t>());
     } else if constexpr (std::is_floating_point_v<T>) {
         value = static_cast<T>(ReadFloat(j, field));
     } else if constexpr (std::is_same_v<T, std::string>) {
@@ -170,6 +222,12 @@ void JsonReader::Read(const nlohmann::json& j, T& value, const FieldPath& field)
         if (j.is_number_integer()) {
             U u{};
             Read(j, u, field);
+            if constexpr (NamedEnum<T>) {
+                // A number past the last name is no value of the enum at all.
+                if (std::cmp_less(u, 0) || std::cmp_greater_equal(u, EnumNames<T>::names.size()))
+                    _ctx.Fail(field, "integer " + j.dump() + " is out of range (0 to " +
+                                         std::to_string(EnumNames<T>::names.size() - 1) + ")");
+            }
             value = static_cast<T>(u);
             return;
         }
@@ -224,7 +282,9 @@ void JsonReader::Read(const nlohmann::json& j, T& value, const FieldPath& field)
         value = {a[0], a[1], a[2], a[3]};
     } else if constexpr (std::is_same_v<T, LayerMask>) {
         if (j.is_number_integer()) {
-            value = LayerMask{j.get<uint32_t>()};
+            uint32_t bits = 0;
+            Read(j, bits, field);
+            value = LayerMask{bits};
             return;
         }
         if (!j.is_array()) TypeFail(field, "a list of layer names or an integer mask", j);
@@ -286,6 +346,11 @@ void JsonReader::Read(const nlohmann::json& j, T& value, const FieldPath& field)
                 if constexpr (std::is_same_v<P, GameObject>) {
                     *slot = go;
                     return comp.empty();
+                } else if constexpr (std::is_same_v<P, Transform>) {
+                    // Every object has its transform, listed among its components or not
+                    // (a plain Transform is not): a place in the world, such as a path's end.
+                    *slot = go->transform();
+                    return comp.empty() || comp == "Transform" || comp == "RectTransform";
                 } else {
                     for (const auto& c : go->components()) {
                         if (!comp.empty() && ComponentTypeName(c.get()) != comp) continue;

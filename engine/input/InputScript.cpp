@@ -13,6 +13,7 @@
 #include "engine/core/Statics.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 
 namespace engine {
 
@@ -28,7 +29,7 @@ constexpr float MaxAngle = 360;
 // timeline to a few tens of megabytes whatever the file says.
 constexpr size_t MaxEvents = 1000000;
 
-enum class Space { Screen, Board };
+enum class Space { Screen, Board, Viewport };
 
 struct Event {
     int frame;
@@ -39,6 +40,7 @@ struct Event {
     Vector2 point;
     Space space;
     int exitCode;
+    std::string target;  // a tap "on" a named element: located when it is fed
 };
 
 struct State {
@@ -52,6 +54,11 @@ struct State {
 State& S() {
     static State s;
     return s;
+}
+// Set once by the UI module at type registration; survives Reset like the registry does.
+InputScript::TargetLocator& Locator() {
+    static InputScript::TargetLocator locate = nullptr;
+    return locate;
 }
 
 struct ParseError {
@@ -131,7 +138,8 @@ std::vector<Event> ParseSteps(const nlohmann::json& root, const Reader& r) {
         if (!o.contains("space")) return fallback;
         if (o["space"] == "screen") return Space::Screen;
         if (o["space"] == "board") return Space::Board;
-        r.Fail(where + ".space", "expected \"screen\" or \"board\"");
+        if (o["space"] == "viewport") return Space::Viewport;
+        r.Fail(where + ".space", "expected \"screen\", \"board\" or \"viewport\"");
     };
     const Space defaultSpace = readSpace(root, Space::Screen, "file");
     if (!root.contains("steps") || !root["steps"].is_array())
@@ -170,13 +178,13 @@ std::vector<Event> ParseSteps(const nlohmann::json& root, const Reader& r) {
                                   " touch events");
         };
         auto ev = [&](int f, Event::Kind k, int finger, bool hasPoint, Vector2 p) {
-            out.push_back({f, step, k, finger, hasPoint, p, space, 0});
+            out.push_back({f, step, k, finger, hasPoint, p, space, 0, {}});
         };
         if (action == "quit") {
             if (!a.is_number_integer()) r.Fail(aw, "expected the exit status, an integer");
             room(1);
             const int status = r.BoundedInteger(a, 0, 255, aw);  // what a process can return
-            out.push_back({frame, step, Event::Kind::Quit, 0, false, {}, space, status});
+            out.push_back({frame, step, Event::Kind::Quit, 0, false, {}, space, status, {}});
             continue;
         }
         if (!a.is_object()) r.Fail(aw, "expected an object");
@@ -192,12 +200,23 @@ std::vector<Event> ParseSteps(const nlohmann::json& root, const Reader& r) {
             ev(frame, action == "up" ? Event::Kind::Up : Event::Kind::Cancel,
                r.Integer(a, "finger", 0, 0, 999, aw), has, has ? r.Point(a, "at", aw) : Vector2{});
         } else if (action == "tap") {
-            Reader::OnlyKeys(a, {"finger", "at"}, r, aw);
+            Reader::OnlyKeys(a, {"finger", "at", "on"}, r, aw);
             const int finger = r.Integer(a, "finger", 0, 0, 999, aw);
-            const Vector2 p = r.Point(a, "at", aw);
             room(2);
-            ev(frame, Event::Kind::Down, finger, true, p);
-            ev(frame + 1, Event::Kind::Up, finger, true, p);
+            if (a.contains("on")) {
+                // A named element wherever the layout put it on this window.
+                if (a.contains("at")) r.Fail(aw, "either \"at\" or \"on\", not both");
+                if (!a["on"].is_string() || a["on"].get<std::string>().empty())
+                    r.Fail(aw + ".on", "expected the name of an element");
+                ev(frame, Event::Kind::Down, finger, true, {});
+                out.back().target = a["on"].get<std::string>();
+                ev(frame + 1, Event::Kind::Up, finger, true, {});
+                out.back().target = a["on"].get<std::string>();
+            } else {
+                const Vector2 p = r.Point(a, "at", aw);
+                ev(frame, Event::Kind::Down, finger, true, p);
+                ev(frame + 1, Event::Kind::Up, finger, true, p);
+            }
         } else if (action == "drag") {
             Reader::OnlyKeys(a, {"finger", "from", "to", "frames"}, r, aw);
             const int finger = r.Integer(a, "finger", 0, 0, 999, aw);
@@ -348,7 +367,15 @@ void InputScript::Feed() {
             continue;
         }
         Vector2 p;
-        if (!e.hasPoint) {
+        if (!e.target.empty()) {
+            if (!Locator() || !Locator()(e.target, p)) {
+                std::fprintf(stderr, "tintwell: %s: steps[%d]: no element named '%s' is shown\n",
+                             s.name.c_str(), e.step, e.target.c_str());
+                Engine::Quit(2);
+                s.next = s.events.size();
+                return;
+            }
+        } else if (!e.hasPoint) {
             const Vector2* last = LastScreen(e.finger);
             p = last ? *last : Vector2{};
         } else if (e.space == Space::Board) {
@@ -364,6 +391,9 @@ void InputScript::Feed() {
             }
             const Vector3 sp = cam->WorldToScreenPoint({e.point.x, 0, e.point.y});
             p = {sp.x, sp.y};
+        } else if (e.space == Space::Viewport) {
+            p = {e.point.x * static_cast<float>(Screen::width),
+                 e.point.y * static_cast<float>(Screen::height)};
         } else {
             p = e.point;
         }
@@ -378,6 +408,10 @@ void InputScript::Feed() {
         Input::QueueTouch(kind, e.finger, p);
     }
     ++s.frame;
+}
+
+void InputScript::SetTargetLocator(TargetLocator locate) {
+    Locator() = locate;
 }
 
 void InputScript::Reset() {

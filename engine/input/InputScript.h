@@ -1,11 +1,14 @@
 // Scripted input: a JSON list of timed touch steps (press, move, release, cancel, tap, drag,
 // two-finger pinch) fed into engine::Input through the same queue as real events, one frame at a
 // time. Bots, end-to-end tests and `tintwell --input-script FILE` drive the game only this way.
-// Points are screen pixels (origin bottom left) or board points (world x, z), converted through
-// the main camera in the frame they are fed. Format and example: docs/input-scripts.md.
+// Points are screen pixels (origin bottom left), board points (world x, z), converted through
+// the main camera in the frame they are fed, or viewport fractions (0..1 of the surface). Format
+// and example: docs/input-scripts.md.
 #pragma once
 
 #include <string>
+
+#include "engine/math/Vector.h"
 
 namespace engine {
 
@@ -25,6 +28,11 @@ public:
     // Input-stage hook (before Input turns the queue into touches).
     static void Feed();
     static void Reset();
+
+    // Finds the screen centre (pixels) of the shown element named `name`; false when none is
+    // shown. Taps "on" an element use it; the UI module installs it.
+    using TargetLocator = bool (*)(const std::string& name, Vector2& screen);
+    static void SetTargetLocator(TargetLocator locate);
 };
 
 }  // namespace engine

@@ -21,6 +21,10 @@ void MainLoop::SyncScreen() {
     _platform.GetDrawableSize(&w, &h);
     Screen::SetSize(w, h);
     Screen::dpi = 160.0f * _platform.pixelRatio();
+    ScreenInsets in;
+    _platform.GetSafeAreaInsets(&in.left, &in.top, &in.right, &in.bottom);
+    const float* e = _options.emulatedInsets;
+    Screen::SetSafeInsets({in.left + e[0], in.top + e[1], in.right + e[2], in.bottom + e[3]});
 }
 
 bool MainLoop::Finish(int code) {

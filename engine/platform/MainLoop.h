@@ -14,6 +14,9 @@ struct LoopOptions {
     int frames = -1;             // quit after this many frames; -1 = run until asked to quit
     float fixedDt = 0;           // > 0: every frame advances this many seconds (repeatable runs)
     std::string screenshotPath;  // write the last frame here as PNG ("" = none)
+    // Pretend the device covers this many pixels at each edge (left, top, right, bottom), as a
+    // phone's notch and home bar do; added to what the platform reports. For trying layouts.
+    float emulatedInsets[4] = {0, 0, 0, 0};
 };
 
 class MainLoop {

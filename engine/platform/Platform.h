@@ -38,6 +38,11 @@ public:
     // Drawable size in pixels (what Screen::width/height report) and pixels per screen point.
     virtual void GetDrawableSize(int* width, int* height) const = 0;
     virtual float pixelRatio() const { return 1; }
+    // Drawable pixels at each edge that the device covers (notch, rounded corners, home bar);
+    // zero on desktop and headless, where the whole window is safe.
+    virtual void GetSafeAreaInsets(float* left, float* top, float* right, float* bottom) const {
+        *left = *top = *right = *bottom = 0;
+    }
     // Shows the frame just rendered (swap, or nothing offscreen).
     virtual void Present() = 0;
     // The renderer of this surface; valid between Open and Close.

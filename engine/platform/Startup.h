@@ -26,6 +26,12 @@ void OpenPreferences(const std::string& dataDirOption, bool headless);
 // on desktop when the preferences are kept on disk, else none (empty). The browser has none.
 std::string PersistentDataDir(const std::string& dataDirOption);
 
+// Start-up work the first frame will need but that needs nothing from the platform (decoding a
+// table): on desktop it runs on a thread of its own while the window and GPU context open; the
+// browser runs it at once. JoinStartupWork waits for it (before shutting down).
+void RunStartupWork(void (*job)());
+void JoinStartupWork();
+
 // SIGTERM and SIGINT end the run like closing the window: the loop stops after the frame it is
 // in and the game shuts down in order (scenes, stores, audio). Desktop builds only; the browser
 // sends no signals.

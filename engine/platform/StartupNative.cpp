@@ -1,6 +1,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "engine/platform/Startup.h"
 #include "engine/prefs/DataDir.h"
@@ -10,10 +12,20 @@ namespace engine {
 
 namespace {
 volatile std::sig_atomic_t g_stopSignal = 0;
+std::vector<std::thread> g_startupWork;
 extern "C" void OnStopSignal(int sig) {
     g_stopSignal = sig;
 }
 }  // namespace
+
+void RunStartupWork(void (*job)()) {
+    g_startupWork.emplace_back(job);
+}
+
+void JoinStartupWork() {
+    for (std::thread& t : g_startupWork) t.join();
+    g_startupWork.clear();
+}
 
 void InstallStopSignals() {
     // Installed before SDL starts, which then leaves them in place.

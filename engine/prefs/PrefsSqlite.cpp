@@ -213,6 +213,12 @@ Attempt TryOpen(const std::string& path, const PrefsSqliteOptions& options) {
         }
     }
 
+    // A fresh file holds nothing to lose: it is laid out without waiting for the disk (a power
+    // cut at this moment leaves a file that fails its check next time and is started afresh).
+    // That spares a first start half a dozen flushes before its first frame.
+    if (fresh &&
+        (rc = sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return Fail(db, Classify(rc), ErrorText(db, rc));
     rc = QueryText(db, "PRAGMA journal_mode=WAL", text);
     if (rc != SQLITE_OK) return Fail(db, Classify(rc), ErrorText(db, rc));
     if (text != "wal") return Fail(db, Failure::Unusable, "cannot use write-ahead logging");
@@ -224,10 +230,10 @@ Attempt TryOpen(const std::string& path, const PrefsSqliteOptions& options) {
     // after a power cut. Only a power cut or kernel crash can drop the last few sets. FULL would
     // close that gap at the cost of one fsync per set (milliseconds on phone flash, and a settings
     // slider may write on every move), so it is an option, not the default.
-    rc =
-        sqlite3_exec(db, options.fullSync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL",
-                     nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return Fail(db, Classify(rc), ErrorText(db, rc));
+    const char* synchronous =
+        options.fullSync ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+    if (!fresh && (rc = sqlite3_exec(db, synchronous, nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return Fail(db, Classify(rc), ErrorText(db, rc));
 
     bool repaired = false;
     if (!fresh) {
@@ -253,6 +259,8 @@ Attempt TryOpen(const std::string& path, const PrefsSqliteOptions& options) {
                                    ";COMMIT;";
         rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return Fail(db, Classify(rc), ErrorText(db, rc));
+        if ((rc = sqlite3_exec(db, synchronous, nullptr, nullptr, nullptr)) != SQLITE_OK)
+            return Fail(db, Classify(rc), ErrorText(db, rc));
     }
     return {db, Failure::None, {}, repaired};
 }

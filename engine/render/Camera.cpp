@@ -12,11 +12,39 @@ namespace engine {
 int Screen::width = 1080;
 int Screen::height = 1920;
 float Screen::dpi = 160;
+ScreenInsets Screen::safeInsets;
+
+void Screen::SetSafeInsets(ScreenInsets in) {
+    auto clean = [](float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; };
+    in = {clean(in.left), clean(in.top), clean(in.right), clean(in.bottom)};
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    // Insets that leave no room are scaled down to leave one pixel on that axis.
+    if (in.left + in.right > w - 1) {
+        const float k = (w - 1) / (in.left + in.right);
+        in.left *= k;
+        in.right *= k;
+    }
+    if (in.top + in.bottom > h - 1) {
+        const float k = (h - 1) / (in.top + in.bottom);
+        in.top *= k;
+        in.bottom *= k;
+    }
+    safeInsets = in;
+}
+
+void Screen::GetSafeArea(float* x, float* y, float* w, float* h) {
+    const ScreenInsets& in = safeInsets;
+    *x = in.left;
+    *y = in.bottom;
+    *w = static_cast<float>(width) - in.left - in.right;
+    *h = static_cast<float>(height) - in.top - in.bottom;
+}
 
 void Screen::Reset() {
     width = 1080;
     height = 1920;
     dpi = 160;
+    safeInsets = {};
 }
 
 Camera::~Camera() {

@@ -4,6 +4,12 @@
 
 namespace engine {
 
+// Pixels at each edge of the surface that a notch, a rounded corner or a system bar may cover.
+struct ScreenInsets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const ScreenInsets&) const = default;
+};
+
 class Screen {
 public:
     static int width;   // pixels
@@ -13,6 +19,13 @@ public:
         width = w > 0 ? w : 1;
         height = h > 0 ? h : 1;
     }
+    // Insets of the safe area (the whole surface on desktop). SetSafeInsets drops non-finite or
+    // negative values and keeps at least one pixel free on each axis, so a broken report from
+    // the platform can never collapse the layout.
+    static ScreenInsets safeInsets;
+    static void SetSafeInsets(ScreenInsets insets);
+    // The safe area in pixels, origin bottom left: x, y, width, height.
+    static void GetSafeArea(float* x, float* y, float* w, float* h);
     static void Reset();
 };
 

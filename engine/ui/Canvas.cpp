@@ -15,6 +15,7 @@ namespace {
 struct State {
     std::vector<Canvas*> canvases;
     uint64_t serial = 0;
+    uint64_t changes = 0;  // bumped whenever any canvas is enabled or disabled
 };
 State& S() {
     static State s;
@@ -49,9 +50,17 @@ RectTransform* Canvas::rectTransform() const {
 }
 
 bool Canvas::isRootCanvas() const {
-    for (const Transform* p = transform()->parent(); p; p = p->parent())
-        if (Canvas* c = p->gameObject()->GetComponent<Canvas>(); c && c->enabled()) return false;
-    return true;
+    // Asked for every canvas on every frame; the answer changes only when this canvas's place in
+    // the hierarchy changes (its transform's version moves) or some canvas is switched.
+    const uint32_t version = transform()->version();
+    if (_rootKnown && _rootVersion == version && _rootChanges == S().changes) return _root;
+    _root = true;
+    for (const Transform* p = transform()->parent(); p && _root; p = p->parent())
+        if (Canvas* c = p->gameObject()->GetComponent<Canvas>(); c && c->enabled()) _root = false;
+    _rootKnown = true;
+    _rootVersion = version;
+    _rootChanges = S().changes;
+    return _root;
 }
 
 Camera* Canvas::eventCamera() const {
@@ -97,10 +106,12 @@ void Canvas::OnEnable() {
     auto& v = S().canvases;
     if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
     _enableSerial = ++S().serial;
+    ++S().changes;
     if (renderMode == RenderMode::ScreenSpaceOverlay) FitToScreen();
 }
 
 void Canvas::OnDisable() {
+    ++S().changes;
     auto& v = S().canvases;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }

@@ -53,6 +53,8 @@ public:
     bool isRootCanvas() const;
     // The camera for converting screen points: none for overlays.
     Camera* eventCamera() const;
+    // Different every time a canvas is enabled, so caches never take a new canvas for an old one.
+    uint64_t enableSerial() const { return _enableSerial; }
 
     // The enabled graphics below this canvas, back to front (hierarchy order). `out` is
     // cleared first and keeps its capacity.
@@ -91,6 +93,10 @@ private:
     bool _screenDriven = false;  // FitToScreen has replaced the rectangle
     float _scaleFactor = 1;
     uint64_t _enableSerial = 0;
+    // isRootCanvas's last answer and what it depended on.
+    mutable bool _root = true, _rootKnown = false;
+    mutable uint32_t _rootVersion = 0;
+    mutable uint64_t _rootChanges = 0;
 };
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };

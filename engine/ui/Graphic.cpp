@@ -8,7 +8,14 @@
 namespace engine {
 
 RectTransform* Graphic::rectTransform() const {
-    return dynamic_cast<RectTransform*>(transform());
+    // An object's transform is replaced only when a RectTransform takes its place, and both are
+    // alive at that moment, so the pointer tells whether the answer still holds.
+    const Transform* t = transform();
+    if (t != _rectOf) {
+        _rect = dynamic_cast<RectTransform*>(const_cast<Transform*>(t));
+        _rectOf = t;
+    }
+    return _rect;
 }
 
 Canvas* Graphic::canvas() const {

@@ -3,6 +3,8 @@
 // the authored colour. The event system hit-tests graphics; the batcher asks them for geometry.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Object.h"
 #include "engine/math/Color.h"
 #include "engine/ui/RectTransform.h"
@@ -38,6 +40,10 @@ public:
 
     // Adds this graphic's quads (in world/canvas space) to `out`.
     virtual void Populate(UiMeshWriter& out, float groupAlpha) = 0;
+    // A digest of what Populate reads besides the transform, the rectangle and FinalColor: the
+    // UI renderer keeps a canvas's batch while no graphic's key, pose or colour has changed.
+    // A subclass with fields of its own look mixes them in (UiLookKey helps).
+    virtual uint64_t LookKey() const { return 0; }
 
     template <class F>
     void Fields(F& f) {
@@ -48,7 +54,25 @@ public:
 private:
     Color _tint = Color::White();
     float _fadeAlpha = 1;
+    // rectTransform() without a type check per call: the answer for the transform last asked.
+    mutable const Transform* _rectOf = nullptr;
+    mutable RectTransform* _rect = nullptr;
 };
+
+// Mixes a value into a look key (Graphic::LookKey, the UI renderer's canvas keys).
+inline uint64_t UiLookKey(uint64_t key, uint64_t value) {
+    key ^= value + 0x9E3779B97F4A7C15ull + (key << 6) + (key >> 2);
+    return key * 0x100000001B3ull;
+}
+inline uint64_t UiLookKey(uint64_t key, float value) {
+    uint32_t bits = 0;
+    static_assert(sizeof bits == sizeof value);
+    __builtin_memcpy(&bits, &value, sizeof bits);
+    return UiLookKey(key, static_cast<uint64_t>(bits));
+}
+inline uint64_t UiLookKey(uint64_t key, const void* p) {
+    return UiLookKey(key, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p)));
+}
 
 // Where a screen point meets the plane of `rt` and the point in its local space; false when
 // the plane is seen edge-on (or behind a perspective camera).

@@ -11,6 +11,20 @@ void Image::SetFillAmount(float v) {
     _fillAmount = std::isfinite(v) ? Clamp01(v) : 0.0f;
 }
 
+uint64_t Image::LookKey() const {
+    uint64_t k = UiLookKey(0, static_cast<uint64_t>(shape));
+    k = UiLookKey(k, cornerRadius);
+    k = UiLookKey(k, ringThickness);
+    k = UiLookKey(k, static_cast<uint64_t>(static_cast<uint32_t>(dashCount)));
+    k = UiLookKey(k, dashRatio);
+    k = UiLookKey(k, static_cast<const void*>(texture));
+    k = UiLookKey(k, static_cast<uint64_t>(type));
+    k = UiLookKey(k, static_cast<uint64_t>(fillMethod));
+    k = UiLookKey(k, static_cast<uint64_t>(static_cast<uint32_t>(fillOrigin)));
+    k = UiLookKey(k, static_cast<uint64_t>(fillClockwise));
+    return UiLookKey(k, _fillAmount);
+}
+
 void Image::Populate(UiMeshWriter& out, float groupAlpha) {
     const RectTransform* rt = rectTransform();
     if (!rt) return;

@@ -66,6 +66,7 @@ public:
     }
 
     void Populate(UiMeshWriter& out, float groupAlpha) override;
+    uint64_t LookKey() const override;
 
 private:
     float _fillAmount = 1;

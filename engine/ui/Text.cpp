@@ -10,6 +10,18 @@ void Text::SetText(std::string_view s) {
     if (_text == s) return;
     _text.assign(s.data(), s.size());
     _dirty = true;
+    ++_textVersion;
+}
+
+uint64_t Text::LookKey() const {
+    uint64_t k = UiLookKey(0, static_cast<uint64_t>(_textVersion));
+    k = UiLookKey(k, static_cast<const void*>(font));
+    k = UiLookKey(k, fontSize);
+    k = UiLookKey(k, static_cast<uint64_t>(alignment));
+    k = UiLookKey(k, static_cast<uint64_t>(horizontalOverflow));
+    k = UiLookKey(k, static_cast<uint64_t>(verticalOverflow));
+    k = UiLookKey(k, lineSpacing);
+    return UiLookKey(k, static_cast<uint64_t>(_fontFailed));
 }
 
 const Font* Text::ResolveFont() {

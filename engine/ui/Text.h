@@ -60,9 +60,11 @@ public:
         f("verticalOverflow", verticalOverflow);
         f("lineSpacing", lineSpacing);
         _dirty = true;
+        ++_textVersion;
     }
 
     void Populate(UiMeshWriter& out, float groupAlpha) override;
+    uint64_t LookKey() const override;
 
 private:
     const Font* ResolveFont();
@@ -72,7 +74,8 @@ private:
     TextSettings _laidOut;  // settings of the last layout
     Vector2 _laidOutSize;   // rectangle size of the last layout
     bool _dirty = true;
-    bool _fontFailed = false;  // the default font could not be loaded; said once
+    uint32_t _textVersion = 0;  // bumped whenever the string may have changed
+    bool _fontFailed = false;   // the default font could not be loaded; said once
 };
 
 }  // namespace engine

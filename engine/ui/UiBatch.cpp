@@ -40,7 +40,11 @@ void BuildCanvasBatch(const Canvas& canvas, UiBatch& batch) {
     batch.canvas = &canvas;
     canvas.CollectGraphics(batch.entries);
     UiMeshWriter writer(batch);
-    for (const CanvasEntry& e : batch.entries) e.graphic->Populate(writer, e.alpha);
+    for (const CanvasEntry& e : batch.entries) {
+        batch.entryStart.push_back(static_cast<uint32_t>(batch.vertices.size()));
+        e.graphic->Populate(writer, e.alpha);
+    }
+    batch.entryStart.push_back(static_cast<uint32_t>(batch.vertices.size()));
     // An overlay is flat on the screen: the depth an element carries (moved in z, or turned
     // out of the screen plane) must not put it outside the screen projection's depth range.
     if (canvas.renderMode == RenderMode::ScreenSpaceOverlay)

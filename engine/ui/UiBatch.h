@@ -42,9 +42,12 @@ struct UiBatch {
     std::vector<UiVertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<UiDrawCommand> commands;
-    std::vector<CanvasEntry> entries;  // scratch for the canvas walk
+    std::vector<CanvasEntry> entries;  // the graphics drawn, back to front
+    // entryStart[i] is the first vertex of entries[i]; one more entry holds the end.
+    std::vector<uint32_t> entryStart;
     void Clear() {
         canvas = nullptr;
+        entryStart.clear();
         vertices.clear();
         indices.clear();
         commands.clear();

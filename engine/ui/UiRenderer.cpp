@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/text/Font.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/UiBatch.h"
 
 namespace engine {
@@ -26,13 +28,53 @@ struct FontAtlas {
     Texture* texture;  // nullptr: the atlas could not be loaded (said once)
 };
 
+// One draw of a canvas's batch: its mesh (already packed for the shader), material and texture.
+struct Slot {
+    std::unique_ptr<Mesh> mesh = std::make_unique<Mesh>();
+    std::unique_ptr<Material> material;
+    const Asset* texture = nullptr;  // the command's font or texture asset
+    int quads = 0;
+};
+
+// Where one graphic's vertices sit: in the batch, and in the slot mesh that draws them.
+struct EntryPlace {
+    uint64_t key = 0;  // the graphic's look key when it was last populated
+    uint32_t first = 0, count = 0;
+    uint32_t slot = 0, offset = 0;
+    bool patchable = false;  // its quads lie in one slot, so they can be rewritten in place
+};
+
+// What the renderer keeps of a root canvas between frames: its graphics in draw order and their
+// packed meshes. Each frame two kinds of key are compared, without any type check:
+//   - the structure key: which objects and components lie below the canvas, in which order,
+//     active and enabled or not, and the canvas groups' settings. A change collects the
+//     graphics again and rebuilds the whole batch;
+//   - one look key per graphic: its pose, rectangle, final colour and own look fields. A change
+//     rewrites that graphic's quads in its mesh, or rebuilds when they no longer fit there.
+// A still canvas is drawn from its meshes as they are, with nothing packed or uploaded.
+struct CanvasCache {
+    const Canvas* canvas = nullptr;
+    uint64_t serial = 0;
+    uint64_t structureKey = 0;
+    bool built = false;
+    bool seen = false;  // drawn this frame; caches of canvases gone are dropped
+    std::vector<CanvasEntry> entries;
+    std::vector<EntryPlace> places;          // one per entry
+    std::vector<const CanvasGroup*> groups;  // the groups that set the entries' alpha
+    std::vector<Slot> slots;
+    size_t slotsUsed = 0;
+    std::vector<uint32_t> commandSlot;  // scratch: the slot of each draw command
+    // World-space canvases keep their vertices in the canvas's own space and are drawn with its
+    // matrix; overlays keep screen pixels and draw with the identity.
+    bool worldSpace = false;
+    Matrix4 toWorld = Matrix4::Identity(), toCanvas = Matrix4::Identity();
+};
+
 struct State {
     std::vector<Canvas*> canvases;  // root canvases of this frame, in draw order
-    UiBatch batch;
-    // One mesh and material per draw command of the frame; the pools only grow, so a steady
-    // HUD reuses them (and their vertex arrays) every frame.
-    std::vector<std::unique_ptr<Mesh>> meshes;
-    std::vector<std::unique_ptr<Material>> materials;
+    UiBatch batch;                  // scratch for a rebuild
+    UiBatch one;                    // scratch for one graphic's quads
+    std::vector<std::unique_ptr<CanvasCache>> caches;
     std::vector<FontAtlas> atlases;
     Shader* shader = nullptr;
     bool shaderFailed = false;
@@ -127,16 +169,15 @@ Color PackVertex(const UiVertex& v) {
     return {static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), ratio};
 }
 
-void DrawCommand(const UiBatch& batch, const UiDrawCommand& cmd, size_t slot) {
+// Packs one draw command of `batch` into a slot's mesh; false when it draws nothing.
+bool PackCommand(const UiBatch& batch, const UiDrawCommand& cmd, const CanvasCache& cache,
+                 Slot& slot) {
     State& s = S();
     Texture* tex = nullptr;
-    if (cmd.indexCount == 0 || !TextureFor(cmd.texture, &tex)) return;
-    while (s.meshes.size() <= slot) {
-        s.meshes.push_back(std::make_unique<Mesh>());
-        s.materials.push_back(std::make_unique<Material>(s.shader));
-    }
-    Mesh& mesh = *s.meshes[slot];
-    Material& mat = *s.materials[slot];
+    if (cmd.indexCount == 0 || !TextureFor(cmd.texture, &tex)) return false;
+    if (!slot.material) slot.material = std::make_unique<Material>(s.shader);
+    Mesh& mesh = *slot.mesh;
+    Material& mat = *slot.material;
     // Quads are appended in order, so a command's vertices are one run of the batch.
     const uint32_t firstVertex = cmd.firstIndex / 6 * 4;
     const uint32_t vertexCount = cmd.indexCount / 6 * 4;
@@ -145,7 +186,8 @@ void DrawCommand(const UiBatch& batch, const UiDrawCommand& cmd, size_t slot) {
     mesh.colors.resize(vertexCount);
     for (uint32_t i = 0; i < vertexCount; ++i) {
         const UiVertex& v = batch.vertices[firstVertex + i];
-        mesh.vertices[i] = v.position;
+        mesh.vertices[i] =
+            cache.worldSpace ? cache.toCanvas.MultiplyPoint3x4(v.position) : v.position;
         mesh.uv[i] = v.uv;
         mesh.colors[i] = PackVertex(v);
     }
@@ -155,9 +197,209 @@ void DrawCommand(const UiBatch& batch, const UiDrawCommand& cmd, size_t slot) {
     mesh.MarkChanged();
     Texture* want = tex ? tex : Texture::white();
     if (mat.GetTexture(MainTexId()) != want) mat.SetTexture(MainTexId(), want);
-    Graphics::DrawMesh(mesh, mat, Matrix4::Identity());
-    ++s.current.drawCalls;
-    s.current.quads += static_cast<int>(cmd.indexCount / 6);
+    slot.quads = static_cast<int>(cmd.indexCount / 6);
+    slot.texture = cmd.texture;
+    return true;
+}
+
+// The structure below `t`: objects, their active flags, their components in order and whether
+// each is enabled. Pointers and flags only; `groups` adds the canvas groups' settings.
+uint64_t StructureKey(const Transform* t, uint64_t key) {
+    const GameObject* go = t->gameObject();
+    key = UiLookKey(key, static_cast<const void*>(go));
+    key = UiLookKey(key, static_cast<uint64_t>(go->activeSelf()) |
+                             (static_cast<uint64_t>(go->IsDestroyed()) << 1));
+    if (!go->activeSelf() || go->IsDestroyed()) return key;
+    for (const auto& c : go->components())
+        key = UiLookKey(
+            UiLookKey(key, static_cast<const void*>(c.get())),
+            static_cast<uint64_t>(c->enabled()) | (static_cast<uint64_t>(c->IsDestroyed()) << 1));
+    for (const Transform* child : t->children()) key = StructureKey(child, key);
+    return key;
+}
+
+uint64_t GroupsKey(const std::vector<const CanvasGroup*>& groups, uint64_t key) {
+    for (const CanvasGroup* g : groups) {
+        key = UiLookKey(key, g->alpha);
+        key = UiLookKey(key, static_cast<uint64_t>(g->blocksRaycasts) |
+                                 (static_cast<uint64_t>(g->ignoreParentGroups) << 1) |
+                                 (static_cast<uint64_t>(g->enabled()) << 2));
+    }
+    return key;
+}
+
+// Every canvas group that can bear on the canvas's graphics: above the canvas and below it.
+void FindGroups(const Transform* t, std::vector<const CanvasGroup*>& out) {
+    const GameObject* go = t->gameObject();
+    if (!go->activeSelf() || go->IsDestroyed()) return;
+    for (const auto& c : go->components())
+        if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get())) out.push_back(g);
+    for (const Transform* child : t->children()) FindGroups(child, out);
+}
+
+uint64_t CanvasStructureKey(const Canvas& canvas, const std::vector<const CanvasGroup*>& groups) {
+    uint64_t key = UiLookKey(0, canvas.enableSerial());
+    key = UiLookKey(key, static_cast<uint64_t>(canvas.renderMode));
+    key = UiLookKey(key, static_cast<uint64_t>(canvas.gameObject()->activeInHierarchy()));
+    for (const Transform* p = canvas.transform()->parent(); p; p = p->parent())
+        key = UiLookKey(key, static_cast<const void*>(p));
+    return GroupsKey(groups, StructureKey(canvas.transform(), key));
+}
+
+// Everything about one graphic that its quads depend on.
+uint64_t EntryKey(const CanvasEntry& e, const CanvasCache& cache) {
+    const Graphic* g = e.graphic;
+    uint64_t key = UiLookKey(0, static_cast<const void*>(g));
+    // The pose itself rather than the transform's version: code that sets a position to the
+    // value it already has (a follower, a layout pass) bumps the version every frame. In a
+    // world-space canvas, the pose within the canvas: the canvas moving as a whole (a label on
+    // a bobbing bird) changes only the matrix it is drawn with.
+    if (cache.worldSpace) {
+        // The local poses up to the canvas, exact where a product of matrices would wobble in
+        // the last bit as the canvas moves.
+        for (const Transform* t = g->transform(); t && t != cache.canvas->transform();
+             t = t->parent()) {
+            const Vector3 p = t->localPosition(), sc = t->localScale();
+            const Quaternion q = t->localRotation();
+            for (float v : {p.x, p.y, p.z, sc.x, sc.y, sc.z, q.x, q.y, q.z, q.w})
+                key = UiLookKey(key, v);
+        }
+    } else {
+        for (float v : g->transform()->LocalToWorld().m) key = UiLookKey(key, v);
+    }
+    if (const RectTransform* rt = g->rectTransform()) {
+        const Rect r = rt->rect();
+        key = UiLookKey(UiLookKey(UiLookKey(UiLookKey(key, r.x), r.y), r.width), r.height);
+    }
+    const Color c = g->FinalColor(e.alpha);
+    key = UiLookKey(UiLookKey(UiLookKey(UiLookKey(key, c.r), c.g), c.b), c.a);
+    return UiLookKey(key, g->LookKey());
+}
+
+// Packs the batch's draw commands into the cache's slots and notes where each graphic went.
+void PackAll(CanvasCache& cache, const UiBatch& batch) {
+    cache.slotsUsed = 0;
+    std::vector<uint32_t>& slotOf = cache.commandSlot;
+    slotOf.assign(batch.commands.size(), UINT32_MAX);
+    for (size_t c = 0; c < batch.commands.size(); ++c) {
+        if (cache.slots.size() <= cache.slotsUsed) cache.slots.emplace_back();
+        if (PackCommand(batch, batch.commands[c], cache, cache.slots[cache.slotsUsed]))
+            slotOf[c] = static_cast<uint32_t>(cache.slotsUsed++);
+    }
+    cache.entries = batch.entries;
+    cache.places.resize(batch.entries.size());
+    size_t c = 0;
+    for (size_t i = 0; i < batch.entries.size(); ++i) {
+        EntryPlace& p = cache.places[i];
+        p.key = EntryKey(batch.entries[i], cache);
+        p.first = batch.entryStart[i];
+        p.count = batch.entryStart[i + 1] - p.first;
+        // A graphic that draws nothing stays patchable while it keeps drawing nothing.
+        p.patchable = p.count == 0;
+        if (p.count == 0) continue;
+        while (c + 1 < batch.commands.size() && batch.commands[c + 1].firstIndex / 6 * 4 <= p.first)
+            ++c;
+        const UiDrawCommand& cmd = batch.commands[c];
+        const uint32_t cmdFirst = cmd.firstIndex / 6 * 4, cmdCount = cmd.indexCount / 6 * 4;
+        if (slotOf[c] == UINT32_MAX || p.first + p.count > cmdFirst + cmdCount) continue;
+        p.slot = slotOf[c];
+        p.offset = p.first - cmdFirst;
+        p.patchable = true;
+    }
+}
+
+// Rewrites one graphic's quads in place; false when they no longer fit where they were (another
+// quad count or texture), which needs a whole rebuild.
+bool Patch(const Canvas& canvas, CanvasCache& cache, size_t i) {
+    State& s = S();
+    EntryPlace& p = cache.places[i];
+    if (!p.patchable) return false;
+    UiBatch& one = s.one;
+    one.Clear();
+    UiMeshWriter writer(one);
+    cache.entries[i].graphic->Populate(writer, cache.entries[i].alpha);
+    if (one.vertices.size() != p.count || one.commands.size() > 1) return false;
+    if (p.count == 0) {
+        p.key = EntryKey(cache.entries[i], cache);
+        return true;
+    }
+    Slot& slot = cache.slots[p.slot];
+    const Asset* had = slot.texture;
+    if (!one.commands.empty() && one.commands[0].texture && one.commands[0].texture != had)
+        return false;
+    Mesh& mesh = *slot.mesh;
+    const bool flat = canvas.renderMode == RenderMode::ScreenSpaceOverlay;
+    for (uint32_t k = 0; k < p.count; ++k) {
+        UiVertex v = one.vertices[k];
+        if (flat) v.position.z = 0;
+        mesh.vertices[p.offset + k] =
+            cache.worldSpace ? cache.toCanvas.MultiplyPoint3x4(v.position) : v.position;
+        mesh.uv[p.offset + k] = v.uv;
+        mesh.colors[p.offset + k] = PackVertex(v);
+    }
+    mesh.MarkChanged();
+    p.key = EntryKey(cache.entries[i], cache);
+    return true;
+}
+
+CanvasCache& CacheOf(const Canvas& canvas) {
+    State& s = S();
+    for (auto& c : s.caches)
+        if (c->canvas == &canvas && c->serial == canvas.enableSerial()) return *c;
+    s.caches.push_back(std::make_unique<CanvasCache>());
+    CanvasCache& c = *s.caches.back();
+    c.canvas = &canvas;
+    c.serial = canvas.enableSerial();
+    return c;
+}
+
+// Brings a canvas's cache up to date, rebuilding and repacking only what changed.
+void Refresh(const Canvas& canvas, CanvasCache& cache) {
+    State& s = S();
+    const bool world = canvas.renderMode == RenderMode::WorldSpace;
+    if (world != cache.worldSpace) cache.built = false;
+    cache.worldSpace = world;
+    if (world) {
+        const Matrix4& m = canvas.transform()->LocalToWorld();
+        if (std::memcmp(m.m, cache.toWorld.m, sizeof m.m) != 0 || !cache.built) {
+            cache.toWorld = m;
+            cache.toCanvas = m.Inverse();
+        }
+    } else {
+        cache.toWorld = Matrix4::Identity();
+        cache.toCanvas = Matrix4::Identity();
+    }
+    const uint64_t structure = CanvasStructureKey(canvas, cache.groups);
+    if (!cache.built || structure != cache.structureKey) {
+        // Something was added, removed, switched or re-ordered: collect the graphics again.
+        canvas.CollectGraphics(cache.entries);
+        cache.groups.clear();
+        for (const Transform* p = canvas.transform()->parent(); p; p = p->parent())
+            if (const auto* g = p->gameObject()->GetComponent<CanvasGroup>())
+                cache.groups.push_back(g);
+        FindGroups(canvas.transform(), cache.groups);
+        cache.structureKey = CanvasStructureKey(canvas, cache.groups);
+        cache.built = false;
+    }
+    if (cache.built) {
+        // Same graphics as last frame: rewrite only those whose key moved.
+        bool whole = false, patched = false;
+        for (size_t i = 0; i < cache.entries.size() && !whole; ++i) {
+            if (EntryKey(cache.entries[i], cache) == cache.places[i].key) continue;
+            if (Patch(canvas, cache, i))
+                patched = true;
+            else
+                whole = true;
+        }
+        if (!whole) {
+            if (patched) ++s.current.patched;
+            return;
+        }
+    }
+    BuildCanvasBatch(canvas, s.batch);
+    PackAll(cache, s.batch);
+    cache.built = true;
+    ++s.current.rebuilt;
 }
 
 }  // namespace
@@ -179,22 +421,41 @@ void UiRenderer::Render() {
     for (size_t i = 1; i < s.canvases.size(); ++i)
         for (size_t j = i; j > 0 && Canvas::DrawsBefore(s.canvases[j], s.canvases[j - 1]); --j)
             std::swap(s.canvases[j], s.canvases[j - 1]);
+    for (auto& c : s.caches) c->seen = false;
     if (!s.canvases.empty() && UiShader()) {
-        size_t slot = 0;
+        // The main camera is looked up once for the pass, not once per world-space canvas.
+        const Camera* mainCamera = nullptr;
+        bool mainLooked = false;
         for (Canvas* canvas : s.canvases) {
             if (canvas->renderMode == RenderMode::WorldSpace) {
-                const Camera* cam = canvas->eventCamera();
+                const Camera* cam = canvas->worldCamera;
+                if (!cam) {
+                    if (!mainLooked) mainCamera = Camera::main();
+                    mainLooked = true;
+                    cam = mainCamera;
+                }
                 if (!cam) continue;  // nothing sees it
                 Graphics::SetViewProjection(cam->worldToCameraMatrix(), cam->projectionMatrix());
             } else {
                 Graphics::SetViewProjection(Matrix4::Identity(), Graphics::ScreenPixelProjection());
             }
-            BuildCanvasBatch(*canvas, s.batch);
-            for (const UiDrawCommand& cmd : s.batch.commands) DrawCommand(s.batch, cmd, slot++);
+            CanvasCache& cache = CacheOf(*canvas);
+            cache.seen = true;
+            Refresh(*canvas, cache);
+            for (size_t i = 0; i < cache.slotsUsed; ++i) {
+                const Slot& slot = cache.slots[i];
+                Graphics::DrawMesh(*slot.mesh, *slot.material, cache.toWorld);
+                ++s.current.drawCalls;
+                s.current.quads += slot.quads;
+            }
             ++s.current.canvases;
         }
         Graphics::SetViewProjection(Matrix4::Identity(), Graphics::ScreenPixelProjection());
     }
+    // A canvas disabled or destroyed gives its meshes back (their GPU buffers with them).
+    s.caches.erase(std::remove_if(s.caches.begin(), s.caches.end(),
+                                  [](const std::unique_ptr<CanvasCache>& c) { return !c->seen; }),
+                   s.caches.end());
     s.last = s.current;
 }
 

@@ -1,7 +1,8 @@
 // Draws the canvases through the render backend: an overlay pass of the render service that
 // runs after the cameras, batches each root canvas (world-space canvases with their camera
 // first, then overlays in screen pixels, by sorting order) and draws one mesh per batch
-// command with the UI shader. RegisterUiTypes installs it; tests read what the last frame drew.
+// command with the UI shader. A canvas's batch is kept between frames and rebuilt only when
+// something in it changed. RegisterUiTypes installs it; tests read what the last frame drew.
 #pragma once
 
 namespace engine {
@@ -19,6 +20,9 @@ public:
         int canvases = 0;   // root canvases drawn
         int drawCalls = 0;  // meshes handed to the backend
         int quads = 0;
+        int rebuilt = 0;  // canvases whose batch was built again (graphics came, went or moved
+                          // to another texture or quad count)
+        int patched = 0;  // canvases where only the changed graphics' quads were rewritten
     };
     static const FrameStats& lastFrame();
 

@@ -47,11 +47,11 @@ public:
     template <class F>
     void Fields(F& f) {
         f("clip", clip);
-        f("originalClipDuration", originalClipDuration);
-        f("usedClipDuration", usedClipDuration);
+        f("originalClipDuration", originalClipDuration, engine::NonNegative);
+        f("usedClipDuration", usedClipDuration, engine::NonNegative);
         f("normalizedTime", normalizedTime);
         f("useCurvedVolume", useCurvedVolume);
-        f("fixedVolume", fixedVolume);
+        f("fixedVolume", fixedVolume, engine::NonNegative);
         f("volumeCurve", volumeCurve);
         f("useCurvedPitch", useCurvedPitch);
         f("fixedPitch", fixedPitch);
@@ -60,8 +60,8 @@ public:
         f("audioRolloffMode", audioRolloffMode);
         f("spread", spread);
         f("dopplerLevel", dopplerLevel);
-        f("minimumDistance", minimumDistance);
-        f("maximumDistance", maximumDistance);
+        f("minimumDistance", minimumDistance, engine::NonNegative);
+        f("maximumDistance", maximumDistance, engine::NonNegative);
     }
 
 private:

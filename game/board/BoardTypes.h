@@ -4,6 +4,10 @@
 
 namespace Tintwell::Core {
 
+// The content path of the pigment lookup texture (ShaderController.tinctaTex); it is made from
+// the pigment library's own table, not read from a file.
+inline constexpr const char* LutTexturePath = "textures/pigment_lut.png";
+
 void RegisterBoardTypes();
 
 }  // namespace Tintwell::Core

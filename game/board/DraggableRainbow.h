@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/assets/Fields.h"
 #include "engine/core/Component.h"
 #include "engine/tween/Ease.h"
 #include "game/board/IDraggable.h"
@@ -19,7 +20,7 @@ public:
     template <class F>
     void Fields(F& f) {
         f("scaleDownEase", scaleDownEase);
-        f("scaleDownDuration", scaleDownDuration);
+        f("scaleDownDuration", scaleDownDuration, engine::NonNegative);
     }
 
     engine::Transform* TransForm() const override { return transForm; }

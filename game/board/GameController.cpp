@@ -15,6 +15,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/HapticManager.h"
 #include "game/targets/Bird.h"
+#include "game/tutorials/ButtonTutorial.h"
 
 namespace Tintwell::Core {
 
@@ -49,6 +50,16 @@ void GameController::Awake() {
     OnValidate();
     _shaderController = GetComponent<ShaderController>();
     _coinManager = engine::FindFirst<CoinManager>();
+}
+
+void GameController::OnEnable() {
+    ButtonTutorialTrigger::onTutorialStart.Add(this, &GameController::LockGame);
+    ButtonTutorial::onTutorialFinish.Add(this, &GameController::UnlockGame);
+}
+
+void GameController::OnDisable() {
+    ButtonTutorialTrigger::onTutorialStart.Remove(this, &GameController::LockGame);
+    ButtonTutorial::onTutorialFinish.Remove(this, &GameController::UnlockGame);
 }
 
 void GameController::Start() {

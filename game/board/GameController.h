@@ -49,14 +49,14 @@ public:
         f("softMatchCount", softMatchCount);
         f("thresholdBroadCaster", thresholdBroadCaster);
         f("onBirdCountChanged", onBirdCountChanged);
-        f("hardMatchThreshold", hardMatchThreshold);
-        f("moneyPerColorIngredient", moneyPerColorIngredient);
+        f("hardMatchThreshold", hardMatchThreshold, engine::Positive);
+        f("moneyPerColorIngredient", moneyPerColorIngredient, engine::NonNegative);
         f("triangleMesh", triangleMesh);
         f("draggablePrefab", draggablePrefab, engine::Required);
         f("gameSuccessAudioAsset", gameSuccessAudioAsset);
         f("gameplayDepth", gameplayDepth);
         f("shapes", shapes);
-        f("shapeRayDistance", shapeRayDistance);
+        f("shapeRayDistance", shapeRayDistance, engine::Positive);
         f("draggableLayer", draggableLayer);
     }
 
@@ -101,8 +101,10 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 
 private:
     using Behaviour = void (GameController::*)();

@@ -116,10 +116,15 @@ void CameraController::Zoom(float amount) {
 
 void CameraController::CheckOnVenn(engine::Vector2 pos) {
     if (!mainCam) return;
-    engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(mainCam->ScreenPointToRay(pos), hit, 100)) return;
-    if (hit.gameObject() && hit.gameObject()->GetComponent<Tintwell::Core::IDraggable>())
-        cameraLocked = true;
+    const int count =
+        engine::Physics::RaycastNonAlloc(mainCam->ScreenPointToRay(pos), _touchHits, 100);
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject* go = _touchHits[static_cast<size_t>(i)].gameObject();
+        if (go && go->GetComponent<Tintwell::Core::IDraggable>()) {
+            cameraLocked = true;
+            return;
+        }
+    }
 }
 
 void CameraSetTarget::Awake() {

@@ -4,10 +4,13 @@
 // the rig follows it when this object is the rig's CameraTarget.
 #pragma once
 
+#include <array>
+
 #include "engine/assets/Fields.h"
 #include "engine/camera_rig/VirtualCamera.h"
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
+#include "engine/physics/Physics.h"
 #include "game/common/GameEventChannels.h"
 
 namespace engine {
@@ -41,16 +44,16 @@ public:
     template <class F>
     void Fields(F& f) {
         f("tutorialLocked", tutorialLocked);
-        f("cameraMoveThreshold", cameraMoveThreshold);
+        f("cameraMoveThreshold", cameraMoveThreshold, engine::NonNegative);
         f("zoomSens", zoomSens);
         f("moveSensFormulaXCoefficient", moveSensFormulaXCoefficient);
         f("moveSensFormulaConstant", moveSensFormulaConstant);
         f("zoomMin", zoomMin);
         f("zoomMax", zoomMax);
-        f("zoomFOVMin", zoomFOVMin);
-        f("zoomFOVMax", zoomFOVMax);
+        f("zoomFOVMin", zoomFOVMin, engine::Positive);
+        f("zoomFOVMax", zoomFOVMax, engine::Positive);
         f("initialZoom", initialZoom);
-        f("initialZoomDuration", initialZoomDuration);
+        f("initialZoomDuration", initialZoomDuration, engine::NonNegative);
         f("horizontalClamp", horizontalClamp);
         f("verticalClampTop", verticalClampTop);
         f("verticalClampBottom", verticalClampBottom);
@@ -59,6 +62,7 @@ public:
 
     void Move();
     void Zoom(float amount);
+    // Locks panning when a draggable shape lies under `pos`, also under a bird or a marker.
     void CheckOnVenn(engine::Vector2 pos);
     void TouchStart(engine::Vector2 pos) { CheckOnVenn(pos); }
     void TouchEnd() { cameraLocked = false; }
@@ -72,6 +76,11 @@ protected:
     void Start() override;
     void Update() override;
     void OnDisable() override;
+
+private:
+    // Hits of the touch-start ray. Birds (for their hints) and markers lie over the shapes, so
+    // the ray looks past whatever is nearer to find a shape under the finger.
+    std::array<engine::RaycastHit, 16> _touchHits{};
 };
 
 // Marks the object the rig follows (and looks at).

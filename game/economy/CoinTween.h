@@ -34,11 +34,11 @@ public:
         f("coinText", coinText, engine::Required);
         f("coinPrefab", coinPrefab);
         f("targetPos", targetPos);
-        f("maxCoins", maxCoins);
-        f("minAnimDuration", minAnimDuration);
-        f("maxAnimDuration", maxAnimDuration);
+        f("maxCoins", maxCoins, engine::NonNegative);
+        f("minAnimDuration", minAnimDuration, engine::NonNegative);
+        f("maxAnimDuration", maxAnimDuration, engine::NonNegative);
         f("easeType", easeType);
-        f("maxSpread", maxSpread);
+        f("maxSpread", maxSpread, engine::NonNegative);
     }
 
     // Shows the current balance at once.

@@ -4,6 +4,8 @@
 #include "game/flow/SceneController.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/RemoteData.h"
+#include "game/settings/HapticToggler.h"
+#include "game/settings/VolumeSliderPresenter.h"
 
 int Transition::startPositionOverride = -1;
 
@@ -14,6 +16,10 @@ void Transition::Awake() {
         engine::Engine::Quit(2);
     Zarvik::Managers::AnalyticsManager::InitiateThisClass();
     Zarvik::Managers::RemoteManager::LoadRemoteConfig();
+    // The settings live on a panel the player may never open in a session; their stored
+    // values must hold from the start all the same.
+    Zarvik::UI::HapticToggler::ApplyStoredSetting();
+    Zarvik::UI::VolumeSliderPresenter::ApplyStoredVolume();
 }
 
 void Transition::Start() {

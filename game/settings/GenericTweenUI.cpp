@@ -1,6 +1,7 @@
 #include "game/settings/GenericTweenUI.h"
 
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiTweens.h"
 
 namespace Zarvik::UI {
@@ -29,6 +30,12 @@ void GenericTweenUI::Start() {
             engine::Tweens::DORotate(transform(), startRot, animationTime, engine::RotateMode::Fast)
                 .From(endRot)
                 .SetEase(animationEase));
+    if (fadeChange)
+        if (auto* group = GetComponent<engine::CanvasGroup>())
+            sequence.Join(engine::DOFade(group, endAlpha, animationTime)
+                              .From(startAlpha)
+                              .SetEase(animationEase));
+    if (startDelay > 0) sequence.SetDelay(startDelay);
     if (canLoop) sequence.SetLoops(loopCount, loopType);
 }
 

@@ -33,11 +33,18 @@ public:
     bool rotChange = false;
     engine::Vector3 startRot{0, 0, 0};  // Euler degrees; the rotation runs from endRot to startRot
     engine::Vector3 endRot{0, 0, 0};
+    // Seconds before the sequence starts; its start values are applied at once, so an element
+    // that enters late stays in its start pose (off screen, transparent) until then.
+    float startDelay = 0;
+    // Fades the CanvasGroup on the same object from startAlpha to endAlpha.
+    bool fadeChange = false;
+    float startAlpha = 0;
+    float endAlpha = 1;
 
     template <class F>
     void Fields(F& f) {
         f("isIndependentFromTimeScale", isIndependentFromTimeScale);
-        f("animationTime", animationTime);
+        f("animationTime", animationTime, engine::NonNegative);
         f("animationEase", animationEase);
         f("canLoop", canLoop);
         f("loopCount", loopCount);
@@ -51,6 +58,10 @@ public:
         f("rotChange", rotChange);
         f("startRot", startRot);
         f("endRot", endRot);
+        f("startDelay", startDelay);
+        f("fadeChange", fadeChange);
+        f("startAlpha", startAlpha);
+        f("endAlpha", endAlpha);
     }
 
 protected:

@@ -29,6 +29,10 @@ void HapticToggler::Start() {
     ToggleHaptics();
 }
 
+void HapticToggler::ApplyStoredSetting() {
+    Managers::HapticManager::ToggleHaptic(engine::Prefs::GetInt(HapticSetting, 1) == 1);
+}
+
 void HapticToggler::LoadSetting() {
     // Notifies when the stored state differs, which runs ToggleHaptics once more with the same
     // state; the end result is the same either way.

@@ -15,6 +15,9 @@ namespace Zarvik::UI {
 class HapticToggler : public engine::Component {
 public:
     static constexpr const char* HapticSetting = "HapticToggleKEY";
+    // The stored switch, applied without a toggle: the boot scene calls it so vibration follows
+    // the player's choice from the first tap after a restart.
+    static void ApplyStoredSetting();
 
     engine::RectTransform* handle = nullptr;            // the knob
     engine::Image* toggleBackgroundImage = nullptr;     // the track behind the knob
@@ -29,7 +32,7 @@ public:
         f("toggleBackgroundImage", toggleBackgroundImage, engine::Required);
         f("handleOnPosition", handleOnPosition);
         f("handleOffPosition", handleOffPosition);
-        f("duration", duration);
+        f("duration", duration, engine::NonNegative);
         f("onColor", onColor);
     }
 

@@ -30,6 +30,10 @@ void VolumeSliderPresenter::ChangeVolume() {
     SaveValue();
 }
 
+void VolumeSliderPresenter::ApplyStoredVolume() {
+    engine::Audio::SetMasterVolume(engine::Prefs::GetFloat(VolumeSliderKey, 1.0f));
+}
+
 void VolumeSliderPresenter::SaveValue() {
     if (slider) engine::Prefs::SetFloat(VolumeSliderKey, slider->value());
 }

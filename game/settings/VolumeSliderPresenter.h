@@ -21,6 +21,9 @@ public:
 
     // Bound to the slider's value-changed notification; also run on creation.
     void ChangeVolume();
+    // The stored volume, applied without a slider: the boot scene calls it so a player's choice
+    // holds from the first sound after a restart, not only once the settings panel has opened.
+    static void ApplyStoredVolume();
 
 protected:
     void Awake() override;

@@ -53,12 +53,12 @@ public:
         f("flatOutline", flatOutline);
         f("dashOutline", dashOutline);
         f("softMatchCountText", softMatchCountText);
-        f("radius", radius);
+        f("radius", radius, engine::Positive);
         f("scaleDownEase", scaleDownEase);
-        f("scaleDownDuration", scaleDownDuration);
-        f("softMatchOutlineTweenDuration", softMatchOutlineTweenDuration);
-        f("hardMatchDelayDuration", hardMatchDelayDuration);
-        f("BirdCountInLevel", BirdCountInLevel);
+        f("scaleDownDuration", scaleDownDuration, engine::NonNegative);
+        f("softMatchOutlineTweenDuration", softMatchOutlineTweenDuration, engine::NonNegative);
+        f("hardMatchDelayDuration", hardMatchDelayDuration, engine::NonNegative);
+        f("BirdCountInLevel", BirdCountInLevel, engine::NonNegative);
     }
 
     // Evaluates, records the result and returns it.

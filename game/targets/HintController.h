@@ -29,7 +29,7 @@ public:
 
     template <class F>
     void Fields(F& f) {
-        f("birdRayDistance", birdRayDistance);
+        f("birdRayDistance", birdRayDistance, engine::Positive);
         f("birdLayer", birdLayer);
     }
 
@@ -63,9 +63,9 @@ public:
         f("backgroundPanelRect", backgroundPanelRect, engine::Required);
         f("rectToManipulate", rectToManipulate, engine::Required);
         f("presenterCirclePrefab", presenterCirclePrefab, engine::Required);
-        f("widthPerColor", widthPerColor);
-        f("height", height);
-        f("peakTime", peakTime);
+        f("widthPerColor", widthPerColor, engine::Positive);
+        f("height", height, engine::Positive);
+        f("peakTime", peakTime, engine::NonNegative);
     }
 
     void Show();

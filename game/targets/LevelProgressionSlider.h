@@ -29,7 +29,7 @@ public:
     void Fields(F& f) {
         f("slider", slider, engine::Required);
         f("onBirdCountChange", onBirdCountChange, engine::Required);
-        f("sliderMoveDuration", sliderMoveDuration);
+        f("sliderMoveDuration", sliderMoveDuration, engine::NonNegative);
     }
 
     void AdjustMaxValue(int32_t newThreshold);

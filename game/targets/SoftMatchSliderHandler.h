@@ -24,7 +24,7 @@ public:
         f("slider", slider, engine::Required);
         f("softMatchEvent", softMatchEvent, engine::Required);
         f("thresholdEvent", thresholdEvent, engine::Required);
-        f("sliderMoveDuration", sliderMoveDuration);
+        f("sliderMoveDuration", sliderMoveDuration, engine::NonNegative);
     }
 
     void AdjustMaxValue(int32_t newThreshold);

@@ -95,6 +95,17 @@ TEST_F(EngineTest, LifecycleTable) {
         {"destroying an inactive, never-awoken object runs no hook",
          [] { DestroyImmediate(Named("B")); },
          {}},
+        {"a component disabled before its first Start starts only once it is enabled again",
+         [] {
+             Instantiate(AssetDatabase::Load<Prefab>("assets/P.json"));
+             Named("P")->GetComponent<Recorder>()->SetEnabled(false);
+             Engine::RunFrame(0.1f);
+             Log().push_back("frame");
+             Named("P")->GetComponent<Recorder>()->SetEnabled(true);
+             Engine::RunFrame(0.1f);
+         },
+         {"p.Awake", "p.OnEnable", "q.Awake", "q.OnEnable", "p.OnDisable", "q.Start", "frame",
+          "p.OnEnable", "p.Start"}},
         {"a single-mode load replaces the scene but keeps DontDestroyOnLoad objects",
          [] {
              DontDestroyOnLoad(Named("A"));
@@ -263,6 +274,21 @@ TEST(CallbackListTest, ListenersAddedDuringARaiseRunFromTheNextRaise) {
     list.Remove(&F::Adder);
     list.Invoke();
     EXPECT_EQ(log, (Strings{"adder", "late"}));
+
+    // With a listener after the adder, the raise goes on to it over the list it began with (an
+    // append in place would move the entries under the loop) and the new one waits.
+    struct G {
+        static void Second() { slog->push_back("second"); }
+    };
+    log.clear();
+    list.Clear();
+    list.Add(&F::Adder);
+    list.Add(&G::Second);
+    list.Invoke();
+    EXPECT_EQ(log, (Strings{"adder", "second"}));
+    log.clear();
+    list.Invoke();
+    EXPECT_EQ(log, (Strings{"adder", "second", "late"}));
 }
 
 // ---- Routines ------------------------------------------------------------------------------
@@ -271,6 +297,11 @@ namespace {
 Routine WaitThenLog(float seconds, Strings* log) {
     log->push_back("begin");
     co_await WaitForSeconds{seconds};
+    log->push_back("end@" + std::to_string(Time::frameCount));
+}
+Routine WaitRealtimeThenLog(float seconds, Strings* log) {
+    log->push_back("begin");
+    co_await WaitForSecondsRealtime{seconds};
     log->push_back("end@" + std::to_string(Time::frameCount));
 }
 Routine EveryFrame(Strings* log) {
@@ -317,6 +348,21 @@ TEST_F(EngineTest, WaitForSecondsCountsGameTime) {
         GameObject::Create("host")->AddComponent<Recorder>()->StartRoutine(WaitThenLog(0.5f, &log));
         for (int i = 0; i < 20; ++i) Frame(0.1f);
         EXPECT_EQ(log, c.expected) << "time scale " << c.timeScale;
+    }
+}
+
+// A paused game (time scale 0) still runs its real-time waits: menus and fades rely on it.
+TEST_F(EngineTest, WaitForSecondsRealtimeIgnoresTheTimeScale) {
+    for (const float timeScale : {1.0f, 0.0f, 3.0f}) {
+        Statics::ResetAll();
+        Build({{"scenes/S.json", R"({"objects": []})"}});
+        ASSERT_TRUE(SceneManager::LoadScene(0));
+        Time::timeScale = timeScale;
+        Strings log;
+        GameObject::Create("host")->AddComponent<Recorder>()->StartRoutine(
+            WaitRealtimeThenLog(0.5f, &log));
+        for (int i = 0; i < 20; ++i) Frame(0.1f);
+        EXPECT_EQ(log, (Strings{"begin", "end@5"})) << "time scale " << timeScale;
     }
 }
 

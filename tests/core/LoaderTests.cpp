@@ -72,6 +72,28 @@ TEST_F(EngineTest, BadSceneFilesGiveOneClearError) {
          "scenes/Bad.json: object 'A' (id 1): Holder.count: expected an integer, got a string"},
         {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Holder", "count": 3000000000}]}]})",
          "scenes/Bad.json: object 'A' (id 1): Holder.count: integer 3000000000 is out of range"},
+        // Numbers outside the field's type are refused as written, never wrapped or made infinite.
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Holder", "count": 18446744073709551615}]}]})",
+         "scenes/Bad.json: object 'A' (id 1): Holder.count: integer 18446744073709551615 is out of "
+         "range"},
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Holder", "count": 9223372036854775808}]}]})",
+         "scenes/Bad.json: object 'A' (id 1): Holder.count: integer 9223372036854775808 is out of "
+         "range"},
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Holder", "speed": 1e39}]}]})",
+         "scenes/Bad.json: object 'A' (id 1): Holder.speed: number 1e+39 is out of range"},
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Holder", "where": [0, -1e39, 0]}]}]})",
+         "scenes/Bad.json: object 'A' (id 1): Holder.where[1]: number -1e+39 is out of range"},
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Holder", "kind": 3}]}]})",
+         "scenes/Bad.json: object 'A' (id 1): Holder.kind: integer 3 is out of range (0 to 2)"},
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Holder", "mask": 4294967296}]}]})",
+         "scenes/Bad.json: object 'A' (id 1): Holder.mask: integer 4294967296 is out of range"},
+        // Fields that cannot mean anything negative say so.
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Measured", "coins": -99999}]}]})",
+         "scenes/Bad.json: object 'A' (id 1): Measured.coins: must be 0 or more, got -99999"},
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Measured", "radius": 0}]}]})",
+         "scenes/Bad.json: object 'A' (id 1): Measured.radius: must be above 0, got 0"},
+        {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Measured", "sizes": [1, -0.5]}]}]})",
+         "scenes/Bad.json: object 'A' (id 1): Measured.sizes[1]: must be above 0, got -0.5"},
         {R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "Holder", "kind": "Hexagon"}]}]})",
          "scenes/Bad.json: object 'A' (id 1): Holder.kind: unknown value \"Hexagon\" (one of: "
          "Circle, Rectangle, Triangle)"},

@@ -71,6 +71,20 @@ public:
     }
 };
 
+// Fields whose meaning has no negative, the way payouts, radii and sizes declare it.
+class Measured : public engine::Component {
+public:
+    int coins = 0;
+    float radius = 1;
+    std::vector<float> sizes;
+    template <class F>
+    void Fields(F& f) {
+        f("coins", coins, engine::NonNegative);
+        f("radius", radius, engine::Positive);
+        f("sizes", sizes, engine::Positive);
+    }
+};
+
 class NeedsTemplate : public engine::Component {
 public:
     engine::Prefab* prefab = nullptr;
@@ -84,6 +98,7 @@ inline void RegisterTestTypes() {
     engine::Registry::AddComponent<NeedsTemplate>("NeedsTemplate");
     engine::Registry::AddComponent<Recorder>("Recorder");
     engine::Registry::AddComponent<Holder>("Holder");
+    engine::Registry::AddComponent<Measured>("Measured");
     engine::RegisterCoreTypes();
 }
 

@@ -54,6 +54,14 @@ int Payout(const std::string& level) {
     return static_cast<int>(rate * static_cast<float>(colours));
 }
 
+size_t BirdCount(const std::string& level) {
+    const json scene = ReadJson(Content / "scenes" / (level + ".json"));
+    size_t birds = 0;
+    for (const auto& o : scene["objects"])
+        for (const auto& c : o.value("components", json::array())) birds += c["type"] == "Bird";
+    return birds;
+}
+
 class Play : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -114,6 +122,8 @@ protected:
     }
 
     std::filesystem::path dir;
+    // The playable position of the first puzzle: the six tutorial levels come first.
+    static constexpr int FirstPuzzle = 6;
 };
 
 TEST_F(Play, ABotWinsEveryLevelInOrderAndTheListRepeatsFromTheSeventh) {
@@ -163,29 +173,49 @@ TEST_F(Play, ABotWinsEveryLevelInOrderAndTheListRepeatsFromTheSeventh) {
     EXPECT_EQ(Stored("advertiserTrackingEnabled"), 1);
 }
 
+// The same solutions on a tall phone and a landscape window: the board points of the drags go
+// through whatever view the framing gives, and the next button is where the win panel puts it.
+TEST_F(Play, ABotWinsEveryLevelOnATallPhoneAndInLandscape) {
+    const std::vector<std::string> levels = PlayableScenes();
+    for (const char* window : {"1080x2340", "1920x1080"}) {
+        for (size_t p = 0; p < levels.size(); ++p) {
+            SCOPED_TRACE(levels[p] + " at " + window);
+            std::filesystem::remove_all(dir / "data");
+            std::filesystem::create_directories(dir / "data");
+            Run(Solution(levels[p]), {"--window", window, "--level", std::to_string(p)});
+            // Won (every bird stored as solved) and moved on by the win panel's button.
+            for (bool solved : SolvedFlags(1, static_cast<int>(BirdCount(levels[p]))))
+                EXPECT_TRUE(solved);
+            EXPECT_EQ(Stored("fakeLevelKey"), 2);
+        }
+    }
+}
+
 TEST_F(Play, SolvedBirdsStayHiddenAfterARestartAndTheLevelIsWonWithTheRest) {
-    const std::string level = PlayableScenes().front();
-    // Level one's first two drags solve its first two birds together; then the game is quit.
-    Run(FirstDrags(level, 2));
+    // The first puzzle, after the tutorial levels, played as level one: its first two drags
+    // solve its first two birds together; then the game is quit.
+    const std::string level = PlayableScenes().at(FirstPuzzle);
+    const std::vector<std::string> at = {"--level", std::to_string(FirstPuzzle)};
+    Run(FirstDrags(level, 2), at);
     EXPECT_EQ(SolvedFlags(1, 4), (std::vector<bool>{true, true, false, false}));
     EXPECT_EQ(Stored("levelKey", 0), 0);
 
     // A new process plays the whole solution: the shapes start where the level authored them,
     // and its first two drags now land on hidden birds; the rest solves the other two and wins.
-    Run(Solution(level));
+    Run(Solution(level), at);
     EXPECT_EQ(SolvedFlags(1, 4), (std::vector<bool>{true, true, true, true}));
-    EXPECT_EQ(Stored("levelKey"), 1);
+    EXPECT_EQ(Stored("levelKey"), FirstPuzzle + 1);
     EXPECT_EQ(Stored("fakeLevelKey"), 2);
 }
 
 TEST_F(Play, TheRetryButtonClearsTheLevelsSolvedBirds) {
-    const std::string level = PlayableScenes().front();
+    const std::string level = PlayableScenes().at(FirstPuzzle);
     json script = FirstDrags(level, 2);
     // The HUD's retry button, top left (130 px at the design size, half that on this window).
     const int quit = script["steps"].back()["frame"].get<int>();
     script["steps"].back() = {{"frame", quit}, {"space", "screen"}, {"tap", {{"at", {50, 918}}}}};
     script["steps"].push_back({{"frame", quit + 40}, {"quit", 0}});
-    Run(script);
+    Run(script, {"--level", std::to_string(FirstPuzzle)});
     EXPECT_EQ(SolvedFlags(1, 4), (std::vector<bool>{false, false, false, false}));
     EXPECT_EQ(Stored("levelKey", 0), 0);
     EXPECT_EQ(Stored("fakeLevelKey", 1), 1);
@@ -200,12 +230,20 @@ TEST_F(Play, LevelsLookAsTheirReferenceImages) {
         size_t drags;  // of the solution, before the picture
         int after;     // frames after the last drag
         int position;  // --level
+        const char* window;
     };
+    // A tall phone and a landscape window, the shapes the layout has to get right.
     const Shot shots[] = {
-        {"LevelStart", "Level02", 0, 0, 1},
+        // The first puzzle teaches: its hint sits in a row of the top band.
+        {"LevelStartTallPhone", "Level01", 0, 0, FirstPuzzle, "1080x2340"},
+        {"LevelStartLandscape", "Level05", 0, 0, FirstPuzzle + 4, "1920x1080"},
         // Two birds soft-matched: numbers 1 and 2 and half-filled dashed outlines.
-        {"TwoSoftMatched", "Level03", 4, 30, 2},
-        {"WinPanel", "Level02", 2, 120, 1},
+        {"TwoSoftMatched", "Level03", 4, 30, FirstPuzzle + 2, "1080x2340"},
+        // The win panel once it has entered, after the last batch flew to the bar.
+        {"WinPanel", "Level02", 2, 150, FirstPuzzle + 1, "1920x1080"},
+        // The first two lessons, their hands halfway through a loop.
+        {"TutorialDragHand", "TutorialLevel01", 0, 0, 0, "1080x2340"},
+        {"TutorialColourMixHand", "TutorialLevel02", 0, 0, 1, "1080x2340"},
     };
     for (const Shot& s : shots) {
         SCOPED_TRACE(s.name);
@@ -220,7 +258,7 @@ TEST_F(Play, LevelsLookAsTheirReferenceImages) {
         std::ofstream(path) << script.dump();
         std::filesystem::remove_all(dir / "data");
         const auto r =
-            RunTintwell({"--headless", "--window", "540x960", "--data-dir", (dir / "data").string(),
+            RunTintwell({"--headless", "--window", s.window, "--data-dir", (dir / "data").string(),
                          "--level", std::to_string(s.position), "--input-script", path, "--frames",
                          std::to_string(frames), "--screenshot", shot});
         ASSERT_EQ(r.status, 0) << r.output;

@@ -173,8 +173,9 @@ TEST_F(InputScriptTest, TapDragAndPinchExpandIntoFrames) {
     EXPECT_NEAR((a.x + b.x) / 2, 500, 1e-3f);
 }
 
-// Board points (world x, z) go through the main camera in the frame they are fed.
-TEST_F(InputScriptTest, BoardPointsAreConvertedThroughTheMainCamera) {
+// Board points (world x, z) go through the main camera in the frame they are fed; viewport
+// points are fractions of the surface.
+TEST_F(InputScriptTest, BoardAndViewportPointsAreConvertedToPixels) {
     engine::Runtime::AddScene(std::make_unique<engine::Scene>("input_test"));
     engine::Screen::SetSize(1080, 1920);
     engine::GameObject* go = engine::GameObject::Create("Main Camera");
@@ -185,7 +186,8 @@ TEST_F(InputScriptTest, BoardPointsAreConvertedThroughTheMainCamera) {
     Run(R"({"space": "board", "steps": [
         {"frame": 0, "down": {"at": [0, 0]}},
         {"frame": 1, "move": {"at": [2.8125, 5]}},
-        {"frame": 2, "space": "screen", "move": {"at": [10, 20]}}]})",
+        {"frame": 2, "space": "screen", "move": {"at": [10, 20]}},
+        {"frame": 3, "space": "viewport", "move": {"at": [0.25, 0.5]}}]})",
         1);
     EXPECT_NEAR(Input::GetTouch(0).position.x, 540, 1e-2f);
     EXPECT_NEAR(Input::GetTouch(0).position.y, 960, 1e-2f);
@@ -194,6 +196,8 @@ TEST_F(InputScriptTest, BoardPointsAreConvertedThroughTheMainCamera) {
     EXPECT_NEAR(Input::GetTouch(0).position.y, 1920, 1e-2f);
     engine::Engine::RunFrame(1.0f / 60);
     EXPECT_EQ(Input::GetTouch(0).position, (engine::Vector2{10, 20}));
+    engine::Engine::RunFrame(1.0f / 60);
+    EXPECT_EQ(Input::GetTouch(0).position, (engine::Vector2{270, 960}));
 }
 
 TEST_F(InputScriptTest, QuitStepEndsTheRunWithItsStatus) {
@@ -241,7 +245,8 @@ TEST(InputScriptErrors, BrokenScriptsNameTheStepAndField) {
          "steps[1]: finger 0 is already down at frame 1"},
         {R"({"steps": [{"frame": 3, "up": {"finger": 2}}]})",
          "steps[0]: finger 2 is not down at frame 3"},
-        {R"({"space": "world", "steps": []})", "file.space: expected \"screen\" or \"board\""},
+        {R"({"space": "world", "steps": []})",
+         "file.space: expected \"screen\", \"board\" or \"viewport\""},
         {R"({"steps": [{"frame": 0, "pinch": {"center": [0, 0], "from": 0, "to": 5}}]})",
          "steps[0].pinch: from and to are finger distances above 0"},
         // Numbers past what the field can hold are refused, not wrapped or made infinite.

@@ -234,7 +234,8 @@ TEST_F(LevelTools, TheCheckerNamesEachFaultOfABrokenLevel) {
         const char* message;
     };
     const tools::CheckOptions quick{false, false};
-    // The shipped level fits the portrait phones; landscape is the framing work still to come.
+    // The shipped level fits every phone shape; these cases are placed for the two portrait ones
+    // (the board is framed inside the HUD's free area, so a fault must leave the board).
     const tools::CheckOptions framing{false, true, {{1080, 1920}, {1080, 2340}}};
     const std::vector<Case> cases = {
         {"an unresolved reference",
@@ -273,15 +274,15 @@ TEST_F(LevelTools, TheCheckerNamesEachFaultOfABrokenLevel) {
          quick, "Bird 1: looks like Bird 2 (colour difference 0.0"},
         {"no hard match threshold",
          [](LevelTools& t) { t.Component("GameController")["hardMatchThreshold"] = 0; }, quick,
-         "hardMatchThreshold: 0 never needs a bird"},
+         "GameController.hardMatchThreshold: must be above 0"},
         {"a bird under the top bar",
          [](LevelTools& t) {
-             t.Object("Bird 1")["transform"]["position"] = {-0.9, 0.05, 4.6};
+             t.Object("Bird 1")["transform"]["position"] = {-0.9, 0.05, 5.6};
          },
          framing, "Bird 1: under the HUD (Top Bar) at 1080x1920, 1080x2340"},
         {"a shape off the side of a tall phone",
          [](LevelTools& t) {
-             t.Component("GameController")["shapes"][2]["Position"] = {2.0, 0, -2.0, 0};
+             t.Component("GameController")["shapes"][2]["Position"] = {2.55, 0, -2.0, 0};
          },
          framing, "Controller: shapes[2]: outside the view at 1080x2340$"},
         {"a recipe nothing can meet",

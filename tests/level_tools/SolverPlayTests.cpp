@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,11 +29,22 @@ TEST(SolverPlay, TheBotWinsEveryShippedLevelWithTheSolversScript) {
             levels.push_back(path);
     }
     ASSERT_FALSE(levels.empty());
+    // Levels whose drag-only win the checker already lists as unplayable (a lesson waiting for
+    // its shop button) are left out here too.
+    std::set<std::string> unplayable;
+    std::ifstream known(std::string(TW_SOURCE_DIR) +
+                        "/tests/level_tools/known_content_problems.txt");
+    for (std::string line; std::getline(known, line);) {
+        std::istringstream words(line.substr(0, line.find('#')));
+        std::string file, check;
+        if (words >> file >> check && check == "solvable") unplayable.insert(file);
+    }
     const auto dir =
         std::filesystem::temp_directory_path() / ("tw_solver_play_" + std::to_string(::getpid()));
     for (size_t position = 0; position < levels.size(); ++position) {
         const std::string& scene = levels[position];
         SCOPED_TRACE(scene);
+        if (unplayable.contains(scene)) continue;
         tools::Solution s;
         {
             tools::LiveLevel level;

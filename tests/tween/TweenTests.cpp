@@ -79,6 +79,9 @@ TEST_F(TweenTest, SemanticsTable) {
              Tweens::To([&p] { return p.value; }, [&p](float v) { p.value = v; }, 0.5f, 0.25f);
          },
          {{2, 0.5f, true, 0}, {2, 0.75f, true, 0}, {2, 1, false, 1}}},
+        {"a delay ending mid-frame carries the rest of that frame into the tween",
+         [](Probe& p) { p.To(1, 1)->SetDelay(0.1f); },
+         {{1, 0.15f, true, 0}, {3, 0.9f, true, 0}, {1, 1, false, 1}}},
         {"relative end values are offsets from the start",
          [](Probe& p) {
              p.value = 3;

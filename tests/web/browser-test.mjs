@@ -107,6 +107,12 @@ try {
   check(scroll[0] === 0 && scroll[1] === 0 && scroll[2] === 1, 'the page did not scroll or zoom', JSON.stringify(scroll));
   check(problems.length === 0, 'no errors on the page', problems.join(' | '));
 
+  // The loading screen filled its bar over the download and stepped aside for the game.
+  const loader = await page.evaluate(() => [window.tintwell.loadProgress(),
+                                            document.getElementById('loading').hidden]);
+  check(loader[0] === 1 && loader[1] === true, 'the loading screen filled and went away',
+        JSON.stringify(loader));
+
   // WebGL2 draws with the same shaders as the desktop: the render demo shows its shapes' colours
   // where the board camera puts them (CSS pixels of a 360x640 portrait view).
   await page.setViewportSize({ width: 360, height: 640 });
@@ -130,6 +136,51 @@ try {
           JSON.stringify(got));
   });
   check(problems.length === 0, 'no errors on the demo page', problems.join(' | '));
+
+  // A tall phone (19.5:9) with a notch and a home bar, emulated through the page's safe-area
+  // probe: the engine takes the insets in drawable pixels, and the HUD's top band starts below
+  // the notch, which shows the table under the board, not the band.
+  const phone = await browser.newContext({
+    viewport: { width: 360, height: 780 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true,
+  });
+  const tall = await phone.newPage();
+  tall.on('pageerror', e => problems.push('tall page error: ' + e.message));
+  // As a notched phone's browser reports them, before the page's first script runs.
+  await tall.addInitScript(() => {
+    // The root element appears a moment after init scripts run.
+    const apply = () => {
+      const root = document.documentElement;
+      if (!root) return false;
+      root.style.setProperty('--tw-inset-top', '44px');
+      root.style.setProperty('--tw-inset-bottom', '34px');
+      return true;
+    };
+    if (!apply()) new MutationObserver((_, o) => { if (apply()) o.disconnect(); })
+      .observe(document, { childList: true });
+  });
+  await tall.goto(url);
+  const tallStarted = await tall.waitForFunction(() => window.tintwell.ready() && window.tintwell.frames() > 3,
+                                                 null, { timeout: 90000 }).then(() => true, () => false);
+  check(tallStarted, 'the game starts on a tall phone');
+  const insets = await tall.waitForFunction(() => window.tintwell.safeInset(1) === 132 &&
+                                                  window.tintwell.safeInset(3) === 102,
+                                            null, { timeout: 90000 }).then(() => true, () => false);
+  check(insets, 'the safe-area insets reach the engine in drawable pixels',
+        JSON.stringify(await tall.evaluate(() => [0, 1, 2, 3].map(e => window.tintwell.safeInset(e)))));
+  const f = await tall.evaluate(() => window.tintwell.frames());
+  await tall.waitForFunction(n => window.tintwell.frames() > n + 2, f, { timeout: 30000 }).catch(() => {});
+  const tallShot = (await tall.screenshot({ scale: 'css' })).toString('base64');
+  const band = await tall.evaluate(async ({ shot, points }) => {
+    const blob = await (await fetch('data:image/png;base64,' + shot)).blob();
+    const bitmap = await createImageBitmap(blob);
+    const c = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    c.drawImage(bitmap, 0, 0);
+    return points.map(([x, y]) => Array.from(c.getImageData(x, y, 1, 1).data.slice(0, 3)));
+  }, { shot: tallShot, points: [[180, 15], [180, 50]] });
+  const paper = [0xff, 0xfd, 0xf7];
+  const isPaper = rgb => rgb.every((v, k) => Math.abs(v - paper[k]) <= 6);
+  check(!isPaper(band[0]) && isPaper(band[1]), 'the top band starts below the notch', JSON.stringify(band));
+  await phone.close();
 
   // Installable and playable offline: the manifest names the game, the service worker takes
   // over, and with the network gone a reload still starts the game from the kept files.

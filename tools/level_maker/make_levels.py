@@ -24,93 +24,36 @@ import subprocess
 import sys
 import tempfile
 
+import tutorials
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
 
-# ---- screen and camera --------------------------------------------------------------------------
+# ---- screen, HUD bands and the framed board -----------------------------------------------------
 
 SCREEN_W, SCREEN_H = 540, 960       # the window the solutions are written for (the default)
 REF_W, REF_H = 1080, 1920           # the HUD's design size
-ORTHO = 5.0                         # camera half height, world units
 HUD_SCALE = SCREEN_W / REF_W        # CanvasScaler at match 0.5 on a 9:16 screen
 
-# ---- the solution, replayed by the game ---------------------------------------------------------
+# The board: the rectangle of world (x, z) the camera frames on every screen; shapes and birds
+# start inside it. The game's BoardFramer shows it as large as it fits in the HUD's free area.
+BOARD_SIZE = (6.0, 8.4)
 
-def solver_binary():
-    """The built tintwell-solve: TINTWELL_SOLVE, else the dev or release build tree's."""
-    env = os.environ.get("TINTWELL_SOLVE")
-    candidates = [env] if env else [os.path.join(ROOT, "build", preset, "tools", "level_tools",
-                                                 "tintwell-solve") for preset in ("dev", "release")]
-    for c in candidates:
-        if c and os.access(c, os.X_OK):
-            return c
-    raise SystemExit("tintwell-solve is not built: cmake --build --preset dev --target "
-                     "tintwell-solve (or set TINTWELL_SOLVE)")
+# Portrait HUD bands (reference units): the top bar holds two rows, and a third for the start
+# hint on levels that teach; the bottom bar holds the soft-match bar and the shop.
+TOP_BAR_H = 280
+HINT_ROW_H = 100
+BOTTOM_BAR_H = 260
+FRAME_MARGIN = 16   # between the bands and the board
+# Landscape: the bands become columns at the sides.
+SIDE_W = 600
 
-def placement(pattern, level_name):
-    """Board points of a placement pattern, from tintwell-place (beside tintwell-solve):
-    {"circle": [x, z], "radius": r, "interval": i, "resolution": n, "rings": k} or
-    {"rectangle": [x, z], "width": w, "height": h, "xInterval": a, "yInterval": b}."""
-    kind = "circle" if "circle" in pattern else "rectangle"
-    if kind not in pattern:
-        raise SystemExit("%s: a placement names \"circle\" or \"rectangle\"" % level_name)
-    x, z = pattern[kind]
-    flags = {"radius": "--radius", "interval": "--interval", "resolution": "--resolution",
-             "rings": "--rings", "width": "--width", "height": "--height",
-             "xInterval": "--x-interval", "yInterval": "--y-interval"}
-    args = [os.path.join(os.path.dirname(solver_binary()), "tintwell-place"), kind, str(x), str(z)]
-    for key, value in pattern.items():
-        if key == kind:
-            continue
-        if key not in flags:
-            raise SystemExit("%s: unknown placement field %r" % (level_name, key))
-        args += [flags[key], str(value)]
-    run = subprocess.run(args, capture_output=True, text=True)
-    if run.returncode != 0:
-        raise SystemExit("%s: placement: %s" % (level_name, run.stderr.strip()))
-    return json.loads(run.stdout)
+def top_bar_h(level):
+    return TOP_BAR_H + (HINT_ROW_H if level.get("hint") else 0)
 
-def lay_out(level):
-    """Shapes without a "pos" take the points of the level's "placement" pattern, in order."""
-    if "placement" not in level:
-        return
-    points = placement(level["placement"], level["name"])
-    free = [s for s in level["shapes"] if "pos" not in s]
-    if len(free) > len(points):
-        raise SystemExit("%s: the placement has %d points for %d shapes without a pos"
-                         % (level["name"], len(points), len(free)))
-    for shape, point in zip(free, points):
-        shape["pos"] = point
-
-def scratch_content(folder):
-    """A content root in `folder` that shows the real content except the scenes and layouts,
-    which the maker writes there first, so --check never touches content/."""
-    for entry in os.listdir(CONTENT):
-        if entry not in ("scenes", "assets"):
-            os.symlink(os.path.join(CONTENT, entry), os.path.join(folder, entry))
-    os.makedirs(os.path.join(folder, "assets"))
-    for entry in os.listdir(os.path.join(CONTENT, "assets")):
-        if entry != "layouts":
-            os.symlink(os.path.join(CONTENT, "assets", entry), os.path.join(folder, "assets", entry))
-    for sub in ("scenes", "assets/layouts"):
-        os.makedirs(os.path.join(folder, sub))
-
-def replay(level, files, folder):
-    """Plays the level's solution moves in the game; returns the written script's text."""
-    for rel, text in files:
-        with open(os.path.join(folder, rel), "w", encoding="utf-8") as out:
-            out.write(text)
-    plan = os.path.join(folder, level["name"] + ".plan.json")
-    with open(plan, "w", encoding="utf-8") as out:
-        json.dump([{"shape": m["shape"], "to": m["to"]} for m in level["solution"]], out)
-    script = os.path.join(folder, level["name"] + ".solution.json")
-    run = subprocess.run([solver_binary(), "--content", folder, "--plan", plan, "--out", script,
-                          "scenes/%s.json" % level["name"]], capture_output=True, text=True)
-    if run.returncode != 0:
-        raise SystemExit((run.stderr or run.stdout).strip())
-    with open(script, encoding="utf-8") as f:
-        return f.read()
+def off_board(x, z, half_x, half_z):
+    return abs(x) + half_x > BOARD_SIZE[0] / 2 + 1e-6 or abs(z) + half_z > BOARD_SIZE[1] / 2 + 1e-6
 
 # ---- scene building -----------------------------------------------------------------------------
 
@@ -158,10 +101,27 @@ def image(colour, shape="Rectangle", raycast=True, **extra):
 INK = "#3B3A45"
 PAPER = "#FFFDF7"
 TRACK = "#E4DCCB"
-GREEN = "#4CAF6A"
+GREEN = "#2E7D46"     # dark enough for paper-coloured text at 4.5:1 and more
 GOLD = "#F2B632"
+MUTED_INK = "#5E5A6B"  # small print on the paper board (6.5:1)
 
-def bar(ids, objects, name, parent, anchor, pos, size, fill_colour, extra_components, depth=0):
+# Touch targets: 150 reference units is about 50 CSS px on a phone of 360 to 412 CSS px width.
+TARGET = 150
+
+def land(anchor_min, anchor_max, pos, size, pivot=(0.5, 0.5)):
+    """An element's placement on screens wider than tall (its RectTransform is the portrait one)."""
+    return {"type": "LandscapeLayout", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+def ui_obj(obj_id, name, parent, transform, components, active=True, landscape=None):
+    o = {"id": obj_id, "name": name, "parent": parent, "layer": "UI", "transform": transform,
+         "components": list(components) + ([landscape] if landscape else [])}
+    if not active:
+        o["active"] = False
+    return o
+
+def bar(ids, objects, name, parent, anchor, pos, size, fill_colour, extra_components, depth=0,
+        landscape=None):
     """A horizontal bar: a slider the player cannot move, with a track and a fill. Its pivot is
     its left end, so the end of the fill is the pivot plus the filled width.
 
@@ -175,16 +135,14 @@ def bar(ids, objects, name, parent, anchor, pos, size, fill_colour, extra_compon
     slider = {"type": "Slider", "interactable": False, "fillRect": ref(fill_id, "RectTransform"),
               "minValue": 0, "maxValue": 1, "value": 0}
     if holder:
-        objects.append({"id": holder, "name": name, "parent": parent, "layer": "UI",
-                        "transform": rect(anchor, anchor, pos, size, pivot=(0, 0.5), z=depth),
-                        "components": extra_components(bar_id)})
-        objects.append({"id": bar_id, "name": "Bar", "parent": holder, "layer": "UI",
-                        "transform": rect((0, 0), (1, 1), (0, 0), (0, 0), z=-depth),
-                        "components": [slider]})
+        objects.append(ui_obj(holder, name, parent,
+                              rect(anchor, anchor, pos, size, pivot=(0, 0.5), z=depth),
+                              extra_components(bar_id), landscape=landscape))
+        objects.append(ui_obj(bar_id, "Bar", holder, rect((0, 0), (1, 1), (0, 0), (0, 0), z=-depth),
+                              [slider]))
     else:
-        objects.append({"id": bar_id, "name": name, "parent": parent, "layer": "UI",
-                        "transform": rect(anchor, anchor, pos, size, pivot=(0, 0.5)),
-                        "components": [slider] + extra_components(bar_id)})
+        objects.append(ui_obj(bar_id, name, parent, rect(anchor, anchor, pos, size, pivot=(0, 0.5)),
+                              [slider] + extra_components(bar_id), landscape=landscape))
     objects.append(ui_obj(track_id, "Track", bar_id, rect((0, 0), (1, 1), (0, 0), (0, 0)),
                           [image(TRACK, "RoundedRectangle", False, cornerRadius=size[1] / 2)]))
     objects.append(ui_obj(fill_area_id, "Fill Area", bar_id,
@@ -194,57 +152,43 @@ def bar(ids, objects, name, parent, anchor, pos, size, fill_colour, extra_compon
                                  cornerRadius=size[1] / 2)]))
     return bar_id
 
-def ui_obj(obj_id, name, parent, transform, components, active=True):
-    o = {"id": obj_id, "name": name, "parent": parent, "layer": "UI", "transform": transform,
-         "components": components}
-    if not active:
-        o["active"] = False
-    return o
+# A disabled button keeps its colour, a little greyed and fully opaque, so it still reads as a
+# button whose price is out of reach rather than as a hole in the bar.
+BUTTON_TINTS = {"normalColor": "#FFFFFF", "pressedColor": "#D0D0D0",
+                "disabledColor": "#A8A8A8"}
 
-def button(ids, objects, name, parent, transform, colour, text, text_size, extra=()):
+def button(ids, objects, name, parent, transform, colour, text, text_size, extra=(),
+           landscape=None, radius=48):
     b = ids.take()
     objects.append(ui_obj(b, name, parent, transform,
-                          [image(colour, "RoundedRectangle", True, cornerRadius=48),
-                           {"type": "Button", "targetGraphic": ref(b, "Image")}] + list(extra)))
+                          [image(colour, "RoundedRectangle", True, cornerRadius=radius),
+                           {"type": "Button", "targetGraphic": ref(b, "Image"),
+                            "colors": BUTTON_TINTS}] + list(extra), landscape=landscape))
     objects.append(ui_obj(ids.take(), "Label", b, rect((0, 0), (1, 1), (0, 0), (0, 0)),
                           [label(text, text_size, PAPER)]))
     return b
 
-# Where the win panel's next button sits (reference units from the screen centre).
-NEXT_BUTTON_POS = (0, -170)
-NEXT_BUTTON_SIZE = (440, 150)
+# The win panel's card and next button hang from one anchor, a fixed fraction of the screen
+# height, so the solutions tap the button there on every window size and orientation.
+NEXT_BUTTON_ANCHOR = (0.5, 0.38)
+NEXT_BUTTON_SIZE = (440, TARGET)
+# The panel enters once the last batch has flown to the bar and shrunk (at most 0.5 s of random
+# delay, 0.25 s to the shrink and 0.5 s of it), so the winning move is seen before it is covered.
+WIN_PANEL_DELAY = 1.3
+WIN_PANEL_ENTRY = 0.45
 
-# The shop bar: three buttons along the bottom of the screen, inside the bottom bar, under the
-# soft-match bar (reference units). Each shows its item and its price; the reset button puts
-# the shapes back where the level starts them.
-SOFT_BAR_Y = 192
-SHOP_BUTTON_Y = 84
-SHOP_BUTTON_SIZE = (300, 150)
+# The shop bar: three buttons along the bottom of the screen under the soft-match bar; in
+# landscape a column at the right. Each shows its item and its price next to a coin, the sign
+# the wallet shows; the reset button puts the shapes back where the level starts them.
+SOFT_BAR_Y = 215
+SHOP_BUTTON_Y = 95
+SHOP_BUTTON_SIZE = (290, TARGET)
 SHOP_ITEMS = [
     # (object name, component, item label, colour, x)
-    ("Rainbow Button", "RainbowButton", "Rainbow", "#8A63C9", -340),
-    ("Re-roll Button", "ShapeReRoller", "Re-roll", "#3F88C5", 0),
-    ("Reset Button", "ShapeReSetter", "Reset", "#D9704A", 340),
+    ("Rainbow Button", "RainbowButton", "Rainbow", "#6A45A8", -315),
+    ("Re-roll Button", "ShapeReRoller", "Re-roll", "#2A6BA3", 0),
+    ("Reset Button", "ShapeReSetter", "Reset", "#A84A26", 315),
 ]
-
-def shop_bar(ids, objects, canvas, layout):
-    for name, kind, item, colour, x in SHOP_ITEMS:
-        b, price = ids.take(), ids.take()
-        shop = {"type": kind, "button": ref(b, "Button"), "priceText": ref(price, "Text"),
-                "isTutorialLevel": False}
-        if kind == "RainbowButton":
-            shop["rainbowPrefab"] = "assets/templates/Rainbow.json"
-        if kind == "ShapeReSetter":
-            shop["resetPositionData"] = layout
-        objects.append(ui_obj(b, name, canvas,
-                              rect((0.5, 0), (0.5, 0), (x, SHOP_BUTTON_Y), SHOP_BUTTON_SIZE),
-                              [image(colour, "RoundedRectangle", True, cornerRadius=40),
-                               {"type": "Button", "targetGraphic": ref(b, "Image")}, shop]))
-        objects.append(ui_obj(ids.take(), "Label", b,
-                              rect((0, 0.5), (1, 1), (0, 0), (0, 0)),
-                              [label(item, 40, PAPER)]))
-        objects.append(ui_obj(price, "Price", b, rect((0, 0), (1, 0.5), (0, 0), (0, 0)),
-                              [label("$0", 44, PAPER)]))
 
 def layout_path(level):
     return "assets/layouts/%s.json" % level["name"]
@@ -257,117 +201,295 @@ def reset_layout(level):
             "positions": [[s["pos"][0], 0, s["pos"][1]] for s in level["shapes"]],
             "origin": [0, 0, 0]}
 
-def hud(ids, channels, layout):
-    objects = []
-    canvas = ids.take()
-    win, lose, next_b, retry_b = ids.take(), ids.take(), None, None
-    objects.append(None)  # the canvas, filled in once the panels' ids are known
+# ---- the HUD, step by step ----------------------------------------------------------------------
+#
+# Everything the player touches sits inside "Safe Area", which the engine fits to the part of the
+# screen no notch or home bar covers. The bands are opaque paper, so every label on them keeps its
+# contrast whatever is dragged underneath. "Board Frame" is the free area between the bands; the
+# camera's BoardFramer fits the board into it.
 
-    # Top bar: retry, level label, bird counter, progress bar, coins.
-    objects.append(ui_obj(ids.take(), "Top Bar", canvas,
-                          rect((0, 1), (1, 1), (0, 0), (0, 250), pivot=(0.5, 1)),
-                          [image("#FFFFFFB0", "Rectangle", True)]))
+def bands(ids, objects, safe, level):
+    """The two paper bands behind the HUD, first so that every element draws over them: top and
+    bottom in portrait, left and right columns in landscape. They take presses, so a finger on a
+    band never picks a shape under it."""
+    objects.append(ui_obj(ids.take(), "Top Bar", safe,
+                          rect((0, 1), (1, 1), (0, 0), (0, top_bar_h(level)), pivot=(0.5, 1)),
+                          [image(PAPER, "Rectangle", True)],
+                          landscape=land((0, 0), (0, 1), (0, 0), (SIDE_W, 0), pivot=(0, 0.5))))
+    objects.append(ui_obj(ids.take(), "Bottom Bar", safe,
+                          rect((0, 0), (1, 0), (0, 0), (0, BOTTOM_BAR_H), pivot=(0.5, 0)),
+                          [image(PAPER, "Rectangle", True)],
+                          landscape=land((1, 0), (1, 1), (0, 0), (SIDE_W, 0), pivot=(1, 0.5))))
+
+def top_bar(ids, objects, safe, level, channels):
+    """Retry, level label, settings, coins (first row); birds left and the level progress
+    bar (second row). Landscape: a column at the left, the coins at the right."""
+    row1, row2 = -95, -215
     retry = ids.take()
-    objects.append(ui_obj(retry, "Retry Button", canvas,
-                          rect((0, 1), (0, 1), (100, -85), (130, 130)),
+    objects.append(ui_obj(retry, "Retry Button", safe,
+                          rect((0, 1), (0, 1), (95, row1), (TARGET, TARGET)),
                           [image(INK, "Circle", True),
-                           {"type": "Button", "targetGraphic": ref(retry, "Image")},
-                           {"type": "RetryOnButtonClick"}]))
+                           {"type": "Button", "targetGraphic": ref(retry, "Image"),
+                            "colors": BUTTON_TINTS},
+                           {"type": "RetryOnButtonClick"}],
+                          landscape=land((0, 1), (0, 1), (95, row1), (TARGET, TARGET))))
     objects.append(ui_obj(ids.take(), "Label", retry, rect((0, 0), (1, 1), (0, 0), (0, 0)),
-                          [label("Retry", 34, PAPER)]))
+                          [label("Retry", 36, PAPER)]))
     level_label = ids.take()
-    objects.append(ui_obj(level_label, "Level Label", canvas,
-                          rect((0.5, 1), (0.5, 1), (0, -80), (520, 100)),
-                          [label("关卡", 72, INK),
+    objects.append(ui_obj(level_label, "Level Label", safe,
+                          rect((0, 1), (0, 1), (200, row1), (340, 110), pivot=(0, 0.5)),
+                          [label("关卡", 72, INK, "MiddleLeft"),
                            {"type": "LevelCounterUI",
-                            "currentLevelText": ref(level_label, "Text")}]))
+                            "currentLevelText": ref(level_label, "Text")}],
+                          landscape=land((0, 1), (0, 1), (200, row1), (340, 110),
+                                         pivot=(0, 0.5))))
+    # Birds left when the level started (the counter keeps that number all level), then the bar
+    # that counts the solved ones.
     counter = ids.take()
-    objects.append(ui_obj(ids.take(), "Bird Icon", canvas,
-                          rect((0.5, 1), (0.5, 1), (-400, -185), (44, 44)),
-                          [image("#7FB7E6", "Circle", False)]))
-    objects.append(ui_obj(counter, "Bird Counter", canvas,
-                          rect((0.5, 1), (0.5, 1), (-345, -185), (80, 60), pivot=(0, 0.5)),
-                          [label("0", 44, INK, "MiddleLeft"),
+    objects.append(ui_obj(ids.take(), "Bird Icon", safe,
+                          rect((0.5, 1), (0.5, 1), (-430, row2), (48, 48)),
+                          [image("#7FB7E6", "Circle", False)],
+                          landscape=land((0, 1), (0, 1), (60, row2), (48, 48))))
+    objects.append(ui_obj(counter, "Bird Counter", safe,
+                          rect((0.5, 1), (0.5, 1), (-395, row2), (90, 60), pivot=(0, 0.5)),
+                          [label("0", 46, INK, "MiddleLeft"),
                            {"type": "BirdCounter", "birdCountText": ref(counter, "Text"),
-                            "onBirdCountChanged": channels["birds"]}]))
-    bar(ids, objects, "Level Progress", canvas, (0.5, 1), (-260, -185), (620, 34), GREEN,
+                            "onBirdCountChanged": channels["birds"]}],
+                          landscape=land((0, 1), (0, 1), (95, row2), (90, 60), pivot=(0, 0.5))))
+    bar(ids, objects, "Level Progress", safe, (0.5, 1), (-280, row2), (700, 36), GREEN,
         lambda me: [{"type": "LevelProgressionSlider", "slider": ref(me, "Slider"),
                      "onBirdCountChange": channels["birds"], "sliderMoveDuration": 0.3}],
-        depth=9)
+        depth=9, landscape=land((0, 1), (0, 1), (190, row2), (370, 36), pivot=(0, 0.5)))
     coin_icon = ids.take()
-    objects.append(ui_obj(coin_icon, "Coin Icon", canvas,
-                          rect((1, 1), (1, 1), (-250, -85), (64, 64)),
-                          [image(GOLD, "Circle", False)]))
+    objects.append(ui_obj(coin_icon, "Coin Icon", safe,
+                          rect((1, 1), (1, 1), (-400, row1), (64, 64)),
+                          [image(GOLD, "Circle", False)],
+                          landscape=land((1, 1), (1, 1), (-500, row1), (64, 64))))
     coins = ids.take()
-    # The label counts to every new balance; its pool of coin images is there for a burst
-    # flying to the icon, which authored events may start.
-    objects.append(ui_obj(coins, "Coin Label", canvas,
-                          rect((1, 1), (1, 1), (-200, -85), (170, 80), pivot=(0, 0.5)),
+    # The label counts to every new balance; its pool of coin images bursts from the card's
+    # balance to the icon when a level is won.
+    objects.append(ui_obj(coins, "Coin Label", safe,
+                          rect((1, 1), (1, 1), (-355, row1), (170, 80), pivot=(0, 0.5)),
                           [label("0", 56, INK, "MiddleLeft"),
                            {"type": "CoinTween", "coinText": ref(coins, "Text"),
                             "coinPrefab": "ui/Coin.json",
                             "targetPos": ref(coin_icon, "RectTransform"), "maxCoins": 8,
                             "minAnimDuration": 0.5, "maxAnimDuration": 0.9,
-                            "easeType": "InOutQuad", "maxSpread": 80}]))
+                            "easeType": "InOutQuad", "maxSpread": 80}],
+                          landscape=land((1, 1), (1, 1), (-455, row1), (200, 80),
+                                         pivot=(0, 0.5))))
+    return coins
 
-    # Under the board: the soft-match bar.
-    objects.append(ui_obj(ids.take(), "Bottom Bar", canvas,
-                          rect((0, 0), (1, 0), (0, 0), (0, 230), pivot=(0.5, 0)),
-                          [image("#FFFFFFB0", "Rectangle", True)]))
-    bar(ids, objects, "Soft Match Bar", canvas, (0.5, 0), (-330, SOFT_BAR_Y), (660, 36), GOLD,
+def bottom_bar(ids, objects, safe, channels, layout):
+    """The soft-match bar and the shop. Landscape: a column at the right."""
+    bar(ids, objects, "Soft Match Bar", safe, (0.5, 0), (-330, SOFT_BAR_Y), (660, 36), GOLD,
         lambda me: [{"type": "SoftMatchSliderHandler", "slider": ref(me, "Slider"),
                      "softMatchEvent": channels["soft"], "thresholdEvent": channels["threshold"],
-                     "sliderMoveDuration": 0.1}])
-    shop_bar(ids, objects, canvas, layout)
+                     "sliderMoveDuration": 0.1}],
+        landscape=land((1, 1), (1, 1), (-520, -215), (440, 36), pivot=(0, 0.5)))
+    for n, (name, kind, item, colour, x) in enumerate(SHOP_ITEMS):
+        b, price = ids.take(), ids.take()
+        shop = {"type": kind, "button": ref(b, "Button"), "priceText": ref(price, "Text"),
+                "isTutorialLevel": False}
+        if kind == "RainbowButton":
+            shop["rainbowPrefab"] = "assets/templates/Rainbow.json"
+        if kind == "ShapeReSetter":
+            shop["resetPositionData"] = layout
+        objects.append(ui_obj(b, name, safe,
+                              rect((0.5, 0), (0.5, 0), (x, SHOP_BUTTON_Y), SHOP_BUTTON_SIZE),
+                              [image(colour, "RoundedRectangle", True, cornerRadius=40),
+                               {"type": "Button", "targetGraphic": ref(b, "Image"),
+                                "colors": BUTTON_TINTS}, shop],
+                              landscape=land((1, 0), (1, 0), (-300, 95 + 190 * (2 - n)),
+                                             (440, TARGET))))
+        objects.append(ui_obj(ids.take(), "Label", b, rect((0, 0.5), (1, 1), (0, 0), (0, 0)),
+                              [label(item, 40, PAPER)]))
+        # The price under the item: a coin, then "$" and the price as the shop writes it.
+        row = ids.take()
+        objects.append(ui_obj(row, "Price Row", b, rect((0, 0), (1, 0.5), (0, 0), (0, 0)), []))
+        objects.append(ui_obj(ids.take(), "Coin", row,
+                              rect((0.5, 0.5), (0.5, 0.5), (-52, 4), (36, 36)),
+                              [image(GOLD, "Circle", False)]))
+        objects.append(ui_obj(price, "Price", row,
+                              rect((0.5, 0.5), (0.5, 0.5), (-26, 4), (160, 60), pivot=(0, 0.5)),
+                              [label("$0", 44, PAPER, "MiddleLeft")]))
 
-    # The start overlay: the first press off the HUD starts the level (analytics hear of it)
-    # and hides the hint. Nothing in it takes rays, so that press also picks a shape as usual.
+def board_frame(ids, objects, safe, level):
+    """The free area between the bands that the camera fits the board into (no graphic)."""
+    frame_id = ids.take()
+    m = FRAME_MARGIN
+    objects.append(ui_obj(frame_id, "Board Frame", safe,
+                          rect((0, 0), (1, 1), (0, (BOTTOM_BAR_H - top_bar_h(level)) / 2),
+                               (-2 * m, -(top_bar_h(level) + BOTTOM_BAR_H + 2 * m))),
+                          [], landscape=land((0, 0), (1, 1), (0, 0),
+                                             (-2 * (SIDE_W + m), -2 * m))))
+    return frame_id
+
+def start_overlay(ids, objects, safe, level):
+    """The first press off the HUD starts the level (analytics hear of it) and hides the
+    overlay. Only a level that teaches shows the hint, in its own row of the top band, so it is
+    never printed over a shape. Nothing in the overlay takes rays, so that press also picks a
+    shape as usual."""
     overlay = ids.take()
-    objects.append(ui_obj(overlay, "Start Overlay", canvas, rect((0, 0), (1, 1), (0, 0), (0, 0)),
+    objects.append(ui_obj(overlay, "Start Overlay", safe, rect((0, 0), (1, 1), (0, 0), (0, 0)),
                           [{"type": "MenuCanvasManager"}]))
+    if not level.get("hint"):
+        return
     objects.append(ui_obj(ids.take(), "Hint", overlay,
-                          rect((0.5, 0), (0.5, 0), (0, 330), (800, 90)),
-                          [label("Drag the shapes onto the birds", 50, INK + "B0"),
+                          rect((0.5, 1), (0.5, 1), (0, -(TOP_BAR_H + HINT_ROW_H / 2 - 10)),
+                               (900, HINT_ROW_H)),
+                          [label("Drag shapes onto birds", 48, INK),
                            {"type": "GenericTweenUI", "posChange": False, "scaleChange": True,
                             "startScale": [0.96, 0.96, 1], "endScale": [1.04, 1.04, 1],
                             "animationTime": 0.8, "animationEase": "InOutSine",
-                            "canLoop": True, "loopCount": -1, "loopType": "Yoyo"}]))
+                            "canLoop": True, "loopCount": -1, "loopType": "Yoyo"}],
+                          landscape=land((0, 1), (0, 1), (SIDE_W / 2, -340), (SIDE_W - 40, 90))))
 
-    # The win panel: shown by LevelTransitionUI on a win; its button loads the next level.
-    objects.append(ui_obj(win, "Win Panel", canvas, rect((0, 0), (1, 1), (0, 0), (0, 0)),
-                          [image("#00000070", "Rectangle", True)], active=False))
-    card = ids.take()
-    objects.append(ui_obj(card, "Card", win, rect((0.5, 0.5), (0.5, 0.5), (0, 60), (780, 700)),
+def settings(ids, objects, safe, canvas):
+    """The settings button and its panel: vibration and master volume, stored as the player
+    sets them (the boot scene applies the stored values before any panel opens). The card keeps
+    room for one more row."""
+    panel, card, open_b, close_b = ids.take(), ids.take(), ids.take(), ids.take()
+    objects.append(ui_obj(open_b, "Settings Button", safe,
+                          rect((1, 1), (1, 1), (-95, -95), (TARGET, TARGET)),
+                          [image(INK, "Circle", True),
+                           {"type": "Button", "targetGraphic": ref(open_b, "Image"),
+                            "colors": BUTTON_TINTS},
+                           {"type": "ObjectActivatorWithButton",
+                            "rectToManipulate": ref(panel, "RectTransform"), "activate": True}],
+                          landscape=land((0, 0), (0, 0), (95, 95), (TARGET, TARGET))))
+    # A gear: a ring with a hub, drawn with the shapes the UI shader has.
+    objects.append(ui_obj(ids.take(), "Gear", open_b, rect((0.5, 0.5), (0.5, 0.5), (0, 0), (76, 76)),
+                          [image(PAPER, "DashedRing", False, ringThickness=14, dashCount=8,
+                                 dashRatio=0.55)]))
+    objects.append(ui_obj(ids.take(), "Hub", open_b, rect((0.5, 0.5), (0.5, 0.5), (0, 0), (58, 58)),
+                          [image(PAPER, "Ring", False, ringThickness=12)]))
+
+    objects.append(ui_obj(panel, "Settings Panel", canvas, rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                          [image("#00000080", "Rectangle", True)], active=False))
+    objects.append(ui_obj(card, "Card", panel, rect((0.5, 0.5), (0.5, 0.5), (0, 0), (820, 1000)),
                           [image(PAPER, "RoundedRectangle", True, cornerRadius=60)]))
+    objects.append(ui_obj(ids.take(), "Title", card, rect((0.5, 1), (0.5, 1), (0, -110), (700, 110)),
+                          [label("Settings", 80, INK)]))
+    # Row 1: vibration, a knob sliding on a track that turns green when on.
+    objects.append(ui_obj(ids.take(), "Vibration Label", card,
+                          rect((0, 1), (0, 1), (70, -270), (400, 100), pivot=(0, 0.5)),
+                          [label("Vibration", 56, INK, "MiddleLeft")]))
+    toggle, track, knob = ids.take(), ids.take(), ids.take()
+    objects.append(ui_obj(toggle, "Vibration Toggle", card,
+                          rect((1, 1), (1, 1), (-170, -270), (200, TARGET)),
+                          [image("#FFFFFF00", "Rectangle", True),
+                           {"type": "Toggle", "targetGraphic": ref(knob, "Image"), "isOn": True},
+                           {"type": "HapticToggler", "handle": ref(knob, "RectTransform"),
+                            "toggleBackgroundImage": ref(track, "Image"),
+                            "handleOnPosition": 38, "handleOffPosition": -38, "duration": 0.2,
+                            "onColor": "#2E9E57"}]))
+    # The off colour is white, so an edge keeps the track visible on the paper card.
+    objects.append(ui_obj(ids.take(), "Track Edge", toggle,
+                          rect((0.5, 0.5), (0.5, 0.5), (0, 0), (180, 102)),
+                          [image("#8E8A99", "RoundedRectangle", False, cornerRadius=51)]))
+    objects.append(ui_obj(track, "Track", toggle, rect((0.5, 0.5), (0.5, 0.5), (0, 0), (170, 92)),
+                          [image("#FFFFFF", "RoundedRectangle", False, cornerRadius=46)]))
+    objects.append(ui_obj(knob, "Knob", toggle, rect((0.5, 0.5), (0.5, 0.5), (38, 0), (76, 76)),
+                          [image(INK, "Circle", False)]))
+    # Row 2: master volume, a slider with a handle big enough for a thumb.
+    objects.append(ui_obj(ids.take(), "Volume Label", card,
+                          rect((0, 1), (0, 1), (70, -440), (400, 100), pivot=(0, 0.5)),
+                          [label("Volume", 56, INK, "MiddleLeft")]))
+    slider, fill, handle = ids.take(), ids.take(), ids.take()
+    fill_area, handle_area = ids.take(), ids.take()
+    objects.append(ui_obj(slider, "Volume Slider", card,
+                          rect((0.5, 1), (0.5, 1), (0, -540), (680, TARGET)),
+                          [image("#FFFFFF00", "Rectangle", True),
+                           {"type": "Slider", "fillRect": ref(fill, "RectTransform"),
+                            "handleRect": ref(handle, "RectTransform"),
+                            "targetGraphic": ref(handle, "Image"),
+                            "minValue": 0, "maxValue": 1, "value": 1},
+                           {"type": "VolumeSliderPresenter", "slider": ref(slider, "Slider")}]))
+    objects.append(ui_obj(ids.take(), "Track", slider, rect((0, 0.5), (1, 0.5), (0, 0), (-60, 28)),
+                          [image(TRACK, "RoundedRectangle", False, cornerRadius=14)]))
+    objects.append(ui_obj(fill_area, "Fill Area", slider,
+                          rect((0, 0.5), (1, 0.5), (0, 0), (-60, 28)), []))
+    objects.append(ui_obj(fill, "Fill", fill_area, rect((0, 0), (0, 1), (0, 0), (0, 0)),
+                          [image(GREEN, "RoundedRectangle", False, cornerRadius=14)]))
+    objects.append(ui_obj(handle_area, "Handle Area", slider,
+                          rect((0, 0), (1, 1), (0, 0), (-60, 0)), []))
+    objects.append(ui_obj(handle, "Handle", handle_area, rect((0, 0), (0, 1), (0, 0), (70, -80)),
+                          [image(INK, "Circle", False)]))
+    # Row 3 is left free for the next setting; then the close button.
+    button(ids, objects, "Close Button", card,
+           rect((0.5, 0), (0.5, 0), (0, 110), (400, TARGET)), INK, "Close", 60,
+           extra=[{"type": "ObjectActivatorWithButton",
+                   "rectToManipulate": ref(panel, "RectTransform"), "activate": False}])
+
+def end_panels(ids, objects, canvas, wallet):
+    """The win panel, shown by LevelTransitionUI on a win: its backdrop fades in and its card
+    rises once the last batch has flown, coins burst from the card's balance to the wallet, and
+    its button loads the next level. The lose panel is never shown: no rule of the game loses a
+    level."""
+    win, lose, money = ids.take(), ids.take(), ids.take()
+    entry = {"type": "GenericTweenUI", "animationTime": WIN_PANEL_ENTRY, "startDelay": WIN_PANEL_DELAY,
+             "animationEase": "OutBack"}
+    objects.append(ui_obj(win, "Win Panel", canvas, rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                          [image("#00000070", "Rectangle", True), {"type": "CanvasGroup"},
+                           dict(entry, posChange=False, fadeChange=True, startAlpha=0,
+                                endAlpha=1, animationEase="OutQuad"),
+                           {"type": "CoinBurst", "wallet": ref(wallet, "CoinTween"),
+                            "from": ref(money, "RectTransform"), "sound": "sounds/CoinBurst.json",
+                            "delay": WIN_PANEL_DELAY + WIN_PANEL_ENTRY}],
+                          active=False))
+    card = ids.take()
+    objects.append(ui_obj(card, "Card", win,
+                          rect(NEXT_BUTTON_ANCHOR, NEXT_BUTTON_ANCHOR, (0, -110), (780, 580),
+                               pivot=(0.5, 0)),
+                          [image(PAPER, "RoundedRectangle", True, cornerRadius=60),
+                           dict(entry, startPos=[0, -1400], endPos=[0, -110])]))
     objects.append(ui_obj(ids.take(), "Title", card,
-                          rect((0.5, 1), (0.5, 1), (0, -130), (700, 120)),
+                          rect((0.5, 1), (0.5, 1), (0, -110), (700, 120)),
                           [label("Well done!", 96, INK)]))
-    money = ids.take()
     objects.append(ui_obj(ids.take(), "Coin Icon", card,
-                          rect((0.5, 0.5), (0.5, 0.5), (-120, 40), (72, 72)),
+                          rect((0.5, 1), (0.5, 1), (-120, -250), (72, 72)),
                           [image(GOLD, "Circle", False)]))
     objects.append(ui_obj(money, "Balance", card,
-                          rect((0.5, 0.5), (0.5, 0.5), (-60, 40), (300, 90), pivot=(0, 0.5)),
+                          rect((0.5, 1), (0.5, 1), (-60, -250), (300, 90), pivot=(0, 0.5)),
                           [label("$0", 64, INK, "MiddleLeft"),
                            {"type": "MoneyPresenter", "moneyText": ref(money, "Text")}]))
     next_b = button(ids, objects, "Next Button", win,
-                    rect((0.5, 0.5), (0.5, 0.5), NEXT_BUTTON_POS, NEXT_BUTTON_SIZE),
+                    rect(NEXT_BUTTON_ANCHOR, NEXT_BUTTON_ANCHOR, (0, 0), NEXT_BUTTON_SIZE),
                     GREEN, "Next", 72)
+    # The button rises with the card (the same entry, the same distance).
+    objects[-2]["components"].append(dict(entry, startPos=[0, -1290], endPos=[0, 0]))
 
-    # The lose panel: no rule of the game loses a level, so it is never shown.
     objects.append(ui_obj(lose, "Lose Panel", canvas, rect((0, 0), (1, 1), (0, 0), (0, 0)),
                           [image("#00000070", "Rectangle", True), {"type": "RetryPanel"}],
                           active=False))
     lcard = ids.take()
-    objects.append(ui_obj(lcard, "Card", lose, rect((0.5, 0.5), (0.5, 0.5), (0, 60), (780, 600)),
+    objects.append(ui_obj(lcard, "Card", lose,
+                          rect(NEXT_BUTTON_ANCHOR, NEXT_BUTTON_ANCHOR, (0, -110), (780, 600),
+                               pivot=(0.5, 0)),
                           [image(PAPER, "RoundedRectangle", True, cornerRadius=60)]))
     objects.append(ui_obj(ids.take(), "Title", lcard,
                           rect((0.5, 1), (0.5, 1), (0, -130), (700, 120)),
                           [label("Try again", 96, INK)]))
     retry_b = button(ids, objects, "Retry Button", lose,
-                     rect((0.5, 0.5), (0.5, 0.5), NEXT_BUTTON_POS, NEXT_BUTTON_SIZE),
+                     rect(NEXT_BUTTON_ANCHOR, NEXT_BUTTON_ANCHOR, (0, 0), NEXT_BUTTON_SIZE),
                      INK, "Retry", 72)
+    return win, lose, next_b, retry_b
 
+def hud(ids, level, channels, layout):
+    """The level's canvas: the safe area with the bands, the board frame, the start overlay and
+    the settings; then the panels that cover the whole screen."""
+    canvas, safe = ids.take(), ids.take()
+    objects = [None,  # the canvas, filled in once the panels' ids are known
+               ui_obj(safe, "Safe Area", canvas, rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                      [{"type": "SafeArea"}])]
+    bands(ids, objects, safe, level)
+    wallet = top_bar(ids, objects, safe, level, channels)
+    bottom_bar(ids, objects, safe, channels, layout)
+    frame_id = board_frame(ids, objects, safe, level)
+    start_overlay(ids, objects, safe, level)
+    settings(ids, objects, safe, canvas)
+    win, lose, next_b, retry_b = end_panels(ids, objects, canvas, wallet)
     objects[0] = {"id": canvas, "name": "HUD", "layer": "UI",
                   "transform": {"type": "RectTransform"},
                   "components": [{"type": "Canvas", "renderMode": "ScreenSpaceOverlay",
@@ -378,7 +500,8 @@ def hud(ids, channels, layout):
                                  {"type": "LevelTransitionUI", "winPanel": win,
                                   "losePanel": lose, "nextButton": ref(next_b, "Button"),
                                   "retryButton": ref(retry_b, "Button")}]}
-    return objects
+    return objects, frame_id
+
 
 BIRD_UI_SCALE = 0.01  # canvas units to the bird's local units
 
@@ -422,10 +545,11 @@ def bird(ids, index, b):
                               fillOrigin=2, fillAmount=0)]},
         {"id": hint, "name": "Count Hint", "parent": canvas, "layer": "Bird",
          "transform": rect((1, 0), (1, 0), (-6, 6), (44, 44)),
-         "components": [label(str(len(b["recipe"])), 30, "#8A8694")]},
+         "components": [label(str(len(b["recipe"])), 30, MUTED_INK)]},
+        # On a paper disc of its own, so the number reads over any shape dragged beneath it.
         {"id": number, "name": "Soft Match Number", "parent": canvas, "layer": "Bird",
-         "transform": rect((0.5, 1), (0.5, 1), (0, 18), (60, 50)),
-         "components": [label("", 52, INK)]},
+         "transform": rect((0.5, 1), (0.5, 1), (0, 22), (58, 58)),
+         "components": [image(PAPER, "Circle", False), label("", 46, INK)]},
     ]
     return objects
 
@@ -439,27 +563,34 @@ def scene(level):
               for s in level["shapes"]]
     if len(shapes) > 13:
         raise SystemExit("%s: %d shapes; the board has 13 slots" % (level["name"], len(shapes)))
+    # The HUD goes last in the file (it draws over the board) but is built first: the camera's
+    # framer refers to its board frame.
+    hud_objects, frame_id = hud(ids, level, channels, layout_path(level))
     objects = [
         {"id": ids.take(), "name": "Main Camera", "tag": "MainCamera",
          "transform": {"position": [0, 10, 0], "rotation": [90, 0, 0]},
-         "components": [{"type": "Camera", "orthographic": True, "orthographicSize": ORTHO,
+         "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 5,
                          "backgroundColor": "#D9CCB6"},
                         {"type": "CameraBrain"}]},
         # The rig places the camera 10 above the view object, which one finger pans and two
-        # pinch-zoom; at rest it is the fixed camera the solutions are written for.
+        # pinch-zoom. The view's framer sets the lens, the rest position and the zoom and pan
+        # limits from the board and the HUD's free area on whatever screen the game runs.
         {"id": ids.take(), "name": "Camera Rig", "transform": {"rotation": [90, 0, 0]},
          "components": [{"type": "VirtualCamera", "followOffset": [0, 10, 0],
-                         "lens": {"orthographicSize": ORTHO}},
+                         "lens": {"orthographicSize": 5}},
                         {"type": "CameraSetTarget", "followTargetEnable": True},
                         {"type": "LockCameraAxis", "lockedAxis": "Y", "lockedPosition": 10}]},
         {"id": ids.take(), "name": "View",
          "components": [{"type": "CameraTarget"},
+                        {"type": "BoardFramer", "boardCenter": [0, 0],
+                         "boardSize": list(BOARD_SIZE), "frame": ref(frame_id, "RectTransform"),
+                         "zoomInLimit": 0.7, "zoomOutLimit": 1.15},
                         {"type": "CameraController", "tutorialLocked": False,
                          "cameraMoveThreshold": 0.05, "zoomSens": 0.004,
                          "moveSensFormulaXCoefficient": 60, "moveSensFormulaConstant": 0,
-                         "zoomMin": ORTHO * 0.7, "zoomMax": ORTHO * 1.15,
+                         "zoomMin": 3.5, "zoomMax": 5.75,
                          "zoomFOVMin": 30, "zoomFOVMax": 70,
-                         "initialZoom": ORTHO, "initialZoomDuration": 0.6,
+                         "initialZoom": 5, "initialZoomDuration": 0.6,
                          "horizontalClamp": 1.2, "verticalClampTop": 1.5,
                          "verticalClampBottom": -1.5,
                          "cameraLockEvent": "ui/channels/CameraLock.json"}]},
@@ -467,7 +598,7 @@ def scene(level):
         {"id": ids.take(), "name": "Input", "components": [{"type": "InputManager"}]},
         {"id": ids.take(), "name": "Wallet", "components": [{"type": "CoinManager"}]},
         {"id": ids.take(), "name": "Board", "layer": "Board",
-         "transform": {"scale": [5.4, 1, 8.4]},
+         "transform": {"scale": [BOARD_SIZE[0], 1, BOARD_SIZE[1]]},
          "components": [{"type": "Background"},
                         {"type": "MeshFilter", "mesh": "assets/meshes/BoardQuad.json"},
                         {"type": "MeshRenderer"}]},
@@ -489,8 +620,141 @@ def scene(level):
         for c in b["recipe"]:
             colour_path(c)
         objects += bird(ids, i, b)
-    objects += hud(ids, channels, layout_path(level))
+    objects += hud_objects
+    tutorials.finish_scene(level, objects, ids)
     return {"objects": objects}
+
+# ---- solutions, played by the game ----------------------------------------------------------
+
+# A bird's look around its centre (world units): the ring, and above it the soft-match number.
+BIRD_RING = 128 / 2 * BIRD_UI_SCALE * 1.1
+BIRD_NUMBER_TOP = (22 + 58 / 2) * BIRD_UI_SCALE * 1.1
+
+def shape_extent(s):
+    """Half extents (x, z) of a shape's drawn bounds around its position, and the offset of
+    their centre (triangles sit above their position)."""
+    sx, sy = s["size"]
+    if s["kind"] == "Circle":
+        return sx, sx, 0
+    if s["kind"] == "Rectangle":
+        return sx, sy, 0
+    h = abs(sx) * 0.86602545
+    return abs(sx) / 2, h / 2, h / 6
+
+def check_on_board(level):
+    """Every shape and bird starts on the board, which the camera keeps in view clear of the
+    HUD on every screen; so nothing starts cut off or under a bar."""
+    for n, s in enumerate(level["shapes"]):
+        hx, hz, dz = shape_extent(s)
+        if off_board(s["pos"][0], s["pos"][1] + dz, hx, hz):
+            raise SystemExit("%s: shape %d at %s reaches off the board (%.1f x %.1f)"
+                             % (level["name"], n, s["pos"], *BOARD_SIZE))
+    for n, b in enumerate(level["birds"]):
+        x, z = b["pos"]
+        up = BIRD_RING + BIRD_NUMBER_TOP
+        if off_board(x, z + (up - BIRD_RING) / 2, BIRD_RING, (up + BIRD_RING) / 2):
+            raise SystemExit("%s: bird %d at %s (with its ring and number) reaches off the board"
+                             % (level["name"], n + 1, b["pos"]))
+
+def solver_binary():
+    """The built tintwell-solve: TINTWELL_SOLVE, else the dev or release build tree's."""
+    env = os.environ.get("TINTWELL_SOLVE")
+    candidates = [env] if env else [os.path.join(ROOT, "build", preset, "tools", "level_tools",
+                                                 "tintwell-solve") for preset in ("dev", "release")]
+    for c in candidates:
+        if c and os.access(c, os.X_OK):
+            return c
+    raise SystemExit("tintwell-solve is not built: cmake --build --preset dev --target "
+                     "tintwell-solve (or set TINTWELL_SOLVE)")
+
+def placement(pattern, level_name):
+    """Board points of a placement pattern, from tintwell-place (beside tintwell-solve):
+    {"circle": [x, z], "radius": r, "interval": i, "resolution": n, "rings": k} or
+    {"rectangle": [x, z], "width": w, "height": h, "xInterval": a, "yInterval": b}."""
+    kind = "circle" if "circle" in pattern else "rectangle"
+    if kind not in pattern:
+        raise SystemExit("%s: a placement names \"circle\" or \"rectangle\"" % level_name)
+    x, z = pattern[kind]
+    flags = {"radius": "--radius", "interval": "--interval", "resolution": "--resolution",
+             "rings": "--rings", "width": "--width", "height": "--height",
+             "xInterval": "--x-interval", "yInterval": "--y-interval"}
+    args = [os.path.join(os.path.dirname(solver_binary()), "tintwell-place"), kind, str(x), str(z)]
+    for key, value in pattern.items():
+        if key == kind:
+            continue
+        if key not in flags:
+            raise SystemExit("%s: unknown placement field %r" % (level_name, key))
+        args += [flags[key], str(value)]
+    run = subprocess.run(args, capture_output=True, text=True)
+    if run.returncode != 0:
+        raise SystemExit("%s: placement: %s" % (level_name, run.stderr.strip()))
+    return json.loads(run.stdout)
+
+def lay_out(level):
+    """Shapes without a "pos" take the points of the level's "placement" pattern, in order."""
+    if "placement" not in level:
+        return
+    points = placement(level["placement"], level["name"])
+    free = [s for s in level["shapes"] if "pos" not in s]
+    if len(free) > len(points):
+        raise SystemExit("%s: the placement has %d points for %d shapes without a pos"
+                         % (level["name"], len(points), len(free)))
+    for shape, point in zip(free, points):
+        shape["pos"] = point
+
+# Folders the maker writes into; the scratch content has its own copies of them, so --check
+# never touches content/ (their shipped files are linked in one by one and replaced on write).
+OWN_FOLDERS = ("scenes", "assets/layouts", "assets/tutorials")
+
+def scratch_content(folder):
+    """A content root in `folder` that shows the real content, with OWN_FOLDERS its own."""
+    def mirror(src, dst, rel):
+        os.makedirs(dst, exist_ok=True)
+        for entry in os.listdir(src):
+            sub = (rel + "/" + entry) if rel else entry
+            if sub in OWN_FOLDERS:
+                os.makedirs(os.path.join(dst, entry))
+                if sub != "scenes":
+                    for f in os.listdir(os.path.join(src, entry)):
+                        os.symlink(os.path.join(src, entry, f), os.path.join(dst, entry, f))
+            elif any(o.startswith(sub + "/") for o in OWN_FOLDERS):
+                mirror(os.path.join(src, entry), os.path.join(dst, entry), sub)
+            else:
+                os.symlink(os.path.join(src, entry), os.path.join(dst, entry))
+    mirror(CONTENT, folder, "")
+    for sub in OWN_FOLDERS:
+        os.makedirs(os.path.join(folder, sub), exist_ok=True)
+
+def write(root, rel, text):
+    path = os.path.join(root, rel)
+    if os.path.islink(path):  # a shipped file linked into the scratch content
+        os.unlink(path)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(text)
+
+def solution(level, folder):
+    """Plays the level's solution in the game (tintwell-solve --plan on the scratch content,
+    where the level's files already are); returns the script it wrote."""
+    check_on_board(level)
+    plan = []
+    for move in level["solution"]:
+        if "tap" in move:
+            step = tutorials.tap_step(level, move, 0)
+            del step["frame"]
+            plan.append({"step": step})
+        else:
+            plan.append({"shape": move["shape"], "to": move["to"]})
+    plan_path = os.path.join(folder, level["name"] + ".plan.json")
+    with open(plan_path, "w", encoding="utf-8") as out:
+        json.dump(plan, out)
+    script = os.path.join(folder, level["name"] + ".solution.json")
+    run = subprocess.run([solver_binary(), "--content", folder, "--plan", plan_path, "--out",
+                          script, "scenes/%s.json" % level["name"]], capture_output=True, text=True)
+    if run.returncode != 0:
+        raise SystemExit((run.stderr or run.stdout).strip())
+    with open(script, encoding="utf-8") as f:
+        return f.read()
 
 def compact(data):
     """One object (or input step) per line: diffs of a level stay readable."""
@@ -518,19 +782,27 @@ def main():
             for b in level["birds"]:
                 b.setdefault("radius", 0.4)
             lay_out(level)
+            # The level's own files go into the scratch content first; the game plays them there.
+            staging = tempfile.mkdtemp(dir=folder)
+            tutorials.write_assets(level, staging, compact)
             files = [("scenes/%s.json" % level["name"], compact(scene(level))),
-                     ("assets/layouts/%s.json" % level["name"], compact(reset_layout(level)))]
-            script = replay(level, files, folder)
+                     (layout_path(level), compact(reset_layout(level)))]
+            for dirpath, _, names in os.walk(staging):
+                for n in names:
+                    full = os.path.join(dirpath, n)
+                    with open(full, encoding="utf-8") as f:
+                        files.append((os.path.relpath(full, staging), f.read()))
+            shutil.rmtree(staging)
+            for rel, text in files:
+                write(folder, rel, text)
+            script = solution(level, folder)
             print("%-8s %d birds, %d shapes, threshold %d: the %d moves win"
                   % (level["name"], len(level["birds"]), len(level["shapes"]), level["threshold"],
                      len(level["solution"])))
             if check_only:
                 continue
             for rel, text in files + [("solutions/%s.json" % level["name"], script)]:
-                path = os.path.join(CONTENT, rel)
-                os.makedirs(os.path.dirname(path), exist_ok=True)
-                with open(path, "w", encoding="utf-8") as out:
-                    out.write(text)
+                write(CONTENT, rel, text)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 

@@ -1,10 +1,12 @@
 #include "tools/level_tools/Replay.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -20,8 +22,9 @@ namespace {
 constexpr int StartFrame = 30;  // the executable boots and loads the level first
 constexpr int DragFrames = 12;
 constexpr int GapFrames = 8;
-constexpr int AfterWin = 90;   // the birds fly and the win panel is up before the tap
-constexpr int AfterNext = 40;  // the next level's load has begun and finished
+constexpr int AfterWin = 150;     // the last birds fly, then the win panel enters, before the tap
+constexpr int StepFrames = 1000;  // a plan's own input step ends within this
+constexpr int AfterNext = 40;     // the next level's load has begun and finished
 
 engine::Vector2 ScreenOf(engine::Vector2 board) {
     const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint({board.x, 0, board.y});
@@ -90,6 +93,26 @@ bool ReplayToScript(const std::string& contentRoot, const std::string& scenePath
     until(StartFrame);
     for (size_t k = 0; k < solution.moves.size(); ++k) {
         const SolvedMove& m = solution.moves[k];
+        if (!m.step.empty()) {
+            // The author's own input (a tap on a shop button), fed as a script of one step.
+            const std::string what = "move " + std::to_string(k + 1);
+            if (gc.SolvedBirdCount() >= gc.TotalBirdCount()) return fail("won before " + what);
+            auto step = nlohmann::ordered_json::parse(m.step, nullptr, false);
+            if (!step.is_object()) return fail(what + ": not an input step");
+            nlohmann::ordered_json timed = {{"frame", frame}};
+            for (auto& [key, value] : step.items()) timed[key] = value;
+            step["frame"] = 0;
+            std::string why;
+            if (!engine::InputScript::Parse(nlohmann::json{{"steps", {step}}}.dump(), what, &why))
+                return fail(why);
+            const int start = frame;
+            while (!engine::InputScript::finished() && frame < start + StepFrames) until(frame + 1);
+            engine::InputScript::Reset();
+            // A tap takes two frames (press, release); the next move waits the usual gap.
+            until(std::max(frame, start + 2 + GapFrames));
+            steps.push_back(timed);
+            continue;
+        }
         const std::string what =
             "move " + std::to_string(k + 1) + " (shape " + std::to_string(m.shape) + ")";
         Tintwell::Core::IDraggable* d = nullptr;
@@ -122,6 +145,10 @@ bool ReplayToScript(const std::string& contentRoot, const std::string& scenePath
              {"drag", {{"from", Point(from)}, {"to", Point(to)}, {"frames", DragFrames}}}});
         Touch(engine::Input::RawKind::Down, from);
         until(frame + 1);
+        if (std::string(gc.BehaviourName()) != "HandleDraggableMovement")
+            return fail(what +
+                        ": the press picked no shape (the board is locked, or a tutorial "
+                        "waits for another step)");
         if (gc.CurrentDraggable() != d) return fail(what + ": the press picked another shape");
         for (int i = 1; i <= DragFrames; ++i) {
             const float t = static_cast<float>(i) / DragFrames;
@@ -142,10 +169,13 @@ bool ReplayToScript(const std::string& contentRoot, const std::string& scenePath
     until(frame + AfterWin);
     const auto* ui = engine::FindFirst<Zarvik::UI::LevelTransitionUI>(true);
     if (!ui || !ui->nextButton) return fail("no win panel with a next button to tap");
+    // Where the button is once the panel has entered, as a fraction of the window, so the tap
+    // finds it on any window the script is played on.
     engine::Vector3 corners[4];
     ui->nextButton->gameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
-    const float nx = (corners[0].x + corners[2].x) / 2, ny = (corners[0].y + corners[2].y) / 2;
-    steps.push_back({{"frame", frame}, {"space", "screen"}, {"tap", {{"at", Point({nx, ny})}}}});
+    const float nx = (corners[0].x + corners[2].x) / 2 / static_cast<float>(ScriptWidth);
+    const float ny = (corners[0].y + corners[2].y) / 2 / static_cast<float>(ScriptHeight);
+    steps.push_back({{"frame", frame}, {"space", "viewport"}, {"tap", {{"at", Point({nx, ny})}}}});
     steps.push_back({{"frame", frame + AfterNext}, {"quit", 0}});
     *script = {{"space", "board"}, {"steps", steps}};
     return true;

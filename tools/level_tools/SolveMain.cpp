@@ -3,8 +3,9 @@
 // and with --write stores the win as the level's solution script (solutions/<name>.json).
 //
 // `tintwell-solve [--content DIR] --plan MOVES.json --out SCRIPT.json SCENE`: plays an author's
-// moves ([{"shape": 1, "to": [0.0, 2.6]}, ...]) through the touch path instead, and writes the
-// script when they win. The level maker checks its levels this way.
+// moves ([{"shape": 1, "to": [0.0, 2.6]}, {"step": {"tap": {"on": "Reset Button"}}}, ...]: drags,
+// or input steps of docs/input-scripts.md without their frame) through the touch path instead,
+// and writes the script when they win. The level maker checks its levels this way.
 //
 // Exit status 1 when a level has no win (or the plan does not win), 2 on bad arguments or a
 // scene that does not load.
@@ -56,11 +57,18 @@ int main(int argc, char** argv) {
             return 2;
         }
         for (const auto& m : moves) {
+            if (m.is_object() && m.contains("step") && m["step"].is_object()) {
+                tools::SolvedMove sm;
+                sm.step = m["step"].dump();
+                s.moves.push_back(sm);
+                continue;
+            }
             if (!m.is_object() || !m.contains("shape") || !m["shape"].is_number_integer() ||
                 !m.contains("to") || !m["to"].is_array() || m["to"].size() != 2 ||
                 !m["to"][0].is_number() || !m["to"][1].is_number()) {
                 std::fprintf(stderr,
-                             "tintwell-solve: %s: a move is {\"shape\": i, \"to\": [x, z]}\n",
+                             "tintwell-solve: %s: a move is {\"shape\": i, \"to\": [x, z]} or "
+                             "{\"step\": {...}}\n",
                              plan.c_str());
                 return 2;
             }

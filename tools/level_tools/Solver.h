@@ -26,6 +26,9 @@ struct SolvedMove {
     unsigned solved = 0;  // birds this drop hard-matched
     float tolerance = 0;  // how far the drop may miss `to` and still meet the same birds
     bool reuse = false;   // the shape had already helped solve a bird
+    // An author's plan may hold other input instead of a drag (a tap on a shop button): the
+    // step as JSON, without its frame; `shape` and `to` are unused then.
+    std::string step;
 };
 
 struct Solution {

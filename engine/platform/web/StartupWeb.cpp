@@ -23,6 +23,11 @@ std::string PersistentDataDir(const std::string&) {
     return {};  // analytics go to the console, remote settings come from the packed content
 }
 
+void RunStartupWork(void (*job)()) {
+    job();  // no threads in this build
+}
+void JoinStartupWork() {}
+
 void InstallStopSignals() {}
 bool StopSignalled() {
     return false;

@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/TouchEmulation.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Screen.h"
 #include "engine/render/gl/GlBackend.h"
 #include "engine/services/Haptics.h"
 
@@ -28,6 +29,19 @@ int g_framesPresented = 0;
 // clang-format off
 EM_JS(void, tw_vibrate, (int ms), {
     if (typeof navigator !== "undefined" && navigator.vibrate) navigator.vibrate(ms);
+});
+// clang-format on
+
+// The page's safe-area probe: an invisible element whose padding is the browser's
+// env(safe-area-inset-*) (see web/index.html). CSS pixels; 0 where the page has no probe.
+// clang-format off
+EM_JS(double, tw_safe_inset_css, (int edge), {
+    var probe = document.getElementById("safe-area");
+    if (!probe) return 0;
+    var style = getComputedStyle(probe);
+    var sides = [style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom];
+    var v = parseFloat(sides[edge]);
+    return isFinite(v) && v > 0 ? v : 0;
 });
 // clang-format on
 
@@ -84,7 +98,17 @@ public:
     bool PollEvents() override {
         // The browser delivered this frame's events to the callbacks already.
         if (_resized) UpdateSize();
+        // Insets change with a rotation (a resize) and, rarely, without one (a browser bar
+        // appearing): read them on a resize and every few frames, not on every frame.
+        if (_insetsAge-- <= 0) ReadInsets();
         return true;
+    }
+
+    void GetSafeAreaInsets(float* left, float* top, float* right, float* bottom) const override {
+        *left = _insets[0];
+        *top = _insets[1];
+        *right = _insets[2];
+        *bottom = _insets[3];
     }
 
     void GetDrawableSize(int* w, int* h) const override {
@@ -137,6 +161,13 @@ private:
         _width = DrawablePixels(cssW * _ratio);
         _height = DrawablePixels(cssH * _ratio);
         emscripten_set_canvas_element_size(Canvas, _width, _height);
+        ReadInsets();
+    }
+
+    void ReadInsets() {
+        _insetsAge = 10;
+        for (int edge = 0; edge < 4; ++edge)
+            _insets[edge] = static_cast<float>(tw_safe_inset_css(edge)) * _ratio;
     }
 
     // A drawable side in pixels: at least 1, at most what WebGL allows, and never a conversion
@@ -263,6 +294,8 @@ private:
     std::unique_ptr<RenderBackend> _backend;
     int _width = 1, _height = 1;
     float _ratio = 1, _cssHeight = 1;
+    float _insets[4] = {0, 0, 0, 0};  // drawable pixels: left, top, right, bottom
+    int _insetsAge = 0;
     bool _resized = false;
     StepFn _step = nullptr;
     void* _user = nullptr;
@@ -298,5 +331,20 @@ EMSCRIPTEN_KEEPALIVE float tw_pointer_x() {
 }
 EMSCRIPTEN_KEEPALIVE float tw_pointer_y() {
     return engine::Input::mousePosition().y;
+}
+// The safe area's inset at one edge (0 left, 1 top, 2 right, 3 bottom), in drawable pixels, as
+// the layout uses it.
+EMSCRIPTEN_KEEPALIVE float tw_safe_inset(int edge) {
+    const engine::ScreenInsets& in = engine::Screen::safeInsets;
+    switch (edge) {
+        case 0:
+            return in.left;
+        case 1:
+            return in.top;
+        case 2:
+            return in.right;
+        default:
+            return in.bottom;
+    }
 }
 }

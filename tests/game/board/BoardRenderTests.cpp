@@ -165,7 +165,7 @@ TEST(FirstLevel, LooksAsItsReferenceImageAtStart) {
     const std::string reference =
         std::string(TW_SOURCE_DIR) + "/tests/game/board/golden/Level01.png";
     const auto r =
-        apptest::RunTintwell({"--headless", "--window", "540x960", "--level", "0", "--frames", "2",
+        apptest::RunTintwell({"--headless", "--window", "540x960", "--level", "6", "--frames", "2",
                               "--data-dir", (dir / "data").string(), "--screenshot", shot});
     ASSERT_EQ(r.status, 0) << r.output;
     testsupport::ExpectScreenshotMatches(shot, reference);

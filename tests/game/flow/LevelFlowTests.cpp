@@ -74,7 +74,10 @@ protected:
 
     static void Frame() { engine::Engine::RunFrame(1.0f / 60.0f); }
     // Boots as the executable does and runs until the stored level has had its first frame.
-    void Boot() {
+    // Without a position the first puzzle is stored, after the tutorial levels, still shown as
+    // level 1 (its birds keep the stored keys of level 1).
+    void Boot(int position = FirstPuzzle) {
+        if (position >= 0) engine::Prefs::SetInt("levelKey", position);
         ASSERT_TRUE(engine::SceneManager::LoadScene(0));
         for (int i = 0; i < 20 && !engine::FindFirst<GameController>(); ++i) Frame();
         ASSERT_NE(engine::FindFirst<GameController>(), nullptr);
@@ -90,12 +93,18 @@ protected:
     }
 
     std::filesystem::path data;
+    static constexpr int FreshInstall = -1;
+    static constexpr int FirstPuzzle = 6;  // Level01, after the six tutorial levels
 };
 
 TEST_F(LevelFlow, AFreshInstallShowsLevelOneAndItsSolutionOpensTheWinPanel) {
-    Boot();
+    Boot(FreshInstall);
     if (HasFatalFailure()) return;
+    // A new player starts with the first tutorial level.
+    EXPECT_NE(engine::SceneManager::GetActiveScene()->path().find("TutorialLevel01"),
+              std::string::npos);
     EXPECT_EQ(LevelLabel()->text(), "关卡 1");
+    const int birds = static_cast<int>(engine::FindAll<Bird>().size());
     auto* ends = engine::FindFirst<Zarvik::UI::LevelTransitionUI>();
     ASSERT_NE(ends, nullptr);
     EXPECT_FALSE(ends->winPanel->activeSelf());
@@ -103,7 +112,8 @@ TEST_F(LevelFlow, AFreshInstallShowsLevelOneAndItsSolutionOpensTheWinPanel) {
     int wins = 0;
     GameManager::onLevelSuccess.AddFunctor(this, [&] { ++wins; });
     std::string error;
-    ASSERT_TRUE(engine::InputScript::Load(Content + "/solutions/Level01.json", &error)) << error;
+    ASSERT_TRUE(engine::InputScript::Load(Content + "/solutions/TutorialLevel01.json", &error))
+        << error;
     for (int i = 0; i < 2000 && !wins; ++i) Frame();
     ASSERT_EQ(wins, 1);
     EXPECT_TRUE(ends->winPanel->activeSelf());
@@ -111,9 +121,9 @@ TEST_F(LevelFlow, AFreshInstallShowsLevelOneAndItsSolutionOpensTheWinPanel) {
     EXPECT_GT(engine::Prefs::GetInt("coin"), 0);
     // The last birds still fly: the bar counts a bird when its flight ends, not at the match.
     auto* bar = engine::FindFirst<Zarvik::UI::LevelProgressionSlider>();
-    EXPECT_LE(bar->countOnStart, 2);
+    EXPECT_LT(bar->countOnStart, birds);
     for (int i = 0; i < 90; ++i) Frame();
-    EXPECT_EQ(bar->countOnStart, 4);
+    EXPECT_EQ(bar->countOnStart, birds);
     EXPECT_FLOAT_EQ(bar->slider->value(), bar->slider->maxValue());
 
     // Two quick presses on the next button advance once; the store changes before the load.
@@ -123,7 +133,8 @@ TEST_F(LevelFlow, AFreshInstallShowsLevelOneAndItsSolutionOpensTheWinPanel) {
     EXPECT_EQ(engine::Prefs::GetInt("levelKey"), 1);
     engine::InputScript::Reset();
     for (int i = 0; i < 5; ++i) Frame();
-    EXPECT_NE(engine::SceneManager::GetActiveScene()->path().find("Level02"), std::string::npos);
+    EXPECT_NE(engine::SceneManager::GetActiveScene()->path().find("TutorialLevel02"),
+              std::string::npos);
     EXPECT_EQ(LevelLabel()->text(), "关卡 2");
 }
 
@@ -155,7 +166,7 @@ TEST_F(LevelFlow, RetryClearsTheStoredBirdsAndReloadsTheLevelWhole) {
     for (const Bird* b : engine::FindAll<Bird>(true))
         EXPECT_TRUE(b->gameObject()->activeSelf()) << b->gameObject()->name();
     EXPECT_EQ(engine::FindFirst<GameController>()->BirdsInScene().size(), 4u);
-    EXPECT_EQ(engine::Prefs::GetInt("levelKey", 0), 0);  // a retry stores no level change
+    EXPECT_EQ(engine::Prefs::GetInt("levelKey", 0), FirstPuzzle);  // a retry stores no change
 }
 
 TEST_F(LevelFlow, SteadyPlayOfALevelAllocatesNothing) {

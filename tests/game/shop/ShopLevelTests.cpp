@@ -1,5 +1,5 @@
 // The shop bar of the shipped levels: every level scene carries the three buttons and a reset
-// layout for each of its shapes, and on the first level a bought rainbow, a drag undone by the
+// layout for each of its shapes, and on the first puzzle a bought rainbow, a drag undone by the
 // reset button and the prices behave as on any board.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -90,9 +90,10 @@ TEST_F(ShopLevel, EveryLevelHasTheShopBarAndALayoutPlaceForEachShape) {
         SCOPED_TRACE(path);
         Open(i);
         ++levels;
-        auto* rainbow = engine::FindFirst<Zarvik::UI::RainbowButton>();
-        auto* reroller = engine::FindFirst<Zarvik::UI::ShapeReRoller>();
-        auto* resetter = engine::FindFirst<Zarvik::UI::ShapeReSetter>();
+        // Tutorial levels keep buttons hidden until their lesson shows them.
+        auto* rainbow = engine::FindFirst<Zarvik::UI::RainbowButton>(true);
+        auto* reroller = engine::FindFirst<Zarvik::UI::ShapeReRoller>(true);
+        auto* resetter = engine::FindFirst<Zarvik::UI::ShapeReSetter>(true);
         ASSERT_TRUE(rainbow && reroller && resetter);
         for (const Zarvik::UI::PurchasableButton* b :
              {static_cast<Zarvik::UI::PurchasableButton*>(rainbow),
@@ -119,8 +120,12 @@ TEST_F(ShopLevel, EveryLevelHasTheShopBarAndALayoutPlaceForEachShape) {
     EXPECT_GE(levels, 7);
 }
 
-TEST_F(ShopLevel, OnTheFirstLevelARainbowIsBoughtAndTheResetUndoesADrag) {
-    Open(1);
+TEST_F(ShopLevel, OnTheFirstPuzzleARainbowIsBoughtAndTheResetUndoesADrag) {
+    int first = -1;
+    for (int i = 0; i < engine::SceneManager::sceneCountInBuildSettings() && first < 0; ++i)
+        if (engine::SceneManager::GetScenePathByBuildIndex(i) == "scenes/Level01.json") first = i;
+    ASSERT_GT(first, 0);
+    Open(first);
     auto* controller = engine::FindFirst<GameController>();
     auto* shaders = engine::FindFirst<ShaderController>();
     auto* rainbow = engine::FindFirst<Zarvik::UI::RainbowButton>();
@@ -132,9 +137,12 @@ TEST_F(ShopLevel, OnTheFirstLevelARainbowIsBoughtAndTheResetUndoesADrag) {
     EXPECT_EQ(rainbow->priceText->text(), "$100");
     EXPECT_FALSE(rainbow->button->interactable());
     EXPECT_EQ(engine::Prefs::GetInt("Rainbow"), 1);
+    // Under the screen's centre, which the framed camera need not put on the board's origin.
     const Vector3 at = DraggableRainbow::Active()[0]->TransForm()->position();
-    EXPECT_NEAR(at.x, 0, 1e-4f);
-    EXPECT_NEAR(at.z, 0, 1e-4f);
+    const Vector3 centre = engine::Camera::main()->ScreenToWorldPoint(
+        {engine::Screen::width * 0.5f, engine::Screen::height * 0.5f, 10});
+    EXPECT_NEAR(at.x, centre.x, 1e-4f);
+    EXPECT_NEAR(at.z, centre.z, 1e-4f);
 
     // Drag the first shape a little way, then let the reset put it back.
     const engine::Vector2 from = ScreenOf({start.x, 0, start.z});

@@ -1,0 +1,111 @@
+#include "game/camera/BoardFramer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/camera_rig/VirtualCamera.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Screen.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
+#include "game/camera/CameraController.h"
+
+namespace Zarvik::Managers {
+
+namespace {
+bool Usable(float v) {
+    return std::isfinite(v) && v > 0;
+}
+}  // namespace
+
+BoardFrame FrameBoard(engine::Rect board, engine::Rect frame, engine::Vector2 screen) {
+    if (!Usable(screen.x) || !Usable(screen.y)) screen = {1, 1};
+    if (!Usable(board.width) || !Usable(board.height) || !std::isfinite(board.x) ||
+        !std::isfinite(board.y))
+        board = {-0.5f, -0.5f, 1, 1};
+    if (!Usable(frame.width) || !Usable(frame.height) || !std::isfinite(frame.x) ||
+        !std::isfinite(frame.y))
+        frame = {0, 0, screen.x, screen.y};
+    BoardFrame f;
+    // As large as fits both ways: the tighter axis decides.
+    f.pixelsPerUnit = std::min(frame.width / board.width, frame.height / board.height);
+    f.orthographicSize = screen.y / (2 * f.pixelsPerUnit);
+    // The board's centre lands on the frame's centre, wherever that sits on the screen.
+    const engine::Vector2 offset = (frame.center() - screen * 0.5f) * (1 / f.pixelsPerUnit);
+    f.viewCenter = board.center() - offset;
+    return f;
+}
+
+void BoardFramer::Awake() {
+    _controller = GetComponent<CameraController>();
+}
+
+void BoardFramer::Start() {
+    Apply();
+    _started = true;
+}
+
+void BoardFramer::Update() {
+    // A rotation, a window resize or a new safe area moves the free area: frame again.
+    const engine::Rect now = FrameOnScreen();
+    const engine::Vector2 screen{static_cast<float>(engine::Screen::width),
+                                 static_cast<float>(engine::Screen::height)};
+    if (now.x != _lastFrame.x || now.y != _lastFrame.y || now.width != _lastFrame.width ||
+        now.height != _lastFrame.height || screen != _lastScreen)
+        Apply();
+}
+
+engine::Rect BoardFramer::board() const {
+    return {boardCenter.x - boardSize.x * 0.5f, boardCenter.y - boardSize.y * 0.5f, boardSize.x,
+            boardSize.y};
+}
+
+engine::Rect BoardFramer::FrameOnScreen() const {
+    if (frame && frame->gameObject()->activeInHierarchy()) {
+        // On a screen-space overlay canvas world positions are screen pixels.
+        engine::Vector3 c[4];
+        frame->GetWorldCorners(c);
+        return {c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+    }
+    float x, y, w, h;
+    engine::Screen::GetSafeArea(&x, &y, &w, &h);
+    return {x, y, w, h};
+}
+
+BoardFrame BoardFramer::Current() const {
+    return FrameBoard(
+        board(), FrameOnScreen(),
+        {static_cast<float>(engine::Screen::width), static_cast<float>(engine::Screen::height)});
+}
+
+void BoardFramer::Apply() {
+    _lastFrame = FrameOnScreen();
+    _lastScreen = {static_cast<float>(engine::Screen::width),
+                   static_cast<float>(engine::Screen::height)};
+    const BoardFrame f = Current();
+    if (auto* rig = engine::FindFirst<engine::VirtualCamera>()) {
+        // A level-start zoom still running would carry the lens back to the old screen's size.
+        if (_started) engine::Tweens::Kill(rig);
+        rig->lens.orthographicSize = f.orthographicSize;
+    }
+    const engine::Vector3 p = transform()->position();
+    transform()->SetPosition({f.viewCenter.x, p.y, f.viewCenter.y});
+    if (!_controller) return;
+    CameraController& c = *_controller;
+    c.initialZoom = f.orthographicSize;
+    c.zoomMin = f.orthographicSize * std::clamp(zoomInLimit, 0.05f, 1.0f);
+    c.zoomMax = f.orthographicSize * std::max(zoomOutLimit, 1.0f);
+    // Zoomed in as far as allowed, the free area shows less than the board: let the view travel
+    // just far enough to bring each board edge into it, and no further.
+    const engine::Rect fr = _lastFrame;
+    const float closeScale = c.zoomMin / f.orthographicSize;  // world per pixel shrinks by this
+    const float slackX =
+        std::max(0.0f, boardSize.x * 0.5f - fr.width * 0.5f * closeScale / f.pixelsPerUnit);
+    const float slackZ =
+        std::max(0.0f, boardSize.y * 0.5f - fr.height * 0.5f * closeScale / f.pixelsPerUnit);
+    c.horizontalClamp = std::abs(f.viewCenter.x) + slackX;
+    c.verticalClampTop = f.viewCenter.y + slackZ;
+    c.verticalClampBottom = f.viewCenter.y - slackZ;
+}
+
+}  // namespace Zarvik::Managers

@@ -1,0 +1,243 @@
+#include "game/tutorials/ButtonTutorial.h"
+
+#include <cstdio>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Statics.h"
+#include "engine/ui/Button.h"
+#include "game/board/GameController.h"
+#include "game/flow/GameManager.h"
+#include "game/shop/PurchasableButton.h"
+#include "game/tutorials/Tutorial.h"
+
+using Zarvik::Managers::GameManager;
+using Zarvik::UI::PurchasableButton;
+
+engine::CallbackList<> ButtonTutorial::onTutorialFinish;
+engine::CallbackList<> ButtonTutorialTrigger::onTutorialStart;
+engine::CallbackList<> RainbowTutorialTrigger::onTutorialStart;
+
+namespace {
+const bool registered = [] {
+    engine::Statics::Register(&ButtonTutorial::Reset);
+    engine::Statics::Register(&ButtonTutorialTrigger::Reset);
+    engine::Statics::Register(&RainbowTutorialTrigger::Reset);
+    return true;
+}();
+}  // namespace
+
+void ButtonTutorial::Reset() {
+    (void)registered;
+    onTutorialFinish.Clear();
+}
+void ButtonTutorialTrigger::Reset() {
+    onTutorialStart.Clear();
+}
+void RainbowTutorialTrigger::Reset() {
+    onTutorialStart.Clear();
+}
+
+// ---- ButtonTutorial --------------------------------------------------------------------------
+
+std::string ButtonTutorial::WiringFault(const engine::GameObject* hand) {
+    const PurchasableButton* shop = hand->GetComponentInParent<PurchasableButton>(true);
+    if (!shop) return "no shop button above it";
+    if (!shop->button) return "its shop button '" + shop->gameObject()->name() + "' has no button";
+    if (!shop->isTutorialLevel)
+        return "its shop button '" + shop->gameObject()->name() +
+               "' does not report presses to tutorials (isTutorialLevel is false)";
+    return {};
+}
+
+bool ButtonTutorial::CanEndByPress() {
+    if (tutorialFinished || IsDestroyed()) return false;
+    if (!relatedButton || !WiringFault(gameObject()).empty()) return false;
+    return relatedButton->CheckPurchasable();
+}
+
+void ButtonTutorial::OnEnable() {
+    SubscribeNecessaryButton();
+    GameManager::onLevelSuccess.Add(this, &ButtonTutorial::StopAllTutorial);
+}
+
+void ButtonTutorial::OnDisable() {
+    UnsubscribeNecessaryButton();
+    GameManager::onLevelSuccess.Remove(this, &ButtonTutorial::StopAllTutorial);
+    // Whatever switches the hand off (a win, its button hidden, the level left) must not leave
+    // the board frozen behind it.
+    if (_holdsBoard) ReleaseBoard();
+}
+
+void ButtonTutorial::SubscribeNecessaryButton() {
+    relatedButton = gameObject()->GetComponentInParent<PurchasableButton>(true);
+    if (!relatedButton || _subscribed) return;
+    relatedButton->onPurchasableButtonClicked.Add(this, &ButtonTutorial::StopTutorial);
+    _subscribed = true;
+}
+
+void ButtonTutorial::UnsubscribeNecessaryButton() {
+    if (!relatedButton || !_subscribed) return;
+    relatedButton->onPurchasableButtonClicked.Remove(this, &ButtonTutorial::StopTutorial);
+    _subscribed = false;
+}
+
+void ButtonTutorial::Start() {
+    GetTutorialPositions();
+    if (const std::string fault = WiringFault(gameObject()); !fault.empty()) {
+        std::fprintf(stderr,
+                     "tintwell: ButtonTutorial on '%s': %s, so no press can end it; it is not "
+                     "shown and never freezes the board\n",
+                     gameObject()->name().c_str(), fault.c_str());
+        tutorialFinished = true;
+        gameObject()->SetActive(false);
+        return;
+    }
+    // A button the player cannot pay for (its price ladder grew on an earlier visit) would hold
+    // the hand over a greyed-out button for ever: that lesson is skipped.
+    if (!relatedButton->CheckPurchasable()) {
+        StopTutorial();
+        return;
+    }
+    StartTutorial();
+}
+
+void ButtonTutorial::GetTutorialPositions() {
+    firstPosition = transform()->position();
+}
+
+void ButtonTutorial::StartTutorial() {
+    tutorialSequence =
+        StartPressLoop(transform(), firstPosition, initialRotation, secondRotation, rotDuration);
+}
+
+void ButtonTutorial::StopTutorial() {
+    if (tutorialFinished) return;
+    tutorialFinished = true;
+    tutorialSequence.Kill();
+    OpenNextTutorial();
+    gameObject()->SetActive(false);
+    engine::Destroy(gameObject());
+}
+
+void ButtonTutorial::StopAllTutorial() {
+    tutorialSequence.Kill();
+    gameObject()->SetActive(false);
+}
+
+void ButtonTutorial::OpenNextTutorial() {
+    if (!nextTutorial) {
+        _holdsBoard = false;
+        onTutorialFinish.Invoke();
+        return;
+    }
+    nextTutorial->SetActive(true);
+    if (!_holdsBoard) return;
+    // The frozen board passes to the next button tutorial only when a press can end that one;
+    // any other lesson needs the board free.
+    ButtonTutorial* next = nextTutorial->GetComponentInChildren<ButtonTutorial>(true);
+    if (next && next != this && next->CanEndByPress()) {
+        _holdsBoard = false;
+        next->HoldBoard();
+    } else {
+        ReleaseBoard();
+    }
+}
+
+void ButtonTutorial::ReleaseBoard() {
+    _holdsBoard = false;
+    onTutorialFinish.Invoke();
+}
+
+// ---- the triggers ----------------------------------------------------------------------------
+
+ButtonTutorial* TutorialTriggerBase::HandUnderButton() const {
+    return button ? button->gameObject()->GetComponentInChildren<ButtonTutorial>(true) : nullptr;
+}
+
+void TutorialTriggerBase::Awake() {
+    if (!button) return;
+    // Checked at load, while the button is still hidden: a hand whose press can never arrive
+    // would otherwise freeze the board with nothing to free it.
+    if (ButtonTutorial* hand = HandUnderButton()) {
+        if (const std::string fault = ButtonTutorial::WiringFault(hand->gameObject());
+            !fault.empty())
+            std::fprintf(stderr, "tintwell: %s on '%s': the tutorial hand '%s' has %s\n",
+                         TypeName(), gameObject()->name().c_str(),
+                         hand->gameObject()->name().c_str(), fault.c_str());
+    }
+}
+
+void TutorialTriggerBase::OnEnable() {
+    GameManager::onLevelSuccess.Add(this, &TutorialTriggerBase::LevelSuccess);
+}
+
+void TutorialTriggerBase::OnDisable() {
+    GameManager::onLevelSuccess.Remove(this, &TutorialTriggerBase::LevelSuccess);
+}
+
+void TutorialTriggerBase::LevelSuccess() {
+    _levelWon = true;
+    DeactivateRelatedButton();
+}
+
+void TutorialTriggerBase::ActivateRelatedButton() {
+    if (!button) return;
+    button->gameObject()->SetActive(true);
+    RaiseStart();
+}
+
+void TutorialTriggerBase::DeactivateRelatedButton() {
+    if (button) button->gameObject()->SetActive(false);
+}
+
+void ButtonTutorialTrigger::Awake() {
+    TutorialTriggerBase::Awake();
+    _gameController = engine::FindFirst<Tintwell::Core::GameController>();
+    if (button && !HandUnderButton())
+        std::fprintf(stderr,
+                     "tintwell: ButtonTutorialTrigger on '%s': no ButtonTutorial under its button "
+                     "'%s'; it shows the button but never freezes the board\n",
+                     gameObject()->name().c_str(), button->gameObject()->name().c_str());
+}
+
+void ButtonTutorialTrigger::OnEnable() {
+    TutorialTriggerBase::OnEnable();
+    Tintwell::Core::GameController::onHardMatch.Add(this, &ButtonTutorialTrigger::HardMatch);
+}
+
+void ButtonTutorialTrigger::OnDisable() {
+    TutorialTriggerBase::OnDisable();
+    Tintwell::Core::GameController::onHardMatch.Remove(this, &ButtonTutorialTrigger::HardMatch);
+}
+
+void ButtonTutorialTrigger::HardMatch() {
+    // After the win the board goes on evaluating drops, with no bird left: those "hard
+    // matches" solve nothing and must not bring the button back.
+    if (_levelWon) return;
+    if (_gameController && _gameController->currentSoftMatchedBirds.empty()) return;
+    ActivateRelatedButton();
+}
+
+void ButtonTutorialTrigger::RaiseStart() {
+    // The board is frozen only for a button tutorial that a press can still end; once it is
+    // done (or cannot be done) a hard match just shows the button.
+    ButtonTutorial* hand = HandUnderButton();
+    if (!hand || !hand->CanEndByPress()) return;
+    hand->HoldBoard();
+    onTutorialStart.Invoke();
+}
+
+void RainbowTutorialTrigger::OnEnable() {
+    TutorialTriggerBase::OnEnable();
+    Tintwell::Core::GameController::onSoftMatch.Add(this, &RainbowTutorialTrigger::SoftMatch);
+}
+
+void RainbowTutorialTrigger::OnDisable() {
+    TutorialTriggerBase::OnDisable();
+    Tintwell::Core::GameController::onSoftMatch.Remove(this, &RainbowTutorialTrigger::SoftMatch);
+}
+
+void RainbowTutorialTrigger::SoftMatch() {
+    if (_levelWon) return;
+    ActivateRelatedButton();
+}

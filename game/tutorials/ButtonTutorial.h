@@ -1,0 +1,139 @@
+// Tutorials of the shop bar. `ButtonTutorial` sits on a hand that is a child of a shop button
+// and presses it in a loop until the player buys from that button. Two triggers reveal a hidden
+// shop button when play reaches a point: `RainbowTutorialTrigger` at a soft match,
+// `ButtonTutorialTrigger` at a hard match, which also freezes the board until the button
+// tutorial is done. The board controller listens to the start and finish events.
+#pragma once
+
+#include <string>
+
+#include "engine/assets/Fields.h"
+#include "engine/core/CallbackList.h"
+#include "engine/core/Component.h"
+#include "engine/math/Vector.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+
+namespace Zarvik::UI {
+class PurchasableButton;
+}
+namespace Tintwell::Core {
+class GameController;
+}
+
+class ButtonTutorial : public engine::Component {
+public:
+    engine::GameObject* nextTutorial = nullptr;  // = none // switched on when this one is done
+    engine::Vector3 initialRotation;             // Euler degrees, the hand at rest
+    engine::Vector3 secondRotation;              // Euler degrees, the press pose
+    float rotDuration = 0.3f;                    // = 0.3 // seconds of each rotation
+
+    template <class F>
+    void Fields(F& f) {
+        f("nextTutorial", nextTutorial);
+        f("initialRotation", initialRotation);
+        f("secondRotation", secondRotation);
+        f("rotDuration", rotDuration);
+    }
+
+    // Raised when a button tutorial ends without a next one, or gives up a frozen board.
+    static engine::CallbackList<> onTutorialFinish;
+
+    void GetTutorialPositions();
+    void StartTutorial();
+    // The player bought from the button: ends once, chains on or raises onTutorialFinish.
+    void StopTutorial();
+    // The level was won: hides the hand without chaining; a board it froze is freed.
+    void StopAllTutorial();
+    void OpenNextTutorial();
+    void SubscribeNecessaryButton();
+    void UnsubscribeNecessaryButton();
+
+    // Why a press of the shop button above `hand` could never reach its tutorial, or "" when
+    // it can (a shop button with a button, set up as a tutorial level's).
+    static std::string WiringFault(const engine::GameObject* hand);
+    // True while a press can end this tutorial now: wired, not finished, and affordable.
+    bool CanEndByPress();
+    // The trigger froze the board for this tutorial; its end (or its disabling) frees it.
+    void HoldBoard() { _holdsBoard = true; }
+    bool holdsBoard() const { return _holdsBoard; }
+
+    engine::Sequence tutorialSequence;
+    engine::Vector3 firstPosition;
+    bool tutorialFinished = false;
+    Zarvik::UI::PurchasableButton* relatedButton = nullptr;
+
+    static void Reset();
+
+protected:
+    void OnEnable() override;
+    void Start() override;
+    void OnDisable() override;
+
+private:
+    void ReleaseBoard();
+    bool _subscribed = false;
+    bool _holdsBoard = false;
+};
+
+// What the two triggers share: the button they reveal, hidden again when the level is won.
+class TutorialTriggerBase : public engine::Component {
+public:
+    engine::Button* button = nullptr;  // the shop button to reveal; may be empty
+
+    void ActivateRelatedButton();
+    void DeactivateRelatedButton();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    // Raises the trigger's own start event once the button is shown.
+    virtual void RaiseStart() = 0;
+    virtual const char* TypeName() const = 0;
+    ButtonTutorial* HandUnderButton() const;
+    bool _levelWon = false;
+
+private:
+    void LevelSuccess();
+};
+
+class ButtonTutorialTrigger : public TutorialTriggerBase {
+public:
+    template <class F>
+    void Fields(F& f) {
+        f("reShape", button);
+    }
+    static engine::CallbackList<> onTutorialStart;  // the board controller freezes the board
+    static void Reset();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void RaiseStart() override;
+    const char* TypeName() const override { return "ButtonTutorialTrigger"; }
+
+private:
+    void HardMatch();
+    Tintwell::Core::GameController* _gameController = nullptr;
+};
+
+class RainbowTutorialTrigger : public TutorialTriggerBase {
+public:
+    template <class F>
+    void Fields(F& f) {
+        f("rainbow", button);
+    }
+    static engine::CallbackList<> onTutorialStart;  // nobody listens; kept for scene wiring
+    static void Reset();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void RaiseStart() override { onTutorialStart.Invoke(); }
+    const char* TypeName() const override { return "RainbowTutorialTrigger"; }
+
+private:
+    void SoftMatch();
+};

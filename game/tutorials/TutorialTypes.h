@@ -1,0 +1,5 @@
+// Registers the tutorials' components and script assets with the content loader; called once
+// from the game's type registration.
+#pragma once
+
+void RegisterTutorialTypes();

@@ -1,0 +1,86 @@
+// The player's settings after a restart, on the shipped boot scene and first level with a real
+// SQLite store: the stored volume and vibration switch hold from the first sound and tap,
+// although the settings panel (the only place the controls live) is never opened.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/assets/AssetDatabase.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioBackendNull.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Statics.h"
+#include "engine/input/InputScript.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Screen.h"
+#include "game/GameTypes.h"
+#include "game/flow/HapticManager.h"
+#include "game/settings/HapticToggler.h"
+#include "game/settings/VolumeSliderPresenter.h"
+#include "tests/support/ContentRoot.h"
+
+namespace {
+
+class StoredSettings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Statics::ResetAll();
+        RegisterContentTypes();
+        data =
+            std::filesystem::temp_directory_path() / ("tw_settings_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+    }
+    void TearDown() override {
+        engine::Prefs::Close();
+        engine::Statics::ResetAll();
+        std::filesystem::remove_all(data);
+    }
+    std::filesystem::path data;
+};
+
+TEST_F(StoredSettings, AStoredVolumeOfZeroSilencesTheFirstSoundAfterARestart) {
+    // The last session: the player turned the volume down to 0 and vibration off.
+    ASSERT_TRUE(engine::Prefs::OpenFile(data.string()));
+    engine::Prefs::SetFloat(Zarvik::UI::VolumeSliderPresenter::VolumeSliderKey, 0);
+    engine::Prefs::SetInt(Zarvik::UI::HapticToggler::HapticSetting, 0);
+    engine::Prefs::Close();
+
+    // A new process: fresh statics, the store reopened, the boot scene then the first level.
+    engine::Statics::ResetAll();
+    RegisterContentTypes();
+    auto recorder = std::make_unique<engine::AudioBackendNull>(true);
+    engine::AudioBackendNull* audio = recorder.get();
+    engine::Audio::SetBackend(std::move(recorder));
+    ASSERT_EQ(engine::Audio::MasterVolume(), 1.0f);
+    ASSERT_TRUE(Zarvik::Managers::HapticManager::HapticsEnabled);
+    ASSERT_TRUE(engine::Prefs::OpenFile(data.string()));
+    const std::string content = testsupport::ShippedContent().string();
+    engine::AssetDatabase::SetRoot(content);
+    std::string error;
+    ASSERT_TRUE(engine::Layers::Load(content + "/layers.json", &error)) << error;
+    ASSERT_TRUE(engine::SceneManager::LoadBuildList(content, &error)) << error;
+    engine::Screen::SetSize(540, 960);
+    // The first level's solution: its first drag meets a bird, which chirps.
+    ASSERT_TRUE(engine::InputScript::Load(content + "/solutions/Level01.json", &error)) << error;
+    ASSERT_TRUE(engine::SceneManager::LoadScene(0));
+    for (int f = 0; f < 90 && audio->Plays().empty(); ++f) engine::Engine::RunFrame(1.0f / 60);
+
+    ASSERT_FALSE(audio->Plays().empty()) << "no sound played";
+    EXPECT_EQ(audio->MasterGain(), 0.0f);
+    EXPECT_EQ(engine::Audio::MasterVolume(), 0.0f);
+    EXPECT_FALSE(Zarvik::Managers::HapticManager::HapticsEnabled);
+    // The controls were never created: the panel stayed closed.
+    EXPECT_TRUE(engine::FindAll<Zarvik::UI::VolumeSliderPresenter>(false).empty());
+    EXPECT_TRUE(engine::FindAll<Zarvik::UI::HapticToggler>(false).empty());
+    EXPECT_FALSE(engine::FindAll<Zarvik::UI::VolumeSliderPresenter>(true).empty())
+        << "the level has a settings panel";
+}
+
+}  // namespace

@@ -1,0 +1,373 @@
+// The tutorial levels as shipped, played through the scripted-input path the bot uses: each
+// lesson shows its hand, ends only by the gesture it teaches, hands over to the next, never
+// leaves the board frozen, and the level can still be won. Also the bird hints of a puzzle level
+// and the camera staying put while a shape over a bird is dragged.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneManager.h"
+#include "engine/input/InputScript.h"
+#include "engine/ui/Button.h"
+#include "game/board/DraggableRainbow.h"
+#include "game/board/GameController.h"
+#include "game/camera/CameraController.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/RetryOnButtonClick.h"
+#include "game/shop/ShapeReSetter.h"
+#include "game/targets/Bird.h"
+#include "game/targets/HintController.h"
+#include "game/tutorials/ButtonTutorial.h"
+#include "game/tutorials/MatchTutorial.h"
+#include "game/tutorials/ScriptedTutorials.h"
+#include "game/tutorials/Tutorial.h"
+#include "tests/game/GameFixture.h"
+
+using namespace Tintwell::Core;
+using Tintwell::Core::Tutorial::ColorMixTutorial;
+using Tintwell::Core::Tutorial::DragTutorial;
+using Tintwell::Core::Tutorial::MatchTutorial;
+using Tintwell::Core::Tutorial::TutorialPresenter;
+using Zarvik::Managers::GameManager;
+using json = nlohmann::json;
+
+namespace {
+
+const std::string Content = std::string(TW_SOURCE_DIR) + "/content";
+
+class ShippedLevels : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Statics::ResetAll();
+        gametest::RegisterAllTypes();
+        engine::AssetDatabase::SetRoot(Content);
+        std::string error;
+        ASSERT_TRUE(engine::Layers::Load(Content + "/layers.json", &error)) << error;
+        ASSERT_TRUE(engine::SceneManager::LoadBuildList(Content, &error)) << error;
+        engine::Screen::SetSize(540, 960);
+    }
+    void TearDown() override { engine::Statics::ResetAll(); }
+
+    void Load(const std::string& level) {
+        for (int i = 0; i < engine::SceneManager::sceneCountInBuildSettings(); ++i)
+            if (engine::SceneManager::GetScenePathByBuildIndex(i) == "scenes/" + level + ".json") {
+                ASSERT_TRUE(engine::SceneManager::LoadScene(i));
+                Frames(3);  // the load, the first frame (Start), one more
+                return;
+            }
+        FAIL() << level << " is not in build.json";
+    }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine::Engine::RunFrame(1.0f / 60.0f);
+    }
+    // The level's shipped solution: its moves (drags and taps), without the final tap on the
+    // win panel and the quit.
+    static std::vector<json> Moves(const std::string& level) {
+        std::ifstream in(Content + "/solutions/" + level + ".json");
+        const json script = json::parse(in);
+        std::vector<json> moves;
+        for (const json& step : script["steps"])
+            if (step.contains("drag") || step.contains("tap")) moves.push_back(step);
+        moves.pop_back();  // the next button
+        return moves;
+    }
+    // Plays steps (in the solution's spaces) from the next frame on, then lets the board settle.
+    static void Play(std::vector<json> steps) {
+        const int first = steps.front()["frame"].get<int>();
+        for (json& s : steps) s["frame"] = s["frame"].get<int>() - first;
+        json script = {{"space", "board"}, {"steps", steps}};
+        std::string error;
+        ASSERT_TRUE(engine::InputScript::Parse(script.dump(), "moves.json", &error)) << error;
+        while (!engine::InputScript::finished()) Frames(1);
+        Frames(10);
+    }
+    static void Play(const json& step) { Play(std::vector<json>{step}); }
+    static json Drag(engine::Vector2 from, engine::Vector2 to) {
+        return {{"frame", 0},
+                {"space", "board"},
+                {"drag", {{"from", {from.x, from.y}}, {"to", {to.x, to.y}}, {"frames", 12}}}};
+    }
+    static json Tap(engine::Vector2 at) {
+        return {{"frame", 0}, {"space", "board"}, {"tap", {{"at", {at.x, at.y}}}}};
+    }
+    static engine::Vector2 BoardOf(const engine::Transform* t) {
+        const engine::Vector3 p = t->position();
+        return {p.x, p.z};
+    }
+    static bool Won() { return engine::FindFirst<GameController>()->BirdsInScene().empty(); }
+    static std::string Behaviour() { return engine::FindFirst<GameController>()->BehaviourName(); }
+    static bool Alive(const engine::Component* c) { return c && !c->IsDestroyed(); }
+};
+
+TEST_F(ShippedLevels, TheDragScriptLoopsItsHandUntilTheWinAndLeavesNothingSubscribedBehind) {
+    Load("TutorialLevel01");
+    auto* presenter = engine::FindFirst<TutorialPresenter>();
+    ASSERT_NE(presenter, nullptr);
+    auto* script = dynamic_cast<DragTutorial*>(presenter->delegate);
+    ASSERT_NE(script, nullptr);
+    engine::GameObject* hand = presenter->tutorialObject->gameObject();
+    EXPECT_TRUE(hand->activeSelf());
+    EXPECT_TRUE(script->tutorialSequence.IsActive());
+    const int subscribers = GameManager::onLevelSuccess.Count();
+
+    // Left without a win: the shared script lets go of the pointer and the win. Played again:
+    // one subscription, not two.
+    Load("TutorialLevel02");
+    EXPECT_EQ(script->pointer(), nullptr);
+    Play(Moves("TutorialLevel02"));  // a win elsewhere reaches no pointer of the scene that went
+    ASSERT_TRUE(Won());
+    // That win stored its bird under the same shown level as the next load; the retry
+    // clears it.
+    Zarvik::UI::RetryOnButtonClick::onRetry.Invoke();
+    Load("TutorialLevel01");
+    EXPECT_EQ(GameManager::onLevelSuccess.Count(), subscribers);
+    presenter = engine::FindFirst<TutorialPresenter>();
+    hand = presenter->tutorialObject->gameObject();
+    ASSERT_EQ(script->pointer(), presenter->tutorialObject);
+
+    // A tap on the bird is not the lesson; only the win ends the loop.
+    Play(Tap(BoardOf(engine::FindFirst<Bird>()->transform())));
+    EXPECT_TRUE(hand->activeSelf());
+    Play(Moves("TutorialLevel01"));
+    ASSERT_TRUE(Won());
+    EXPECT_FALSE(hand->activeSelf());
+    EXPECT_EQ(script->pointer(), nullptr);
+    EXPECT_FALSE(script->tutorialSequence.IsActive());
+}
+
+TEST_F(ShippedLevels, TheColourMixPointerMovesOnOnlyWhenTheFirstCircleReachesItsTarget) {
+    Load("TutorialLevel02");
+    auto* presenter = engine::FindFirst<TutorialPresenter>();
+    auto* script = dynamic_cast<ColorMixTutorial*>(presenter->delegate);
+    ASSERT_NE(script, nullptr);
+    engine::GameObject* pointer = presenter->tutorialObject->gameObject();
+    EXPECT_TRUE(pointer->activeSelf());
+    EXPECT_STREQ(script->Stage(), "first");
+
+    const std::vector<json> moves = Moves("TutorialLevel02");
+    ASSERT_EQ(moves.size(), 2u);
+    // The second circle onto the bird first: nothing moves on.
+    Play(moves[1]);
+    EXPECT_STREQ(script->Stage(), "first");
+    EXPECT_FALSE(Won());
+    const json& back = moves[1]["drag"];
+    Play(Drag({back["to"][0], back["to"][1]}, {back["from"][0], back["from"][1]}));
+    // The first circle: the pointer moves to the second as soon as it arrives, before the
+    // finger lifts.
+    const json& d = moves[0]["drag"];
+    std::string error;
+    json held = {{"space", "board"},
+                 {"steps",
+                  {{{"frame", 0}, {"down", {{"finger", 0}, {"at", d["from"]}}}},
+                   {{"frame", 5}, {"move", {{"finger", 0}, {"at", d["to"]}}}},
+                   {{"frame", 20}, {"up", {{"finger", 0}}}}}}};
+    ASSERT_TRUE(engine::InputScript::Parse(held.dump(), "held.json", &error)) << error;
+    while (engine::InputScript::frame() < 10) Frames(1);
+    EXPECT_STREQ(script->Stage(), "second") << "switches while the shape is still held";
+    while (!engine::InputScript::finished()) Frames(1);
+    Frames(5);
+
+    Play(moves[1]);
+    EXPECT_STREQ(script->Stage(), "");
+    EXPECT_FALSE(pointer->activeSelf());
+    EXPECT_TRUE(Won());
+}
+
+TEST_F(ShippedLevels, TheTapLessonEndsOnlyByAHintAndHandsOverToTheDragLesson) {
+    Load("TutorialLevel03");
+    auto* hold = engine::FindFirst<HoldTutorial>();
+    ASSERT_NE(hold, nullptr);
+    ::Tutorial* drag = hold->nextTutorial;
+    ASSERT_NE(drag, nullptr);
+    engine::GameObject* hand = hold->hand->gameObject();
+    EXPECT_TRUE(hand->activeSelf());
+    EXPECT_FALSE(drag->gameObject()->activeSelf());
+
+    // Dragging the yellow circle about is no tap on a bird.
+    auto* controller = engine::FindFirst<GameController>();
+    const engine::Vector2 yellow = BoardOf(controller->Draggables()[1]->TransForm());
+    Play(Drag(yellow, {yellow.x + 1.5f, yellow.y + 1.5f}));
+    EXPECT_TRUE(Alive(hold));
+
+    // The tap on the bird: its hint opens with one dot per recipe colour, the tap lesson goes
+    // and the drag lesson shows the hand again on its first frame.
+    const std::vector<json> moves = Moves("TutorialLevel03");
+    Play(moves[0]);
+    auto* presenter = engine::FindFirst<HintPresenter>();
+    ASSERT_NE(presenter, nullptr);
+    EXPECT_TRUE(presenter->isOpen());
+    EXPECT_EQ(presenter->ColorCount(), 2);
+    EXPECT_EQ(presenter->gameObject()->transform()->GetChild(0)->childCount(), 2);
+    EXPECT_EQ(engine::FindFirst<HoldTutorial>(), nullptr);
+    ASSERT_TRUE(drag->gameObject()->activeSelf());
+    EXPECT_TRUE(hand->activeSelf());
+
+    // Another tap, and a drop away from the marker, do not end the drag lesson...
+    Play(moves[0]);
+    const engine::Vector2 red = BoardOf(controller->Draggables()[0]->TransForm());
+    Play(Drag(red, {red.x, red.y + 0.9f}));
+    EXPECT_TRUE(Alive(drag));
+    // ...a drop on the marker does, after a press on a shape at any time before.
+    Play(Drag({red.x, red.y + 0.9f}, BoardOf(drag->transform())));
+    EXPECT_FALSE(Alive(drag));
+    EXPECT_FALSE(hand->activeSelf());
+
+    Play(moves.back());
+    EXPECT_TRUE(Won());
+}
+
+TEST_F(ShippedLevels, TheMatchPanelOpensAtASoftMatchAndAnEarlierWaitCannotCloseItEarly) {
+    Load("TutorialLevel04");
+    auto* lesson = engine::FindFirst<MatchTutorial>();
+    ASSERT_NE(lesson, nullptr);
+    engine::GameObject* panel = lesson->softMatchPanel;
+    EXPECT_FALSE(panel->activeSelf());
+
+    const std::vector<json> moves = Moves("TutorialLevel04");
+    Play(moves[0]);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_TRUE(lesson->matchSliderTween.IsActive());
+    Frames(20);  // the panel is open and waits
+
+    // A second soft match after the first opening has finished reopens the panel; the first
+    // match's wait would close it before the second pulse ends.
+    const float pulse = lesson->sliderTweenDuration * static_cast<float>(lesson->sliderLoopCount);
+    lesson->SoftMatch();
+    const int frames = static_cast<int>(pulse * 60) - 3;
+    Frames(frames);
+    EXPECT_TRUE(panel->activeSelf()) << "still open just before the second pulse ends";
+    Frames(20);
+    EXPECT_FALSE(panel->activeSelf());
+
+    Play(moves[1]);
+    EXPECT_TRUE(Won());
+    EXPECT_FALSE(panel->activeSelf());
+}
+
+TEST_F(ShippedLevels, TheRainbowButtonAppearsAtASoftMatchAndItsHandEndsOnlyByThePurchase) {
+    Load("TutorialLevel05");
+    auto* lesson = engine::FindFirst<ButtonTutorial>(true);
+    ASSERT_NE(lesson, nullptr);
+    engine::GameObject* button = lesson->transform()->parent()->gameObject();
+    EXPECT_FALSE(button->activeInHierarchy());
+
+    const std::vector<json> moves = Moves("TutorialLevel05");
+    ASSERT_EQ(moves.size(), 3u);
+    Play(moves[0]);
+    EXPECT_TRUE(button->activeInHierarchy());
+    EXPECT_TRUE(lesson->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(lesson->tutorialSequence.IsActive());
+    EXPECT_EQ(Behaviour(), "SelectDraggable") << "the rainbow lesson does not freeze the board";
+
+    Play(moves[1]);  // the purchase
+    EXPECT_FALSE(Alive(lesson));
+    EXPECT_EQ(DraggableRainbow::Active().size(), 1u);
+    Play(moves[2]);
+    EXPECT_TRUE(Won());
+}
+
+TEST_F(ShippedLevels, AWinWhileAButtonHandLoopsHidesItAndLeavesTheBoardFree) {
+    Load("TutorialLevel05");
+    auto* lesson = engine::FindFirst<ButtonTutorial>(true);
+    const std::vector<json> moves = Moves("TutorialLevel05");
+    Play(moves[0]);
+    ASSERT_TRUE(lesson->gameObject()->activeInHierarchy());
+    Play(moves[2]);
+    ASSERT_TRUE(Won());
+    EXPECT_FALSE(lesson->gameObject()->activeInHierarchy());
+    EXPECT_EQ(Behaviour(), "SelectDraggable");
+}
+
+TEST_F(ShippedLevels, AHardMatchFreezesTheBoardUntilTheShownButtonIsBoughtAndOnlyThen) {
+    Load("TutorialLevel06");
+    auto* lesson = engine::FindFirst<ButtonTutorial>(true);
+    ASSERT_NE(lesson, nullptr);
+    engine::GameObject* button = lesson->transform()->parent()->gameObject();
+    auto* controller = engine::FindFirst<GameController>();
+    const std::vector<json> moves = Moves("TutorialLevel06");
+    ASSERT_EQ(moves.size(), 3u);
+
+    Play(moves[0]);  // the first bird is solved
+    EXPECT_TRUE(button->activeInHierarchy());
+    EXPECT_EQ(Behaviour(), "") << "the board waits for the button";
+    // A drag now moves nothing.
+    engine::Transform* blue = controller->Draggables()[1]->TransForm();
+    const engine::Vector2 before = BoardOf(blue);
+    Play(Drag(before, {before.x, before.y + 2}));
+    EXPECT_EQ(BoardOf(blue), before);
+    EXPECT_TRUE(Alive(lesson));
+
+    Play(moves[1]);  // the reset button: shapes back, the lesson gone, the board free
+    EXPECT_FALSE(Alive(lesson));
+    EXPECT_EQ(Behaviour(), "SelectDraggable");
+
+    Play(moves[2]);  // the second hard match does not freeze again
+    EXPECT_TRUE(Won());
+    EXPECT_EQ(Behaviour(), "SelectDraggable");
+    // After the win the board still evaluates drops, with no bird left: no freeze, no button.
+    EXPECT_FALSE(button->activeSelf());
+    Play(Drag(BoardOf(blue), {0, 0}));
+    EXPECT_EQ(Behaviour(), "SelectDraggable");
+    EXPECT_FALSE(button->activeSelf());
+}
+
+TEST_F(ShippedLevels, AButtonLessonNoPressCanEndNeverFreezesTheBoard) {
+    Load("TutorialLevel06");
+    // As if the button were wired for a puzzle level: its presses never reach the lesson.
+    engine::FindFirst<Zarvik::UI::ShapeReSetter>(true)->isTutorialLevel = false;
+    testing::internal::CaptureStderr();
+    Play(Moves("TutorialLevel06")[0]);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Behaviour(), "SelectDraggable");
+    EXPECT_NE(err.find("isTutorialLevel"), std::string::npos) << err;
+    EXPECT_EQ(engine::FindFirst<ButtonTutorial>(), nullptr) << "the hand is not shown";
+}
+
+TEST_F(ShippedLevels, LeavingALevelMidLessonSwitchesNoLessonOnInTheDyingScene) {
+    // The tap lesson is showing; its drag lesson waits, switched off. Leaving the level destroys
+    // the tap lesson, which must not wake the drag lesson (it would subscribe to the win and
+    // outlive its scene).
+    Load("TutorialLevel03");
+    ASSERT_NE(engine::FindFirst<HoldTutorial>(), nullptr);
+    const int subscribers = GameManager::onLevelSuccess.Count();
+    Load("TutorialLevel01");
+    EXPECT_EQ(engine::FindFirst<::Tutorial>(true), nullptr);
+    EXPECT_LE(GameManager::onLevelSuccess.Count(), subscribers);
+    // A win in the next level calls only live listeners (the sanitizer build catches the rest).
+    Play(Moves("TutorialLevel01"));
+    EXPECT_TRUE(Won());
+}
+
+TEST_F(ShippedLevels, ATapOnAPuzzleBirdShowsItsRecipeAndAShapeOverABirdDragsWithoutPanning) {
+    Load("Level01");
+    Bird* bird = engine::FindFirst<Bird>();
+    ASSERT_NE(bird, nullptr);
+    auto* hint = bird->gameObject()->GetComponentInChildren<HintPresenter>(true);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FALSE(hint->gameObject()->activeSelf());
+    int shown = 0;
+    HintController::onHintShowed.AddFunctor(this, [&] { ++shown; });
+    Play(Tap(BoardOf(bird->transform())));
+    EXPECT_TRUE(hint->gameObject()->activeSelf());
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(hint->transform()->GetChild(0)->childCount(), hint->ColorCount());
+
+    // The triangle put on a bird: the bird's round collider stands above its flat one, and
+    // dragging it from there must still move the shape, not the view.
+    auto* controller = engine::FindFirst<GameController>();
+    engine::Transform* shape = controller->Draggables()[3]->TransForm();
+    const engine::Vector2 at = BoardOf(engine::FindAll<Bird>().back()->transform());
+    Play(Drag(BoardOf(shape), at));
+    ASSERT_NEAR(BoardOf(shape).x, at.x, 0.05f);
+    engine::Transform* view = engine::FindFirst<Zarvik::Managers::CameraTarget>()->transform();
+    const engine::Vector3 viewBefore = view->position();
+    shown = 0;
+    Play(Drag(at, {at.x + 0.8f, at.y - 0.8f}));
+    EXPECT_EQ(view->position(), viewBefore) << "the camera panned under the dragged shape";
+    EXPECT_NEAR(BoardOf(shape).x, at.x + 0.8f, 0.05f);
+    EXPECT_NEAR(BoardOf(shape).y, at.y - 0.8f, 0.05f);
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+// The UI renderer keeps each canvas's meshes between frames. Whatever changes in a canvas must
+// show in the very next frame exactly as a renderer starting afresh would draw it, and a still
+// canvas must cost no rebuild at all.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiRenderer.h"
+#include "tests/ui/UiFixture.h"
+
+namespace uitest {
+namespace {
+
+// A backend that keeps what each frame drew: every vertex in world space with its packed
+// colour and uv, draw by draw.
+class RecordingBackend final : public RenderBackend {
+public:
+    struct Vertex {
+        Vector3 position;
+        Vector2 uv;
+        Color packed;
+    };
+    std::vector<Vertex> frame;
+
+    const char* name() const override { return "recording"; }
+    bool drawsPixels() const override { return false; }
+    void BeginFrame(int, int) override {
+        frame.clear();
+        _drawCalls = 0;
+    }
+    void SetViewport(const PixelRect&) override {}
+    void Clear(bool, Color, bool) override {}
+    void SetViewProjection(const Matrix4&, const Matrix4&) override {}
+    void SetScissor(const PixelRect*) override {}
+    void Draw(const Mesh& mesh, const Material&, const Matrix4& objectToWorld) override {
+        for (uint32_t i : mesh.indices)
+            frame.push_back(
+                {objectToWorld.MultiplyPoint3x4(mesh.vertices[i]), mesh.uv[i], mesh.colors[i]});
+        ++_drawCalls;
+    }
+    void EndFrame() override {}
+    bool ReadPixels(int*, int*, std::vector<uint8_t>&) override { return false; }
+    bool PrepareShader(const Shader&, std::string*) override { return true; }
+    void ReleaseSlot(uint32_t) override {}
+};
+
+void ExpectSameDrawing(const std::vector<RecordingBackend::Vertex>& got,
+                       const std::vector<RecordingBackend::Vertex>& want, const std::string& what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (size_t i = 0; i < got.size(); ++i) {
+        const auto &a = got[i], &b = want[i];
+        const bool same = std::fabs(a.position.x - b.position.x) < 1e-3f &&
+                          std::fabs(a.position.y - b.position.y) < 1e-3f &&
+                          std::fabs(a.position.z - b.position.z) < 1e-3f && a.uv == b.uv &&
+                          a.packed.r == b.packed.r && a.packed.g == b.packed.g &&
+                          a.packed.b == b.packed.b && a.packed.a == b.packed.a;
+        if (!same) {
+            ADD_FAILURE() << what << ": vertex " << i << " differs from a fresh build";
+            return;
+        }
+    }
+}
+
+class UiCacheTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        RegisterRenderTypes();  // the UI shader is a render asset
+        Graphics::SetBackend(&backend);
+    }
+    void TearDown() override {
+        Graphics::SetBackend(nullptr);
+        UiTest::TearDown();
+    }
+    RecordingBackend backend;
+};
+
+TEST_F(UiCacheTest, EveryChangeShowsInTheNextFrameAsAFreshBuildDrawsIt) {
+    struct Scene {
+        Canvas* canvas;
+        Image* panel;
+        Image* badge;
+        Image* bar;
+        Text* label;
+        CanvasGroup* group;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Scene&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"colour field",
+         [](Scene& s) {
+             s.badge->color = Color{0.2f, 0.6f, 0.1f, 1};
+         }},
+        {"tint",
+         [](Scene& s) {
+             s.panel->SetTint(Color{0.5f, 0.5f, 0.5f, 1});
+         }},
+        {"text", [](Scene& s) { s.label->SetText("Level 12"); }},
+        {"fill amount", [](Scene& s) { s.bar->SetFillAmount(0.25f); }},
+        {"shape field", [](Scene& s) { s.badge->shape = ImageShape::Ring; }},
+        {"moved",
+         [](Scene& s) {
+             s.badge->rectTransform()->SetAnchoredPosition({-200, 40});
+         }},
+        {"resized",
+         [](Scene& s) {
+             s.panel->rectTransform()->SetSizeDelta({500, 300});
+         }},
+        {"object switched off", [](Scene& s) { s.badge->gameObject()->SetActive(false); }},
+        {"component switched off", [](Scene& s) { s.bar->SetEnabled(false); }},
+        {"group alpha", [](Scene& s) { s.group->alpha = 0.5f; }},
+        {"group faded out", [](Scene& s) { s.group->alpha = 0; }},
+        {"drawn order", [](Scene& s) { s.label->transform()->SetSiblingIndex(0); }},
+        {"element added",
+         [this](Scene& s) {
+             Element(s.canvas->transform(), "New", {0, -300}, {90, 90})->shape = ImageShape::Circle;
+         }},
+        {"canvas moved to world space",
+         [](Scene& s) { s.canvas->renderMode = RenderMode::WorldSpace; }},
+    };
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->transform()->SetPosition({0, 0, -10});
+    camera->AddComponent<Camera>();
+    for (const Case& c : cases) {
+        Scene s{};
+        s.canvas = MakeCanvas(c.what);
+        s.panel = Element(s.canvas->transform(), "Panel", {0, 0}, {600, 400});
+        s.panel->shape = ImageShape::RoundedRectangle;
+        s.group = s.panel->gameObject()->AddComponent<CanvasGroup>();
+        s.badge = Element(s.panel->transform(), "Badge", {100, 50}, {120, 120});
+        s.badge->shape = ImageShape::Circle;
+        s.bar = Element(s.panel->transform(), "Bar", {0, -120}, {400, 40});
+        s.bar->type = ImageType::Filled;
+        s.bar->fillMethod = FillMethod::Horizontal;
+        s.label = Element<Text>(s.panel->transform(), "Label", {0, 120}, {500, 80});
+        s.label->SetText("Level 1");
+        Idle();
+        Idle();  // nothing changed: drawn from the kept meshes
+        EXPECT_EQ(UiRenderer::lastFrame().rebuilt, 0) << c.what;
+        EXPECT_EQ(UiRenderer::lastFrame().patched, 0) << c.what;
+        const auto before = backend.frame;
+        ASSERT_FALSE(before.empty()) << c.what;
+
+        c.change(s);
+        Idle();
+        const auto cached = backend.frame;
+        UiRenderer::Reset();  // a renderer that has kept nothing
+        Idle();
+        ExpectSameDrawing(cached, backend.frame, c.what);
+        bool differs = cached.size() != before.size();
+        for (size_t i = 0; !differs && i < cached.size(); ++i)
+            differs = !(cached[i].position == before[i].position) ||
+                      cached[i].packed.r != before[i].packed.r ||
+                      cached[i].packed.g != before[i].packed.g ||
+                      cached[i].packed.b != before[i].packed.b ||
+                      cached[i].packed.a != before[i].packed.a;
+        EXPECT_TRUE(differs) << c.what << ": the change drew nothing new";
+        DestroyImmediate(s.canvas->gameObject());
+    }
+}
+
+// A world-space canvas that moves as a whole (a label riding on a bird) keeps its meshes: only
+// the matrix it is drawn with follows.
+TEST_F(UiCacheTest, AMovingWorldSpaceCanvasIsRedrawnWithoutRebuilding) {
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->transform()->SetPosition({0, 0, -10});
+    camera->AddComponent<Camera>();
+    Canvas* canvas = MakeCanvas();
+    canvas->renderMode = RenderMode::WorldSpace;
+    canvas->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
+    Element(canvas->transform(), "Ring", {0, 0}, {100, 100})->shape = ImageShape::Ring;
+    Idle();
+    Idle();
+    const auto before = backend.frame;
+    ASSERT_FALSE(before.empty());
+    for (int frame = 1; frame <= 5; ++frame) {
+        canvas->transform()->SetPosition({0.1f * static_cast<float>(frame), 0.05f, 0});
+        Idle();
+        EXPECT_EQ(UiRenderer::lastFrame().rebuilt, 0);
+        EXPECT_EQ(UiRenderer::lastFrame().patched, 0);
+        ASSERT_EQ(backend.frame.size(), before.size());
+        EXPECT_NEAR(backend.frame[0].position.x - before[0].position.x,
+                    0.1f * static_cast<float>(frame), 1e-4f);
+    }
+}
+
+}  // namespace
+}  // namespace uitest
