@@ -1,15 +1,27 @@
 // Offline play for the installed game. Every request of the site goes to the network first, so a
 // new build shows at once; what arrives is kept, and when the network is gone the kept copy is
 // served instead. The whole game is four files plus the manifest and the icon, all kept on the
-// first visit.
+// first visit: the page starts this worker once it has loaded them, so they are taken from the
+// browser's HTTP cache rather than downloaded again.
 'use strict';
 const CACHE = 'tintwell-site';
 const SITE = ['./', 'index.html', 'tintwell.js', 'tintwell.wasm', 'tintwell.data',
               'manifest.webmanifest', 'icon.svg'];
 
 self.addEventListener('install', event => {
-  // A file that fails to download must not leave a half-filled cache behind: addAll is atomic.
-  event.waitUntil(caches.open(CACHE).then(cache => cache.addAll(SITE)).then(() => self.skipWaiting()));
+  // 'force-cache' answers from the HTTP cache whenever it holds the file, however old; only a
+  // file it lacks is fetched. A file that fails must not leave a half-filled cache behind, so
+  // every answer is checked before any is kept.
+  event.waitUntil((async () => {
+    const answers = await Promise.all(SITE.map(async url => {
+      const response = await fetch(new Request(url, { cache: 'force-cache' }));
+      if (!response.ok) throw new Error(`${url}: ${response.status}`);
+      return [url, response];
+    }));
+    const cache = await caches.open(CACHE);
+    await Promise.all(answers.map(([url, response]) => cache.put(url, response)));
+    await self.skipWaiting();
+  })());
 });
 
 self.addEventListener('activate', event => {

@@ -1,6 +1,10 @@
 // GPU cost per pixel of pigment.glsl mixing three colours, against the same shader averaging the
 // three in RGB: full-screen draws into an offscreen 540 x 960 RGBA8 target, timed to glFinish.
-// Compare the two items_per_second figures for the ratio.
+// Compare the items_per_second figures for the ratios. Three kinds of mix:
+//   - pigment: colours that differ per pixel, each turned into its latent through the table;
+//   - latents: three latents made on the CPU (pigment::RgbToLatent) and passed as uniforms, each
+//     weighted per pixel, then converted once: how the board mixes its shapes;
+//   - average: the plain RGB average of the same per-pixel colours.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
@@ -12,6 +16,7 @@
 #include <string>
 
 #include "pigment/Lut.h"
+#include "pigment/Pigment.h"
 
 namespace {
 
@@ -42,6 +47,18 @@ void main() {
 }
 )";
 
+constexpr const char* LatentMain = R"(
+uniform highp vec4 uPigment[3];
+uniform highp vec4 uResidual[3];
+void main() {
+    highp vec3 w = vec3(vary(vec3(1.0), 0.0031).x, vary(vec3(1.0), 0.0023).x, vary(vec3(1.0), 0.0041).x);
+    PigmentLatent l = PigmentLatent(vec4(0.0), 0.0, vec3(0.0));
+    for (int i = 0; i < 3; ++i)
+        l = pigment_sum(l, pigment_scaled(PigmentLatent(uPigment[i], uResidual[i].w, uResidual[i].xyz), w[i]));
+    fragColour = vec4(pigment_rgb(pigment_scaled(l, 1.0 / (w.x + w.y + w.z))), 1.0);
+}
+)";
+
 constexpr const char* AverageMain = R"(
 void main() {
     fragColour = vec4((vary(uA, 0.0031) + vary(uB, 0.0023) + vary(uC, 0.0041)) / 3.0, 1.0);
@@ -57,6 +74,7 @@ public:
     bool ok = false;
     GLuint pigmentProgram = 0;
     GLuint averageProgram = 0;
+    GLuint latentProgram = 0;
 
 private:
     Gl() {
@@ -98,7 +116,8 @@ private:
             "#version 300 es\nprecision highp float;\n" + include.str() + Inputs;
         pigmentProgram = Link(head + PigmentMain);
         averageProgram = Link(head + AverageMain);
-        ok = pigmentProgram != 0 && averageProgram != 0;
+        latentProgram = Link(head + LatentMain);
+        ok = pigmentProgram != 0 && averageProgram != 0 && latentProgram != 0;
     }
 
     static GLuint Link(const std::string& fragment) {
@@ -126,17 +145,37 @@ private:
     }
 };
 
-void Draw(benchmark::State& state, bool pigment) {
+enum class Kind { Pigment, Latents, Average };
+
+void Draw(benchmark::State& state, Kind kind) {
     Gl& gl = Gl::Get();
     if (!gl.ok) {
         state.SkipWithError("no OpenGL ES 3 offscreen context");
         return;
     }
-    const GLuint program = pigment ? gl.pigmentProgram : gl.averageProgram;
+    const GLuint program = kind == Kind::Pigment   ? gl.pigmentProgram
+                           : kind == Kind::Latents ? gl.latentProgram
+                                                   : gl.averageProgram;
     glUseProgram(program);
-    glUniform3f(glGetUniformLocation(program, "uA"), 0.09f, 0.28f, 0.71f);
-    glUniform3f(glGetUniformLocation(program, "uB"), 0.99f, 0.82f, 0.11f);
-    glUniform3f(glGetUniformLocation(program, "uC"), 0.82f, 0.09f, 0.25f);
+    const float colours[3][3] = {
+        {0.09f, 0.28f, 0.71f}, {0.99f, 0.82f, 0.11f}, {0.82f, 0.09f, 0.25f}};
+    glUniform3fv(glGetUniformLocation(program, "uA"), 1, colours[0]);
+    glUniform3fv(glGetUniformLocation(program, "uB"), 1, colours[1]);
+    glUniform3fv(glGetUniformLocation(program, "uC"), 1, colours[2]);
+    if (kind == Kind::Latents) {
+        float p[12], r[12];
+        for (int i = 0; i < 3; ++i) {
+            const pigment::Latent l =
+                pigment::RgbToLatent(colours[i][0], colours[i][1], colours[i][2]);
+            for (int k = 0; k < 4; ++k) p[i * 4 + k] = l[k];
+            r[i * 4] = l[5];
+            r[i * 4 + 1] = l[6];
+            r[i * 4 + 2] = l[7];
+            r[i * 4 + 3] = l[4];
+        }
+        glUniform4fv(glGetUniformLocation(program, "uPigment"), 3, p);
+        glUniform4fv(glGetUniformLocation(program, "uResidual"), 3, r);
+    }
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glFinish();  // warm-up: shader compilation happens on first use
     for (auto _ : state) {
@@ -147,12 +186,16 @@ void Draw(benchmark::State& state, bool pigment) {
 }
 
 void BM_GlslPigmentMix3(benchmark::State& state) {
-    Draw(state, true);
+    Draw(state, Kind::Pigment);
+}
+void BM_GlslLatentMix3(benchmark::State& state) {
+    Draw(state, Kind::Latents);
 }
 void BM_GlslRgbAverage3(benchmark::State& state) {
-    Draw(state, false);
+    Draw(state, Kind::Average);
 }
 BENCHMARK(BM_GlslPigmentMix3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GlslLatentMix3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GlslRgbAverage3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -50,9 +50,12 @@ RectTransform* Canvas::rectTransform() const {
 }
 
 bool Canvas::isRootCanvas() const {
-    // Asked for every canvas on every frame; the answer changes only when this canvas's place in
-    // the hierarchy changes (its transform's version moves) or some canvas is switched.
-    const uint32_t version = transform()->version();
+    // Asked for every canvas on every frame; the answer changes only when this canvas's chain of
+    // parents changes or some canvas is switched on or off.
+    uintptr_t chain = 0;
+    for (const Transform* p = transform()->parent(); p; p = p->parent())
+        chain = chain * 31 + reinterpret_cast<uintptr_t>(p);
+    const uint64_t version = static_cast<uint64_t>(chain);
     if (_rootKnown && _rootVersion == version && _rootChanges == S().changes) return _root;
     _root = true;
     for (const Transform* p = transform()->parent(); p && _root; p = p->parent())

@@ -95,7 +95,7 @@ private:
     uint64_t _enableSerial = 0;
     // isRootCanvas's last answer and what it depended on.
     mutable bool _root = true, _rootKnown = false;
-    mutable uint32_t _rootVersion = 0;
+    mutable uint64_t _rootVersion = 0;  // a digest of the parent chain
     mutable uint64_t _rootChanges = 0;
 };
 

@@ -68,6 +68,12 @@ struct CanvasCache {
     // matrix; overlays keep screen pixels and draw with the identity.
     bool worldSpace = false;
     Matrix4 toWorld = Matrix4::Identity(), toCanvas = Matrix4::Identity();
+    bool toCanvasKnown = true;
+    const Matrix4& ToCanvas() {
+        if (!toCanvasKnown) toCanvas = toWorld.Inverse();
+        toCanvasKnown = true;
+        return toCanvas;
+    }
 };
 
 struct State {
@@ -278,6 +284,7 @@ uint64_t EntryKey(const CanvasEntry& e, const CanvasCache& cache) {
 
 // Packs the batch's draw commands into the cache's slots and notes where each graphic went.
 void PackAll(CanvasCache& cache, const UiBatch& batch) {
+    cache.ToCanvas();  // PackCommand reads it
     cache.slotsUsed = 0;
     std::vector<uint32_t>& slotOf = cache.commandSlot;
     slotOf.assign(batch.commands.size(), UINT32_MAX);
@@ -329,11 +336,12 @@ bool Patch(const Canvas& canvas, CanvasCache& cache, size_t i) {
         return false;
     Mesh& mesh = *slot.mesh;
     const bool flat = canvas.renderMode == RenderMode::ScreenSpaceOverlay;
+    const Matrix4& toCanvas = cache.ToCanvas();
     for (uint32_t k = 0; k < p.count; ++k) {
         UiVertex v = one.vertices[k];
         if (flat) v.position.z = 0;
         mesh.vertices[p.offset + k] =
-            cache.worldSpace ? cache.toCanvas.MultiplyPoint3x4(v.position) : v.position;
+            cache.worldSpace ? toCanvas.MultiplyPoint3x4(v.position) : v.position;
         mesh.uv[p.offset + k] = v.uv;
         mesh.colors[p.offset + k] = PackVertex(v);
     }
@@ -360,14 +368,17 @@ void Refresh(const Canvas& canvas, CanvasCache& cache) {
     if (world != cache.worldSpace) cache.built = false;
     cache.worldSpace = world;
     if (world) {
+        // The inverse is needed only when quads are packed; a bobbing canvas that packs nothing
+        // never computes it.
         const Matrix4& m = canvas.transform()->LocalToWorld();
         if (std::memcmp(m.m, cache.toWorld.m, sizeof m.m) != 0 || !cache.built) {
             cache.toWorld = m;
-            cache.toCanvas = m.Inverse();
+            cache.toCanvasKnown = false;
         }
     } else {
         cache.toWorld = Matrix4::Identity();
         cache.toCanvas = Matrix4::Identity();
+        cache.toCanvasKnown = true;
     }
     const uint64_t structure = CanvasStructureKey(canvas, cache.groups);
     if (!cache.built || structure != cache.structureKey) {
@@ -426,6 +437,8 @@ void UiRenderer::Render() {
         // The main camera is looked up once for the pass, not once per world-space canvas.
         const Camera* mainCamera = nullptr;
         bool mainLooked = false;
+        const Camera* viewOf = nullptr;  // the camera whose matrices are set
+        Matrix4 view, projection;
         for (Canvas* canvas : s.canvases) {
             if (canvas->renderMode == RenderMode::WorldSpace) {
                 const Camera* cam = canvas->worldCamera;
@@ -435,7 +448,12 @@ void UiRenderer::Render() {
                     cam = mainCamera;
                 }
                 if (!cam) continue;  // nothing sees it
-                Graphics::SetViewProjection(cam->worldToCameraMatrix(), cam->projectionMatrix());
+                if (cam != viewOf) {
+                    view = cam->worldToCameraMatrix();
+                    projection = cam->projectionMatrix();
+                    viewOf = cam;
+                }
+                Graphics::SetViewProjection(view, projection);
             } else {
                 Graphics::SetViewProjection(Matrix4::Identity(), Graphics::ScreenPixelProjection());
             }

@@ -36,8 +36,14 @@ public:
     const std::filesystem::path& Create(const std::string& prefix = "tw") {
         Remove();
         std::string name = prefix + "_" + std::to_string(::getpid());
-        if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info())
-            name += "_" + std::string(info->test_suite_name()) + "_" + info->name();
+        // Appended piece by piece: GCC 12's -Wrestrict misfires on `"_" + std::string(...)` in
+        // optimised builds.
+        if (const auto* info = ::testing::UnitTest::GetInstance()->current_test_info()) {
+            name += '_';
+            name += info->test_suite_name();
+            name += '_';
+            name += info->name();
+        }
         for (char& ch : name)
             if (ch == '/') ch = '_';  // parameterised names hold slashes
         _path = std::filesystem::temp_directory_path() / name;

@@ -162,6 +162,10 @@ private:
             Add(board + ": shapes", "shapes",
                 std::to_string(n) + " shapes; the board has " +
                     std::to_string(Tintwell::Core::ShaderController::ArraySize) + " slots");
+        if (gc.hardMatchThreshold < 1)
+            Add(board + ": hardMatchThreshold", "threshold",
+                std::to_string(gc.hardMatchThreshold) +
+                    " never needs a bird: every drop solves nothing");
 
         std::map<int, const Bird*> keys;
         for (const Bird* b : engine::FindAll<Bird>(true)) {

@@ -150,13 +150,17 @@ private:
         }
     }
 
-    // The canvas's CSS size times the device pixel ratio, so the picture is sharp on phones.
+    // The canvas's CSS size times the device pixel ratio, so the picture is sharp on phones, up
+    // to MaxPixelRatio: a phone at 3 would shade 2.25 times the pixels of 2 for edges that the
+    // distance-field shapes and text already smooth, and the frame rate is worth more.
+    static constexpr float MaxPixelRatio = 2;
     void UpdateSize() {
         _resized = false;
         double cssW = 0, cssH = 0;
         emscripten_get_element_css_size(Canvas, &cssW, &cssH);
         _ratio = static_cast<float>(emscripten_get_device_pixel_ratio());
         if (!(_ratio > 0) || !std::isfinite(_ratio)) _ratio = 1;
+        _ratio = std::min(_ratio, MaxPixelRatio);
         _cssHeight = std::isfinite(cssH) && cssH > 0 ? static_cast<float>(cssH) : 1.0f;
         _width = DrawablePixels(cssW * _ratio);
         _height = DrawablePixels(cssH * _ratio);

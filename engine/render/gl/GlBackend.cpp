@@ -78,6 +78,10 @@ public:
         glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &_maxUnits);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        // A kept picture is copied back with a blit, which a multisampled frame cannot take.
+        GLint sampleBuffers = 0;
+        glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+        _canKeepPictures = sampleBuffers == 0;
     }
     ~GlBackend() override {
         for (GLsync& f : _frameFences)
@@ -747,6 +751,7 @@ private:
     int _drawsSinceClear = -1;  // draws since a whole-frame colour clear; -1 = none this frame
     Color _clearColour;
     BoardCache _cache;
+    bool _canKeepPictures = true;
     int _maxFramesInFlight = 2;
     GLsync _frameFences[2] = {nullptr, nullptr};
     int _fenceNext = 0;
