@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LiveReload.h"
 #include "app/Options.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
@@ -44,6 +45,7 @@ int Fail(int code, const std::string& message) {
 }
 
 void ShutDown() {
+    app::LiveReload::Stop();
     // Scenes end with their hooks (OnDisable, OnDestroy) while every service still exists.
     std::vector<engine::Scene*> scenes;
     for (const auto& s : engine::Runtime::LoadedScenes()) scenes.push_back(s.get());
@@ -133,6 +135,9 @@ int main(int argc, char** argv) {
     for (int k = 0; k < 4; ++k) lo.emulatedInsets[k] = static_cast<float>(o.safeArea[k]);
     g_run.loop = std::make_unique<engine::MainLoop>(*g_run.platform, lo);
     g_run.loop->SyncScreen();
+    // A designer's window: saving the current level's file reloads it.
+    if (kind == engine::PlatformKind::Desktop)
+        app::LiveReload::Start(content, app::LiveReload::FindChecker("/proc/self/exe"));
     // A broken boot scene is reported by the scene manager, which asks the loop to quit with
     // status 2 before any frame runs.
     engine::SceneManager::LoadScene(0);

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "engine/core/Statics.h"
+#include "tests/support/ContentRoot.h"
 #include "tools/level_tools/Checker.h"
 #include "tools/level_tools/ColourDifference.h"
+#include "tools/level_tools/Placement.h"
 #include "tools/level_tools/Replay.h"
 #include "tools/level_tools/Solver.h"
 
@@ -21,7 +23,7 @@ using nlohmann::json;
 
 namespace {
 
-const std::filesystem::path Content = std::filesystem::path(TW_SOURCE_DIR) / "content";
+const std::filesystem::path Content = testsupport::ShippedContent();
 
 struct BirdSpec {
     float x, z;
@@ -36,21 +38,16 @@ struct ShapeSpec {
 class LevelTools : public ::testing::Test {
 public:
     void SetUp() override {
-        root = std::filesystem::temp_directory_path() /
-               ("tw_tools_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
+        // The shipped content but for its scenes: each case writes the scene it plays.
+        root = content.Create("tw_tools");
         std::filesystem::create_directories(root / "scenes");
         for (const auto& e : std::filesystem::directory_iterator(Content))
-            if (e.path().filename() != "scenes")
+            if (e.path().filename() != "scenes" && e.path().filename() != "solutions")
                 std::filesystem::create_directory_symlink(e.path(), root / e.path().filename());
         std::ifstream in(Content / "scenes/Level02.json");
         scene = json::parse(in);
     }
-    void TearDown() override {
-        engine::Statics::ResetAll();
-        std::filesystem::remove_all(root);
-    }
+    void TearDown() override { engine::Statics::ResetAll(); }
 
     json& Component(const std::string& type) {
         for (auto& o : scene["objects"])
@@ -119,7 +116,7 @@ public:
         std::ofstream(root / "test_layouts/Test.json") << json{
             {"type", "ResetPositionData"},
             {"positions", positions},
-            {"originScreenSpace", {270, 480}}}.dump();
+            {"origin", {0, 0, 0}}}.dump();
         Component("ShapeReSetter")["resetPositionData"] = "test_layouts/Test.json";
     }
     std::string Save() {
@@ -143,6 +140,7 @@ public:
         return out;
     }
 
+    testsupport::ContentRoot content;
     std::filesystem::path root;
     json scene;
 };
@@ -163,7 +161,7 @@ TEST_F(LevelTools, AWideShapeThatMeetsTwoBirdsAtOnceIsTheOnlyWinUnderAThresholdO
 
     // The plan plays through the real touch path and wins; the script holds its drag, the tap
     // on the next button and the quit.
-    json script;
+    nlohmann::ordered_json script;
     std::string error;
     ASSERT_TRUE(tools::ReplayToScript(root.string(), "scenes/LevelTest.json", s, &script, &error))
         << error;
@@ -185,7 +183,7 @@ TEST_F(LevelTools, TheOnlyWinMovesOneShapeOnAfterItSolvedItsFirstBird) {
     EXPECT_TRUE(s.moves[1].reuse);
     EXPECT_EQ(s.reused, 1);
     EXPECT_EQ(s.redHerrings, 1);  // the blue circle
-    json script;
+    nlohmann::ordered_json script;
     std::string error;
     EXPECT_TRUE(tools::ReplayToScript(root.string(), "scenes/LevelTest.json", s, &script, &error))
         << error;
@@ -293,6 +291,14 @@ TEST_F(LevelTools, TheCheckerNamesEachFaultOfABrokenLevel) {
          },
          {true, false},
          "Controller: cannot be won: Bird 1: no shape of assets/colors/Black.json can cover"},
+        {"a broken solution script",
+         [](LevelTools& t) {
+             std::filesystem::create_directories(t.root / "solutions");
+             std::ofstream(t.root / "solutions/LevelTest.json")
+                 << R"({"steps": [{"frame": 30, "drag": {"from": [0, 0], "to": [1, 1], "frames": 0}}]})";
+         },
+         {true, false},
+         "solutions/LevelTest.json: steps[0].drag.frames: must be 1 to"},
         {"a drop that must be exact",
          [](LevelTools& t) {
              // The yellow bar is as tall as the yellow bird's ring, with 0.02 to spare.
@@ -305,6 +311,7 @@ TEST_F(LevelTools, TheCheckerNamesEachFaultOfABrokenLevel) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         scene = clean;
+        std::filesystem::remove_all(root / "solutions");
         // The shipped level itself passes every check the case runs.
         for (const auto& p : Check(c.options)) ADD_FAILURE() << "unbroken: " << p;
         c.breakIt(*this);
@@ -358,6 +365,100 @@ TEST(ColourDifference, MatchesPublishedCiede2000Pairs) {
     const tools::Lab white = tools::ToLab({1, 1, 1, 1});
     EXPECT_NEAR(white.L, 100.0, 1e-3);
     EXPECT_NEAR(white.a, 0.0, 1e-2);
+}
+
+}  // namespace
+
+// ---- placement patterns -----------------------------------------------------------------------
+
+namespace {
+
+float Distance(engine::Vector3 p, engine::Vector3 o) {
+    return std::hypot(p.x - o.x, p.z - o.z);
+}
+
+TEST(Placement, CircleRingsRunOutsideInWithPointsInProportionAndTheCentreOnlyWhenAllAreAsked) {
+    const engine::Vector3 o{1, 0.5f, -2};
+    struct Case {
+        bool override;
+        int rings;
+        std::vector<std::pair<float, size_t>> expected;  // ring radius, points (0 = the centre)
+    };
+    const Case cases[] = {{false, 0, {{1.0f, 16}, {0.5f, 8}, {0.0f, 1}}},
+                          {true, 1, {{1.0f, 16}}},
+                          {true, 2, {{1.0f, 16}, {0.5f, 8}}},
+                          {true, 0, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rings);
+        tools::CirclePlacement p;
+        p.radius = 1;
+        p.interval = 0.5f;
+        p.overrideRingCount = c.override;
+        p.overridedRingCount = c.rings;
+        p.CalculateBoundaries(o);
+        EXPECT_EQ(p.totalRingCount, 3);
+        ASSERT_EQ(p.Boundaries().size(), 16u);
+        const auto points = p.GetPlacement();
+        size_t at = 0;
+        for (const auto& [radius, count] : c.expected)
+            for (size_t k = 0; k < count; ++k, ++at) {
+                ASSERT_LT(at, points.size());
+                EXPECT_NEAR(Distance(points[at], o), radius, 1e-5f);
+                EXPECT_EQ(points[at].y, o.y);
+            }
+        EXPECT_EQ(at, points.size());
+    }
+    // The first point of a ring lies at +x of the origin.
+    tools::CirclePlacement p;
+    p.radius = 1;
+    p.interval = 0.5f;
+    p.CalculateBoundaries(o);
+    EXPECT_NEAR(p.GetEvenPlacement()[0].x, 2.0f, 1e-6f);
+    EXPECT_NEAR(p.GetEvenPlacement()[0].z, -2.0f, 1e-6f);
+    // The spoke pattern: the centre, then per direction from the rim inward.
+    const auto spokes = p.OldPlacement();
+    ASSERT_EQ(spokes.size(), 1u + 16u * 2u);
+    EXPECT_NEAR(Distance(spokes[1], o), 1.0f, 1e-5f);
+    EXPECT_NEAR(Distance(spokes[2], o), 0.5f, 1e-5f);
+}
+
+TEST(Placement, RectangleGridIsCentredAndListedColumnByColumn) {
+    tools::RectanglePlacement r;
+    r.width = 2;
+    r.height = 1;
+    r.xInterval = 1;
+    r.yInterval = 0.5f;
+    r.CalculateBoundaries({0, 0, 0});
+    const auto points = r.GetPlacement();
+    ASSERT_EQ(points.size(), 9u);
+    for (size_t i = 0; i < 3; ++i)
+        for (size_t j = 0; j < 3; ++j) {
+            EXPECT_FLOAT_EQ(points[i * 3 + j].x, -1.0f + static_cast<float>(i));
+            EXPECT_FLOAT_EQ(points[i * 3 + j].z, -0.5f + 0.5f * static_cast<float>(j));
+        }
+    ASSERT_EQ(r.Boundaries().size(), 4u);
+    EXPECT_FLOAT_EQ(r.Boundaries()[1].x, -1.0f);
+    EXPECT_FLOAT_EQ(r.Boundaries()[1].z, 0.5f);
+}
+
+TEST(Placement, BadModesSpacingsAndRandomPlacementsAreRefused) {
+    tools::RectanglePlacement r;
+    r.width = 2;
+    r.height = 1;
+    r.xInterval = 0;  // would divide by zero
+    r.yInterval = 0.5f;
+    r.CalculateBoundaries({0, 0, 0});
+    EXPECT_THROW(r.GetPlacement(), std::invalid_argument);
+    r.xInterval = 1;
+    r.placementMode = tools::PlacementMode::Random;
+    EXPECT_THROW(r.GetPlacement(), tools::NotImplemented);
+    r.placementMode = static_cast<tools::PlacementMode>(7);
+    EXPECT_THROW(r.GetPlacement(), std::out_of_range);
+
+    tools::CirclePlacement c;
+    c.radius = 1e9f;  // rings beyond counting
+    c.interval = 0.1f;
+    EXPECT_THROW(c.CalculateBoundaries({0, 0, 0}), std::invalid_argument);
 }
 
 }  // namespace

@@ -9,15 +9,20 @@ as a list of moves ("shape i to board point x, z"). For each level this writes
   content/solutions/<name>.json   an input script: the solution's drags, a tap on the win
                                   panel's next button, then quit
 
-and checks on the way that the solution wins by the game's own rules (see Board below), so a
-level that cannot be won by its solution is never written. The end-to-end tests then play every
-solution through the real executable. Usage: make_levels.py [--check] (only check, write nothing).
+The solution is checked by the game itself: the scene is loaded by the real loader and the moves
+are played through its touch path by tintwell-solve --plan (tools/level_tools), which writes the
+script only when they win, so a level that cannot be won by its solution is never written. The
+end-to-end tests then play every solution through the real executable. tintwell-solve must be
+built first (cmake --build --preset dev --target tintwell-solve; TINTWELL_SOLVE names another
+binary). Usage: make_levels.py [--check] (only check, write nothing).
 """
 
 import json
-import math
 import os
+import shutil
+import subprocess
 import sys
+import tempfile
 
 import tutorials
 
@@ -47,162 +52,8 @@ SIDE_W = 600
 def top_bar_h(level):
     return TOP_BAR_H + (HINT_ROW_H if level.get("hint") else 0)
 
-def frame(level):
-    """The board's framing on the solutions' window, as BoardFramer computes it: (pixels per
-    world unit, view centre x, z)."""
-    s = HUD_SCALE
-    fx, fy = FRAME_MARGIN * s, (BOTTOM_BAR_H + FRAME_MARGIN) * s
-    fw = SCREEN_W - 2 * FRAME_MARGIN * s
-    fh = SCREEN_H - (top_bar_h(level) + BOTTOM_BAR_H + 2 * FRAME_MARGIN) * s
-    k = min(fw / BOARD_SIZE[0], fh / BOARD_SIZE[1])
-    cx = 0 - (fx + fw / 2 - SCREEN_W / 2) / k
-    cz = 0 - (fy + fh / 2 - SCREEN_H / 2) / k
-    return k, cx, cz
-
-def board_to_screen(level, x, z):
-    k, cx, cz = frame(level)
-    return (SCREEN_W / 2 + (x - cx) * k, SCREEN_H / 2 + (z - cz) * k)
-
-def over_ui(level, x, z):
-    """A press here lands on a HUD band, not on the board."""
-    _, sy = board_to_screen(level, x, z)
-    return sy > SCREEN_H - top_bar_h(level) * HUD_SCALE or sy < BOTTOM_BAR_H * HUD_SCALE
-
 def off_board(x, z, half_x, half_z):
     return abs(x) + half_x > BOARD_SIZE[0] / 2 + 1e-6 or abs(z) + half_z > BOARD_SIZE[1] / 2 + 1e-6
-
-# ---- the game's rules, as the board evaluates them ----------------------------------------------
-
-CONTROL_POINTS = 12
-TRIANGLE_TOLERANCE = 0.1
-
-def f32(v):
-    # The game computes in 32-bit floats; close enough here, since every level keeps a margin.
-    return float(v)
-
-def control_points(x, z, r):
-    step = 2 * math.pi / CONTROL_POINTS
-    return [(x + math.cos(step * k) * r, z + math.sin(step * k) * r) for k in range(CONTROL_POINTS)]
-
-def tri_corners(x, z, side):
-    s = abs(side)
-    h = s * 0.86602545
-    return [(x, z + 2 * h / 3), (x - s / 2, z - h / 3), (x + s / 2, z - h / 3)]
-
-def tri_area(a, b, c):
-    return abs((a[0] * (b[1] - c[1]) + b[0] * (c[1] - a[1]) + c[0] * (a[1] - b[1])) * 0.5)
-
-def inside(shape, p):
-    kind, (x, z), (sx, sy) = shape["kind"], shape["pos"], shape["size"]
-    if kind == "Circle":
-        return math.hypot(x - p[0], z - p[1]) < sx
-    if kind == "Rectangle":
-        return x - sx < p[0] < x + sx and z - sy < p[1] < z + sy
-    a, b, c = tri_corners(x, z, sx)
-    return abs(tri_area(a, b, c) - (tri_area(p, a, b) + tri_area(p, b, c) + tri_area(p, a, c))) \
-        <= TRIANGLE_TOLERANCE
-
-def pick_inside(shape, p):
-    # What the finger hits: the collider, which follows the drawn shape without the tolerance.
-    kind, (x, z), (sx, sy) = shape["kind"], shape["pos"], shape["size"]
-    if kind != "Triangle":
-        return inside(shape, p)
-    a, b, c = tri_corners(x, z, sx)
-    return abs(tri_area(a, b, c) - (tri_area(p, a, b) + tri_area(p, b, c) + tri_area(p, a, c))) \
-        < 1e-4
-
-def pick_area(shape):
-    sx, sy = shape["size"]
-    if shape["kind"] == "Circle":
-        return (sx / 2) ** 2 * math.pi
-    if shape["kind"] == "Rectangle":
-        return sx * sy
-    return (sx / 2) ** 2 * math.sqrt(3) / 4
-
-def bird_met(bird, shapes):
-    pts = control_points(bird["pos"][0], bird["pos"][1], bird["radius"])
-    recipe = bird["recipe"]
-    found = []
-    for s in shapes:
-        if s["color"] not in recipe:
-            if any(inside(s, q) for q in pts):
-                return False
-            continue
-        if s["color"] not in found and all(inside(s, q) for q in pts):
-            found.append(s["color"])
-    return len(found) == len(recipe) and len(found) > 0
-
-class Board:
-    """The match evaluation of the board controller, enough to replay a solution."""
-
-    def __init__(self, level):
-        self.level = level
-        self.shapes = [dict(s) for s in level["shapes"]]
-        self.unsolved = list(range(len(level["birds"])))
-        self.total = len(self.unsolved)
-        self.solved = 0
-        self.won = False
-        self.coins = 0
-        self.log = []
-
-    def reset(self):
-        """The shop's reset: every shape back where the level starts it."""
-        for s, start in zip(self.shapes, self.level["shapes"]):
-            s["pos"] = tuple(start["pos"])
-
-    def evaluate(self):
-        birds = self.level["birds"]
-        met = [b for b in self.unsolved if bird_met(birds[b], self.shapes)]
-        threshold = min(self.level["threshold"], self.total - self.solved)
-        if len(met) >= threshold:
-            ingredients = sum(len(birds[b]["recipe"]) for b in met)
-            self.coins += int(self.level["money"] * ingredients)
-            for b in met:
-                self.unsolved.remove(b)
-            self.solved += len(met)
-            if met:
-                self.log.append("hard match of birds %s" % [b + 1 for b in met])
-        elif met:
-            self.log.append("soft match of birds %s" % [b + 1 for b in met])
-        if self.solved >= self.total:
-            self.won = True
-        return met
-
-    def press_point(self, index):
-        """A point of shape `index` where it is the smallest shape under the finger."""
-        s = self.shapes[index]
-        x, z = s["pos"]
-        sx = s["size"][0]
-        sy = s["size"][1] if s["kind"] == "Rectangle" else sx
-        if s["kind"] == "Triangle":
-            sy = sx * 0.3
-        candidates = [(x, z)]
-        for ring in range(1, 6):
-            for k in range(16):
-                a = 2 * math.pi * k / 16
-                candidates.append((x + math.cos(a) * sx * 0.15 * ring,
-                                   z + math.sin(a) * sy * 0.15 * ring))
-        area = pick_area(s)
-        for p in candidates:
-            if not pick_inside(s, p) or over_ui(self.level, *p):
-                continue
-            rivals = [o for i, o in enumerate(self.shapes)
-                      if i != index and pick_inside(o, p) and pick_area(o) <= area]
-            if not rivals:
-                return p
-        raise SystemExit("%s: shape %d at %s cannot be picked: smaller shapes cover it"
-                         % (self.level["name"], index, s["pos"]))
-
-    def move(self, index, to):
-        p = self.press_point(index)
-        s = self.shapes[index]
-        dx, dz = p[0] - s["pos"][0], p[1] - s["pos"][1]
-        target = (to[0] + dx, to[1] + dz)
-        if over_ui(self.level, *target):
-            raise SystemExit("%s: dragging shape %d to %s ends over the HUD"
-                             % (self.level["name"], index, to))
-        s["pos"] = tuple(to)
-        return p, target
 
 # ---- scene building -----------------------------------------------------------------------------
 
@@ -773,13 +624,7 @@ def scene(level):
     tutorials.finish_scene(level, objects, ids)
     return {"objects": objects}
 
-# ---- solutions ----------------------------------------------------------------------------------
-
-START_FRAME = 30     # boot, the level's load and its first frame
-DRAG_FRAMES = 12
-GAP_FRAMES = 8
-AFTER_WIN = 150      # the last birds fly, then the win panel enters, before the tap
-AFTER_NEXT = 40      # the next level's load has begun and finished
+# ---- solutions, played by the game ----------------------------------------------------------
 
 # A bird's look around its centre (world units): the ring, and above it the soft-match number.
 BIRD_RING = 128 / 2 * BIRD_UI_SCALE * 1.1
@@ -811,43 +656,105 @@ def check_on_board(level):
             raise SystemExit("%s: bird %d at %s (with its ring and number) reaches off the board"
                              % (level["name"], n + 1, b["pos"]))
 
-def solution(level):
-    board = Board(level)
-    steps = []
-    frame = START_FRAME
-    birds = level["birds"]
-    for b in birds:
-        b.setdefault("radius", 0.4)
-    check_on_board(level)
-    if board.evaluate():
-        raise SystemExit("%s: a bird is met before any move" % level["name"])
-    board.log.clear()
-    for n, move in enumerate(level["solution"]):
-        if board.won:
-            raise SystemExit("%s: won before move %d" % (level["name"], n + 1))
-        if "tap" in move:
-            steps.append(tutorials.tap_step(level, move, frame))
-            if move["tap"].get("button") == "reset":
-                board.reset()
-                board.evaluate()
-            frame += 2 + GAP_FRAMES
+def solver_binary():
+    """The built tintwell-solve: TINTWELL_SOLVE, else the dev or release build tree's."""
+    env = os.environ.get("TINTWELL_SOLVE")
+    candidates = [env] if env else [os.path.join(ROOT, "build", preset, "tools", "level_tools",
+                                                 "tintwell-solve") for preset in ("dev", "release")]
+    for c in candidates:
+        if c and os.access(c, os.X_OK):
+            return c
+    raise SystemExit("tintwell-solve is not built: cmake --build --preset dev --target "
+                     "tintwell-solve (or set TINTWELL_SOLVE)")
+
+def placement(pattern, level_name):
+    """Board points of a placement pattern, from tintwell-place (beside tintwell-solve):
+    {"circle": [x, z], "radius": r, "interval": i, "resolution": n, "rings": k} or
+    {"rectangle": [x, z], "width": w, "height": h, "xInterval": a, "yInterval": b}."""
+    kind = "circle" if "circle" in pattern else "rectangle"
+    if kind not in pattern:
+        raise SystemExit("%s: a placement names \"circle\" or \"rectangle\"" % level_name)
+    x, z = pattern[kind]
+    flags = {"radius": "--radius", "interval": "--interval", "resolution": "--resolution",
+             "rings": "--rings", "width": "--width", "height": "--height",
+             "xInterval": "--x-interval", "yInterval": "--y-interval"}
+    args = [os.path.join(os.path.dirname(solver_binary()), "tintwell-place"), kind, str(x), str(z)]
+    for key, value in pattern.items():
+        if key == kind:
             continue
-        i, to = move["shape"], move["to"]
-        press, release = board.move(i, to)
-        steps.append({"frame": frame, "space": "board",
-                      "drag": {"from": [round(press[0], 4), round(press[1], 4)],
-                               "to": [round(release[0], 4), round(release[1], 4)],
-                               "frames": DRAG_FRAMES}})
-        board.evaluate()
-        frame += DRAG_FRAMES + 2 + GAP_FRAMES
-    if not board.won:
-        raise SystemExit("%s: the solution does not win (%s; unsolved birds %s)"
-                         % (level["name"], "; ".join(board.log) or "nothing matched",
-                            [b + 1 for b in board.unsolved]))
-    frame += AFTER_WIN
-    steps.append({"frame": frame, "space": "viewport", "tap": {"at": list(NEXT_BUTTON_ANCHOR)}})
-    steps.append({"frame": frame + AFTER_NEXT, "quit": 0})
-    return {"space": "board", "steps": steps}, board
+        if key not in flags:
+            raise SystemExit("%s: unknown placement field %r" % (level_name, key))
+        args += [flags[key], str(value)]
+    run = subprocess.run(args, capture_output=True, text=True)
+    if run.returncode != 0:
+        raise SystemExit("%s: placement: %s" % (level_name, run.stderr.strip()))
+    return json.loads(run.stdout)
+
+def lay_out(level):
+    """Shapes without a "pos" take the points of the level's "placement" pattern, in order."""
+    if "placement" not in level:
+        return
+    points = placement(level["placement"], level["name"])
+    free = [s for s in level["shapes"] if "pos" not in s]
+    if len(free) > len(points):
+        raise SystemExit("%s: the placement has %d points for %d shapes without a pos"
+                         % (level["name"], len(points), len(free)))
+    for shape, point in zip(free, points):
+        shape["pos"] = point
+
+# Folders the maker writes into; the scratch content has its own copies of them, so --check
+# never touches content/ (their shipped files are linked in one by one and replaced on write).
+OWN_FOLDERS = ("scenes", "assets/layouts", "assets/tutorials")
+
+def scratch_content(folder):
+    """A content root in `folder` that shows the real content, with OWN_FOLDERS its own."""
+    def mirror(src, dst, rel):
+        os.makedirs(dst, exist_ok=True)
+        for entry in os.listdir(src):
+            sub = (rel + "/" + entry) if rel else entry
+            if sub in OWN_FOLDERS:
+                os.makedirs(os.path.join(dst, entry))
+                if sub != "scenes":
+                    for f in os.listdir(os.path.join(src, entry)):
+                        os.symlink(os.path.join(src, entry, f), os.path.join(dst, entry, f))
+            elif any(o.startswith(sub + "/") for o in OWN_FOLDERS):
+                mirror(os.path.join(src, entry), os.path.join(dst, entry), sub)
+            else:
+                os.symlink(os.path.join(src, entry), os.path.join(dst, entry))
+    mirror(CONTENT, folder, "")
+    for sub in OWN_FOLDERS:
+        os.makedirs(os.path.join(folder, sub), exist_ok=True)
+
+def write(root, rel, text):
+    path = os.path.join(root, rel)
+    if os.path.islink(path):  # a shipped file linked into the scratch content
+        os.unlink(path)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(text)
+
+def solution(level, folder):
+    """Plays the level's solution in the game (tintwell-solve --plan on the scratch content,
+    where the level's files already are); returns the script it wrote."""
+    check_on_board(level)
+    plan = []
+    for move in level["solution"]:
+        if "tap" in move:
+            step = tutorials.tap_step(level, move, 0)
+            del step["frame"]
+            plan.append({"step": step})
+        else:
+            plan.append({"shape": move["shape"], "to": move["to"]})
+    plan_path = os.path.join(folder, level["name"] + ".plan.json")
+    with open(plan_path, "w", encoding="utf-8") as out:
+        json.dump(plan, out)
+    script = os.path.join(folder, level["name"] + ".solution.json")
+    run = subprocess.run([solver_binary(), "--content", folder, "--plan", plan_path, "--out",
+                          script, "scenes/%s.json" % level["name"]], capture_output=True, text=True)
+    if run.returncode != 0:
+        raise SystemExit((run.stderr or run.stdout).strip())
+    with open(script, encoding="utf-8") as f:
+        return f.read()
 
 def compact(data):
     """One object (or input step) per line: diffs of a level stay readable."""
@@ -868,22 +775,36 @@ def main():
     check_only = "--check" in sys.argv[1:]
     with open(os.path.join(HERE, "levels.json"), encoding="utf-8") as f:
         levels = json.load(f)["levels"]
-    for level in levels:
-        for b in level["birds"]:
-            b.setdefault("radius", 0.4)
-        script, board = solution(level)
-        print("%-8s %d birds, %d shapes, threshold %d: %s; pays %d coins"
-              % (level["name"], len(level["birds"]), len(level["shapes"]), level["threshold"],
-                 "; ".join(board.log), board.coins))
-        if check_only:
-            continue
-        tutorials.write_assets(level, CONTENT, compact)
-        for folder, data in (("scenes", scene(level)), ("solutions", script),
-                             ("assets/layouts", reset_layout(level))):
-            path = os.path.join(CONTENT, folder, level["name"] + ".json")
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, "w", encoding="utf-8") as out:
-                out.write(compact(data))
+    folder = tempfile.mkdtemp(prefix="tw_level_maker_")
+    try:
+        scratch_content(folder)
+        for level in levels:
+            for b in level["birds"]:
+                b.setdefault("radius", 0.4)
+            lay_out(level)
+            # The level's own files go into the scratch content first; the game plays them there.
+            staging = tempfile.mkdtemp(dir=folder)
+            tutorials.write_assets(level, staging, compact)
+            files = [("scenes/%s.json" % level["name"], compact(scene(level))),
+                     (layout_path(level), compact(reset_layout(level)))]
+            for dirpath, _, names in os.walk(staging):
+                for n in names:
+                    full = os.path.join(dirpath, n)
+                    with open(full, encoding="utf-8") as f:
+                        files.append((os.path.relpath(full, staging), f.read()))
+            shutil.rmtree(staging)
+            for rel, text in files:
+                write(folder, rel, text)
+            script = solution(level, folder)
+            print("%-8s %d birds, %d shapes, threshold %d: the %d moves win"
+                  % (level["name"], len(level["birds"]), len(level["shapes"]), level["threshold"],
+                     len(level["solution"])))
+            if check_only:
+                continue
+            for rel, text in files + [("solutions/%s.json" % level["name"], script)]:
+                write(CONTENT, rel, text)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
 
 if __name__ == "__main__":
     main()

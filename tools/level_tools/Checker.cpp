@@ -13,6 +13,7 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Statics.h"
+#include "engine/input/InputScript.h"
 #include "engine/render/Camera.h"
 #include "game/GameTypes.h"
 #include "game/audio/AudioAsset.h"
@@ -146,7 +147,10 @@ public:
                     "start", "met before the first move: the first drop would solve it");
         }
         if (options.framing) Framing(options.windows);
-        if (options.solve) Solvable();
+        if (options.solve) {
+            SolutionScript();
+            Solvable();
+        }
     }
 
 private:
@@ -198,6 +202,25 @@ private:
                 Add(Name(r) + ": resetPositionData", "reset layout",
                     "layout has " + std::to_string(r->resetPositionData->positions.size()) +
                         " positions for " + std::to_string(gc.Shapes().size()) + " shapes");
+    }
+
+    // The level's shipped solution (solutions/<name>.json) reads as an input script; the
+    // end-to-end bot plays it. Content without a solutions folder ships none.
+    void SolutionScript() {
+        const auto dir = std::filesystem::path(_root) / "solutions";
+        if (!std::filesystem::is_directory(dir)) return;
+        const std::string rel =
+            "solutions/" + std::filesystem::path(_scene).stem().string() + ".json";
+        std::ifstream in(std::filesystem::path(_root) / rel);
+        if (!in) {
+            Add("", "solution", "no solution script " + rel);
+            return;
+        }
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        std::string error;
+        if (!engine::InputScript::Parse(text, rel, &error)) Add("", "solution", error);
+        engine::InputScript::Reset();
     }
 
     void Colours(LiveLevel& level) {
@@ -270,7 +293,7 @@ private:
                     "move " + std::to_string(k + 1) + " of the solver's win must land within " +
                         Fixed(s.moves[k].tolerance) + " of its spot (at least " +
                         Fixed(MinTolerance) + " needed)");
-        nlohmann::json script;
+        nlohmann::ordered_json script;
         std::string error;
         if (!ReplayToScript(_root, _scene, s, &script, &error))
             Add(board, "solvable", "the solver's win cannot be played by touch: " + error);

@@ -32,7 +32,7 @@ inline constexpr float MinTolerance = 0.15f;  // board units a drop may miss by
 inline constexpr int MinPlayableScenes = 7;   // the list repeats from its seventh entry
 
 struct CheckOptions {
-    bool solve = true;    // run the solver (the slowest check)
+    bool solve = true;    // the solution script and the solver (the slowest check)
     bool framing = true;  // load every level at every window of `windows`
     std::vector<std::pair<int, int>> windows = CheckWindows();
 };

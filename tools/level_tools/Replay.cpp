@@ -1,9 +1,12 @@
 #include "tools/level_tools/Replay.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -19,8 +22,9 @@ namespace {
 constexpr int StartFrame = 30;  // the executable boots and loads the level first
 constexpr int DragFrames = 12;
 constexpr int GapFrames = 8;
-constexpr int AfterWin = 90;   // the birds fly and the win panel is up before the tap
-constexpr int AfterNext = 40;  // the next level's load has begun and finished
+constexpr int AfterWin = 150;     // the last birds fly, then the win panel enters, before the tap
+constexpr int StepFrames = 1000;  // a plan's own input step ends within this
+constexpr int AfterNext = 40;     // the next level's load has begun and finished
 
 engine::Vector2 ScreenOf(engine::Vector2 board) {
     const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint({board.x, 0, board.y});
@@ -49,8 +53,14 @@ const Tintwell::Core::IDraggable* PickAt(const Tintwell::Core::GameController& g
     return best;
 }
 
-engine::Vector2 R(engine::Vector2 v) {
-    return {std::round(v.x * 10000.0f) / 10000.0f, std::round(v.y * 10000.0f) / 10000.0f};
+// A board point as the script stores it: four decimals, so the file reads as written.
+nlohmann::ordered_json Point(engine::Vector2 v) {
+    auto r = [](float f) { return std::round(static_cast<double>(f) * 10000.0) / 10000.0; };
+    return {r(v.x), r(v.y)};
+}
+engine::Vector2 Rounded(engine::Vector2 v) {
+    const auto p = Point(v);
+    return {p[0].get<float>(), p[1].get<float>()};
 }
 
 void Touch(engine::Input::RawKind kind, engine::Vector2 board) {
@@ -60,7 +70,8 @@ void Touch(engine::Input::RawKind kind, engine::Vector2 board) {
 }  // namespace
 
 bool ReplayToScript(const std::string& contentRoot, const std::string& scenePath,
-                    const Solution& solution, nlohmann::json* script, std::string* error) {
+                    const Solution& solution, nlohmann::ordered_json* script, std::string* error,
+                    bool designerPlan) {
     auto fail = [&](const std::string& why) {
         if (error) *error = scenePath + ": " + why;
         return false;
@@ -69,6 +80,7 @@ bool ReplayToScript(const std::string& contentRoot, const std::string& scenePath
     LiveLevel level;
     if (!level.Open(contentRoot, scenePath, ScriptWidth, ScriptHeight, error)) return false;
     auto& gc = *level.controller;
+    if (designerPlan && level.MetBirds(~0u)) return fail("a bird is met before any move");
     int frame = 1;  // Open ran the level's first frame
     auto until = [&](int f) {
         while (frame < f) {
@@ -76,11 +88,31 @@ bool ReplayToScript(const std::string& contentRoot, const std::string& scenePath
             ++frame;
         }
     };
-    nlohmann::json steps = nlohmann::json::array();
+    nlohmann::ordered_json steps = nlohmann::ordered_json::array();
     int solved = 0;
     until(StartFrame);
     for (size_t k = 0; k < solution.moves.size(); ++k) {
         const SolvedMove& m = solution.moves[k];
+        if (!m.step.empty()) {
+            // The author's own input (a tap on a shop button), fed as a script of one step.
+            const std::string what = "move " + std::to_string(k + 1);
+            if (gc.SolvedBirdCount() >= gc.TotalBirdCount()) return fail("won before " + what);
+            auto step = nlohmann::ordered_json::parse(m.step, nullptr, false);
+            if (!step.is_object()) return fail(what + ": not an input step");
+            nlohmann::ordered_json timed = {{"frame", frame}};
+            for (auto& [key, value] : step.items()) timed[key] = value;
+            step["frame"] = 0;
+            std::string why;
+            if (!engine::InputScript::Parse(nlohmann::json{{"steps", {step}}}.dump(), what, &why))
+                return fail(why);
+            const int start = frame;
+            while (!engine::InputScript::finished() && frame < start + StepFrames) until(frame + 1);
+            engine::InputScript::Reset();
+            // A tap takes two frames (press, release); the next move waits the usual gap.
+            until(std::max(frame, start + 2 + GapFrames));
+            steps.push_back(timed);
+            continue;
+        }
         const std::string what =
             "move " + std::to_string(k + 1) + " (shape " + std::to_string(m.shape) + ")";
         Tintwell::Core::IDraggable* d = nullptr;
@@ -88,6 +120,7 @@ bool ReplayToScript(const std::string& contentRoot, const std::string& scenePath
             if (c->ShaderIndex() == m.shape && dynamic_cast<Tintwell::Core::DraggableVenn*>(c))
                 d = c;
         if (!d) return fail(what + ": the shape has no draggable");
+        if (gc.SolvedBirdCount() >= gc.TotalBirdCount()) return fail("won before " + what);
         const engine::Vector3 c3 = d->TransForm()->position();
         const engine::Vector2 centre{c3.x, c3.z};
         // Press where this shape is the one picked, and so that the release lands off the HUD.
@@ -100,8 +133,8 @@ bool ReplayToScript(const std::string& contentRoot, const std::string& scenePath
                 const engine::Vector2 p{centre.x + r * std::cos(ang), centre.y + r * std::sin(ang)};
                 const engine::Vector2 q{m.to.x + p.x - centre.x, m.to.y + p.y - centre.y};
                 if (OnBoard(p) && OnBoard(q) && PickAt(gc, p) == d) {
-                    from = R(p);
-                    to = R(q);
+                    from = Rounded(p);
+                    to = Rounded(q);
                     found = true;
                 }
             }
@@ -109,9 +142,13 @@ bool ReplayToScript(const std::string& contentRoot, const std::string& scenePath
         steps.push_back(
             {{"frame", frame},
              {"space", "board"},
-             {"drag", {{"from", {from.x, from.y}}, {"to", {to.x, to.y}}, {"frames", DragFrames}}}});
+             {"drag", {{"from", Point(from)}, {"to", Point(to)}, {"frames", DragFrames}}}});
         Touch(engine::Input::RawKind::Down, from);
         until(frame + 1);
+        if (std::string(gc.BehaviourName()) != "HandleDraggableMovement")
+            return fail(what +
+                        ": the press picked no shape (the board is locked, or a tutorial "
+                        "waits for another step)");
         if (gc.CurrentDraggable() != d) return fail(what + ": the press picked another shape");
         for (int i = 1; i <= DragFrames; ++i) {
             const float t = static_cast<float>(i) / DragFrames;
@@ -120,30 +157,56 @@ bool ReplayToScript(const std::string& contentRoot, const std::string& scenePath
             until(frame + 1);
         }
         Touch(engine::Input::RawKind::Up, to);
-        until(frame + 2 + GapFrames);
+        until(frame + 1 + GapFrames);
         solved += std::popcount(m.solved);
-        if (gc.SolvedBirdCount() != solved)
+        if (!designerPlan && gc.SolvedBirdCount() != solved)
             return fail(what + ": " + std::to_string(gc.SolvedBirdCount()) +
                         " birds solved where the plan has " + std::to_string(solved));
     }
-    if (gc.SolvedBirdCount() < gc.TotalBirdCount()) return fail("the replay does not win");
+    if (gc.SolvedBirdCount() < gc.TotalBirdCount())
+        return fail("the moves do not win: " + std::to_string(gc.SolvedBirdCount()) + " of " +
+                    std::to_string(gc.TotalBirdCount()) + " birds solved");
     until(frame + AfterWin);
     const auto* ui = engine::FindFirst<Zarvik::UI::LevelTransitionUI>(true);
     if (!ui || !ui->nextButton) return fail("no win panel with a next button to tap");
+    // Where the button is once the panel has entered, as a fraction of the window, so the tap
+    // finds it on any window the script is played on.
     engine::Vector3 corners[4];
     ui->nextButton->gameObject()->GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
-    const float nx = (corners[0].x + corners[2].x) / 2, ny = (corners[0].y + corners[2].y) / 2;
-    steps.push_back({{"frame", frame}, {"space", "screen"}, {"tap", {{"at", {nx, ny}}}}});
+    const float nx = (corners[0].x + corners[2].x) / 2 / static_cast<float>(ScriptWidth);
+    const float ny = (corners[0].y + corners[2].y) / 2 / static_cast<float>(ScriptHeight);
+    steps.push_back({{"frame", frame}, {"space", "viewport"}, {"tap", {{"at", Point({nx, ny})}}}});
     steps.push_back({{"frame", frame + AfterNext}, {"quit", 0}});
     *script = {{"space", "board"}, {"steps", steps}};
     return true;
 }
 
-std::string ScriptText(const nlohmann::json& script) {
+namespace {
+// One value on one line with a space after each comma and colon, as the level files are written.
+std::string Line(const nlohmann::ordered_json& v) {
+    if (v.is_array()) {
+        std::string out = "[";
+        for (size_t i = 0; i < v.size(); ++i) out += (i ? ", " : "") + Line(v[i]);
+        return out + "]";
+    }
+    if (v.is_object()) {
+        std::string out = "{";
+        bool first = true;
+        for (const auto& [k, e] : v.items()) {
+            out += (first ? "" : ", ") + nlohmann::ordered_json(k).dump() + ": " + Line(e);
+            first = false;
+        }
+        return out + "}";
+    }
+    return v.dump();
+}
+}  // namespace
+
+std::string ScriptText(const nlohmann::ordered_json& script) {
     std::string out = "{\n  \"space\": \"board\",\n  \"steps\": [\n";
     const auto& steps = script["steps"];
     for (size_t i = 0; i < steps.size(); ++i)
-        out += "    " + steps[i].dump() + (i + 1 < steps.size() ? ",\n" : "\n");
+        out += "    " + Line(steps[i]) + (i + 1 < steps.size() ? ",\n" : "\n");
     return out + "  ]\n}\n";
 }
 

@@ -15,10 +15,13 @@ namespace tools {
 // The window solutions are written for: the game's default.
 inline constexpr int ScriptWidth = 540, ScriptHeight = 960;
 
+// `designerPlan`: the moves come from a level's author, not the solver, so only the win at the
+// end is known: a bird met before any move or a win before the last move is the error then.
 bool ReplayToScript(const std::string& contentRoot, const std::string& scenePath,
-                    const Solution& solution, nlohmann::json* script, std::string* error);
+                    const Solution& solution, nlohmann::ordered_json* script, std::string* error,
+                    bool designerPlan = false);
 
 // A script as the level maker writes them: one step per line.
-std::string ScriptText(const nlohmann::json& script);
+std::string ScriptText(const nlohmann::ordered_json& script);
 
 }  // namespace tools

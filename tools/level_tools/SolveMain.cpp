@@ -1,7 +1,14 @@
 // `tintwell-solve [--content DIR] [--write] SCENE...`: solves each level scene (content-relative,
 // e.g. scenes/Level03.json), prints its difficulty figure and every move with its tolerance,
 // and with --write stores the win as the level's solution script (solutions/<name>.json).
-// Exit status 1 when a level has no win, 2 on bad arguments or a scene that does not load.
+//
+// `tintwell-solve [--content DIR] --plan MOVES.json --out SCRIPT.json SCENE`: plays an author's
+// moves ([{"shape": 1, "to": [0.0, 2.6]}, {"step": {"tap": {"on": "Reset Button"}}}, ...]: drags,
+// or input steps of docs/input-scripts.md without their frame) through the touch path instead,
+// and writes the script when they win. The level maker checks its levels this way.
+//
+// Exit status 1 when a level has no win (or the plan does not win), 2 on bad arguments or a
+// scene that does not load.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,13 +19,17 @@
 #include "tools/level_tools/Solver.h"
 
 int main(int argc, char** argv) {
-    std::string content = TW_BUILD_CONTENT_DIR;
+    std::string content = TW_BUILD_CONTENT_DIR, plan, out;
     bool write = false;
     std::vector<std::string> scenes;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--content" && i + 1 < argc) {
             content = argv[++i];
+        } else if (a == "--plan" && i + 1 < argc) {
+            plan = argv[++i];
+        } else if (a == "--out" && i + 1 < argc) {
+            out = argv[++i];
         } else if (a == "--write") {
             write = true;
         } else if (a.starts_with("--")) {
@@ -31,6 +42,50 @@ int main(int argc, char** argv) {
     if (scenes.empty()) {
         std::fprintf(stderr, "usage: tintwell-solve [--content DIR] [--write] SCENE...\n");
         return 2;
+    }
+    if (!plan.empty()) {
+        if (scenes.size() != 1 || out.empty()) {
+            std::fprintf(stderr, "tintwell-solve: --plan needs --out and one scene\n");
+            return 2;
+        }
+        tools::Solution s;
+        s.solved = true;
+        std::ifstream in(plan);
+        const auto moves = nlohmann::json::parse(in, nullptr, false);
+        if (!moves.is_array()) {
+            std::fprintf(stderr, "tintwell-solve: %s: not a list of moves\n", plan.c_str());
+            return 2;
+        }
+        for (const auto& m : moves) {
+            if (m.is_object() && m.contains("step") && m["step"].is_object()) {
+                tools::SolvedMove sm;
+                sm.step = m["step"].dump();
+                s.moves.push_back(sm);
+                continue;
+            }
+            if (!m.is_object() || !m.contains("shape") || !m["shape"].is_number_integer() ||
+                !m.contains("to") || !m["to"].is_array() || m["to"].size() != 2 ||
+                !m["to"][0].is_number() || !m["to"][1].is_number()) {
+                std::fprintf(stderr,
+                             "tintwell-solve: %s: a move is {\"shape\": i, \"to\": [x, z]} or "
+                             "{\"step\": {...}}\n",
+                             plan.c_str());
+                return 2;
+            }
+            tools::SolvedMove sm;
+            sm.shape = m["shape"].get<int>();
+            sm.to = {m["to"][0].get<float>(), m["to"][1].get<float>()};
+            s.moves.push_back(sm);
+        }
+        nlohmann::ordered_json script;
+        std::string error;
+        if (!tools::ReplayToScript(content, scenes[0], s, &script, &error, true)) {
+            std::fprintf(stderr, "tintwell-solve: %s\n", error.c_str());
+            return 1;
+        }
+        std::ofstream(out) << tools::ScriptText(script);
+        std::printf("%s: the plan's %zu moves win\n", scenes[0].c_str(), s.moves.size());
+        return 0;
     }
     int status = 0;
     for (const std::string& scene : scenes) {
@@ -63,7 +118,7 @@ int main(int argc, char** argv) {
                 m.tolerance >= tools::ToleranceWindow ? "+" : "", std::popcount(m.met),
                 std::popcount(m.solved), m.reuse ? "  (reused)" : "");
         }
-        nlohmann::json script;
+        nlohmann::ordered_json script;
         if (!tools::ReplayToScript(content, scene, s, &script, &error)) {
             std::fprintf(stderr, "tintwell-solve: %s\n", error.c_str());
             status = 1;

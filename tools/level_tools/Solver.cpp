@@ -1,7 +1,5 @@
 #include "tools/level_tools/Solver.h"
 
-#include "game/targets/CustomColorPicker.h"
-
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -10,6 +8,8 @@
 #include <queue>
 #include <tuple>
 #include <unordered_map>
+
+#include "game/targets/CustomColorPicker.h"
 
 namespace tools {
 
@@ -37,8 +37,9 @@ struct Parent {
     int spot = -1;
 };
 
-// The spots a shape is tried at: where it starts, on every bird, between two birds (a shape
-// that serves both), and a little off each of those (to miss a neighbour). Spots with the same
+// The spots a shape is tried at: where it starts, on every bird, between two birds and amid
+// three close ones (a shape that serves them all), and a little off each of those (to miss a
+// neighbour). Spots with the same
 // effect on every bird ring are one spot: matching sees nothing else.
 struct Spots {
     std::vector<engine::Vector2> at;
@@ -58,6 +59,17 @@ Spots SpotsFor(const LiveLevel& level, int shape) {
         for (size_t b = a + 1; b < centres.size(); ++b)
             anchors.push_back(
                 {(centres[a].x + centres[b].x) / 2, (centres[a].y + centres[b].y) / 2});
+    // Birds further apart than this are not covered by one shape of a phone-sized board.
+    constexpr float Close = 3.0f;
+    auto near = [&](size_t a, size_t b) {
+        return std::hypot(centres[a].x - centres[b].x, centres[a].y - centres[b].y) <= Close;
+    };
+    for (size_t a = 0; a < centres.size(); ++a)
+        for (size_t b = a + 1; b < centres.size(); ++b)
+            for (size_t c = b + 1; c < centres.size(); ++c)
+                if (near(a, b) && near(b, c) && near(a, c))
+                    anchors.push_back({(centres[a].x + centres[b].x + centres[c].x) / 3,
+                                       (centres[a].y + centres[b].y + centres[c].y) / 3});
     for (const auto& c : anchors) {
         raw.push_back(c);
         for (float r : {0.2f, 0.4f})
@@ -144,6 +156,15 @@ public:
             Tintwell::Core::GameController::HardMatchNeeded(_threshold, Count(unsolved));
         return Count(*met) >= needed ? unsolved & ~*met : unsolved;
     }
+    // The same, asking only the birds in `affected` (the rings the moved shape touched before
+    // or after the move): a bird's verdict depends only on the shapes touching its ring, so
+    // the others keep the verdict they had, `before`.
+    uint32_t Drop(uint32_t unsolved, unsigned before, unsigned affected, unsigned* met) {
+        *met = (before & unsolved & ~affected) | _level.MetBirds(unsolved & affected);
+        const int needed =
+            Tintwell::Core::GameController::HardMatchNeeded(_threshold, Count(unsolved));
+        return Count(*met) >= needed ? unsolved & ~*met : unsolved;
+    }
 
     Solution Run(const SolveOptions& options) {
         Solution out;
@@ -157,7 +178,8 @@ public:
         // spoiling one: every missing colour and every spoiler costs at least a move in most
         // levels, so the first win found is short, and far fewer states are opened than a
         // breadth-first search would.
-        using Entry = std::tuple<int, int, uint64_t, State>;  // f, depth, order, state
+        // f, depth, order, state, the state's met birds
+        using Entry = std::tuple<int, int, uint64_t, State, unsigned>;
         auto later = [](const Entry& a, const Entry& b) {
             if (std::get<0>(a) != std::get<0>(b)) return std::get<0>(a) > std::get<0>(b);
             if (std::get<1>(a) != std::get<1>(b)) return std::get<1>(a) < std::get<1>(b);
@@ -165,9 +187,10 @@ public:
         };
         std::priority_queue<Entry, std::vector<Entry>, decltype(later)> open(later);
         uint64_t order = 0;
-        open.push({Estimate(start), 0, order++, start});
+        Show(start);
+        open.push({Estimate(start), 0, order++, start, _level.MetBirds(_all)});
         while (!open.empty()) {
-            auto [f, depth, ord, s] = open.top();
+            auto [f, depth, ord, s, metHere] = open.top();
             open.pop();
             if (depthOf.at(s) < depth) continue;  // reached again by a shorter line
             if (++out.statesExpanded > options.maxStates) {
@@ -180,8 +203,11 @@ public:
                 State next = s;
                 next.at[static_cast<size_t>(i)] = static_cast<uint8_t>(c);
                 Show(next);
+                const Spots& sp = _spots[static_cast<size_t>(i)];
+                const unsigned affected =
+                    sp.touch[s.at[static_cast<size_t>(i)]] | sp.touch[static_cast<size_t>(c)];
                 unsigned met = 0;
-                next.unsolved = Drop(s.unsolved, &met);
+                next.unsolved = Drop(s.unsolved, metHere, affected, &met);
                 auto known = depthOf.find(next);
                 if (known != depthOf.end() && known->second <= depth + 1) continue;
                 depthOf[next] = depth + 1;
@@ -190,7 +216,8 @@ public:
                     Reconstruct(seen, next, out);
                     return out;
                 }
-                open.push({depth + 1 + Estimate(next), depth + 1, order++, next});
+                open.push(
+                    {depth + 1 + Estimate(next), depth + 1, order++, next, met & next.unsolved});
             }
         }
         out.why = WhyUnsolvable();
@@ -272,9 +299,21 @@ private:
             SolvedMove m;
             m.shape = p.shape;
             m.reuse = helped[static_cast<size_t>(p.shape)];
-            const engine::Vector2 spot =
-                _spots[static_cast<size_t>(p.shape)].at[static_cast<size_t>(p.spot)];
-            Refine(p.shape, spot, s.unsolved, m);
+            // Any spot of the shape that matching sees the same way on the unsolved rings
+            // would do; the drop is refined from each and the most forgiving one kept.
+            const Spots& sp = _spots[static_cast<size_t>(p.shape)];
+            const unsigned wants = _wants[static_cast<size_t>(p.shape)];
+            auto seen = [&](size_t c) {
+                return std::pair{sp.cover[c] & s.unsolved & wants,
+                                 sp.touch[c] & s.unsolved & ~wants};
+            };
+            m.tolerance = -1;
+            for (size_t c = 0; c < sp.at.size(); ++c) {
+                if (seen(c) != seen(static_cast<size_t>(p.spot))) continue;
+                SolvedMove trial = m;
+                Refine(p.shape, sp.at[c], s.unsolved, trial);
+                if (trial.tolerance > m.tolerance) m = trial;
+            }
             where[static_cast<size_t>(p.shape)] = m.to;
             _level.Place(p.shape, m.to);
             const uint32_t after = Drop(s.unsolved, &m.met);

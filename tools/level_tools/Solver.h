@@ -15,7 +15,7 @@
 namespace tools {
 
 struct SolveOptions {
-    size_t maxStates = 200000;  // states expanded before the search gives up
+    size_t maxStates = 20000;  // states opened before the search gives up (seconds, not minutes)
     int maxMoves = 24;
 };
 
@@ -26,6 +26,9 @@ struct SolvedMove {
     unsigned solved = 0;  // birds this drop hard-matched
     float tolerance = 0;  // how far the drop may miss `to` and still meet the same birds
     bool reuse = false;   // the shape had already helped solve a bird
+    // An author's plan may hold other input instead of a drag (a tap on a shop button): the
+    // step as JSON, without its frame; `shape` and `to` are unused then.
+    std::string step;
 };
 
 struct Solution {
