@@ -162,9 +162,13 @@ try {
   const tallStarted = await tall.waitForFunction(() => window.tintwell.ready() && window.tintwell.frames() > 3,
                                                  null, { timeout: 90000 }).then(() => true, () => false);
   check(tallStarted, 'the game starts on a tall phone');
-  const insets = await tall.waitForFunction(() => window.tintwell.safeInset(1) === 132 &&
-                                                  window.tintwell.safeInset(3) === 102,
-                                            null, { timeout: 90000 }).then(() => true, () => false);
+  // Drawable pixels per CSS pixel: the device's ratio, or less where the game caps its buffer.
+  const insets = await tall.waitForFunction(() => {
+    const c = document.getElementById('canvas');
+    const ratio = c.width / c.getBoundingClientRect().width;
+    return Math.abs(window.tintwell.safeInset(1) - 44 * ratio) <= 1 &&
+           Math.abs(window.tintwell.safeInset(3) - 34 * ratio) <= 1;
+  }, null, { timeout: 90000 }).then(() => true, () => false);
   check(insets, 'the safe-area insets reach the engine in drawable pixels',
         JSON.stringify(await tall.evaluate(() => [0, 1, 2, 3].map(e => window.tintwell.safeInset(e)))));
   const f = await tall.evaluate(() => window.tintwell.frames());
