@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/assets/FieldFlags.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Object.h"
@@ -29,11 +30,6 @@
 #include "engine/math/Vector.h"
 
 namespace engine {
-
-// Field flags.
-inline constexpr int Required = 1;     // a reference that must be set
-inline constexpr int NonNegative = 2;  // a number (or every number of a list or vector) >= 0
-inline constexpr int Positive = 4;     // a number (or every number of a list or vector) > 0
 
 struct FieldProbe {
     template <class T>

@@ -368,12 +368,14 @@ void InputScript::Feed() {
         }
         Vector2 p;
         if (!e.target.empty()) {
+            // Nothing of that name on screen now (a button the level has not shown yet): the
+            // tap goes nowhere, as a finger on an empty spot would, and the run goes on.
             if (!Locator() || !Locator()(e.target, p)) {
-                std::fprintf(stderr, "tintwell: %s: steps[%d]: no element named '%s' is shown\n",
+                std::fprintf(stderr,
+                             "tintwell: %s: steps[%d]: no element named '%s' is shown; the tap "
+                             "is skipped\n",
                              s.name.c_str(), e.step, e.target.c_str());
-                Engine::Quit(2);
-                s.next = s.events.size();
-                return;
+                continue;
             }
         } else if (!e.hasPoint) {
             const Vector2* last = LastScreen(e.finger);

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/assets/Fields.h"
+#include "engine/assets/FieldFlags.h"
 #include "engine/core/Component.h"
 #include "engine/tween/Ease.h"
 #include "game/board/IDraggable.h"

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/assets/FieldFlags.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
@@ -49,7 +50,7 @@ public:
         f("softMatchCount", softMatchCount);
         f("thresholdBroadCaster", thresholdBroadCaster);
         f("onBirdCountChanged", onBirdCountChanged);
-        f("hardMatchThreshold", hardMatchThreshold, engine::Positive);
+        f("hardMatchThreshold", hardMatchThreshold, engine::NonNegative);
         f("moneyPerColorIngredient", moneyPerColorIngredient, engine::NonNegative);
         f("triangleMesh", triangleMesh);
         f("draggablePrefab", draggablePrefab, engine::Required);
@@ -101,10 +102,8 @@ public:
 
 protected:
     void Awake() override;
-    void OnEnable() override;
     void Start() override;
     void Update() override;
-    void OnDisable() override;
 
 private:
     using Behaviour = void (GameController::*)();

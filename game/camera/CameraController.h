@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "engine/assets/FieldFlags.h"
 #include "engine/assets/Fields.h"
 #include "engine/camera_rig/VirtualCamera.h"
 #include "engine/core/Component.h"

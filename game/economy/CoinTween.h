@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 
+#include "engine/assets/FieldFlags.h"
 #include "engine/assets/Fields.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Component.h"

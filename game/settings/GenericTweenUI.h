@@ -4,6 +4,7 @@
 // by side in one sequence from the element's first frame until it is destroyed.
 #pragma once
 
+#include "engine/assets/FieldFlags.h"
 #include "engine/assets/Fields.h"
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"

@@ -3,6 +3,7 @@
 // switch itself is HapticManager's.
 #pragma once
 
+#include "engine/assets/FieldFlags.h"
 #include "engine/assets/Fields.h"
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/FieldFlags.h"
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Camera.h"

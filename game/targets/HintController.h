@@ -3,6 +3,7 @@
 // each bird's HintPresenter builds its dots once and opens for `peakTime` seconds per request.
 #pragma once
 
+#include "engine/assets/FieldFlags.h"
 #include "engine/assets/Fields.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/CallbackList.h"

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/assets/FieldFlags.h"
 #include "engine/assets/Fields.h"
 #include "engine/core/Component.h"
 #include "engine/tween/Tween.h"

@@ -83,6 +83,10 @@ Targets TargetsOf(const std::string& scenePath) {
 // Noise from frame `from` to `to`: each frame, each of three fingers may land, move, lift or be
 // cancelled, anywhere on the screen and a quarter of the time on the HUD's bars; now and then
 // the first finger drags from a shape's start onto a bird instead. Every finger is up at `to`.
+// Board points go through the level's camera, which the boot scene does not have: the first frames
+// are the boot and the level's load, as in the solutions.
+constexpr int FirstBoardFrame = 30;
+
 void Noise(json& steps, std::mt19937& rng, int from, int to, const Targets& targets) {
     std::uniform_real_distribution<float> unit(0, 1);
     const auto screenPoint = [&]() -> json {
@@ -107,7 +111,7 @@ void Noise(json& steps, std::mt19937& rng, int from, int to, const Targets& targ
             json step = {{"frame", f}, {"space", "screen"}};
             if (!down[finger]) {
                 if (finger == 0 && r < 0.04f && !targets.shapes.empty() && !targets.birds.empty() &&
-                    f + 24 < to) {
+                    f + 24 < to && f >= FirstBoardFrame) {
                     const int frames = 2 + static_cast<int>(rng() % 20);
                     step["space"] = "board";
                     step["drag"] = {{"finger", 0},
@@ -127,7 +131,7 @@ void Noise(json& steps, std::mt19937& rng, int from, int to, const Targets& targ
                 const float where = unit(rng);
                 if (where < 0.33f) {
                     step["up"]["at"] = screenPoint();
-                } else if (where < 0.66f && !targets.birds.empty()) {
+                } else if (where < 0.66f && !targets.birds.empty() && f >= FirstBoardFrame) {
                     step["space"] = "board";
                     step["up"]["at"] = near(targets.birds);
                 }

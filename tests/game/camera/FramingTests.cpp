@@ -100,6 +100,15 @@ Box OnScreen(const engine::RectTransform& rt) {
     return Around({c[0], c[2]});
 }
 
+// The build index of a scene by its file name (build order changes as levels are added).
+int BuildIndexOf(const std::string& stem) {
+    for (int i = 0; i < engine::SceneManager::sceneCountInBuildSettings(); ++i)
+        if (engine::SceneManager::GetScenePathByBuildIndex(i) == "scenes/" + stem + ".json")
+            return i;
+    ADD_FAILURE() << stem << " is not in the build list";
+    return 0;
+}
+
 struct Window {
     int w, h;
     engine::ScreenInsets insets;
@@ -216,7 +225,7 @@ TEST_F(Framing, EveryLevelStartsWithTheBoardInViewAndClearOfTheHudOnEveryScreen)
 // again in the new free area, all before the next frame's game code.
 TEST_F(Framing, TurningThePhoneMidLevelFramesTheBoardAgain) {
     engine::Screen::SetSize(1080, 2340);
-    ASSERT_TRUE(engine::SceneManager::LoadScene(3));
+    ASSERT_TRUE(engine::SceneManager::LoadScene(BuildIndexOf("Level03")));
     for (int f = 0; f < 3; ++f) engine::Engine::RunFrame(1.0f / 60);
     const float portrait = engine::Camera::main()->orthographicSize;
     engine::Screen::SetSize(2340, 1080);
@@ -234,7 +243,7 @@ TEST_F(Framing, TurningThePhoneMidLevelFramesTheBoardAgain) {
 // exactly to the free area's edge, no further.
 TEST_F(Framing, PinchAndPanLimitsFollowTheFrame) {
     engine::Screen::SetSize(1080, 2340);
-    ASSERT_TRUE(engine::SceneManager::LoadScene(3));
+    ASSERT_TRUE(engine::SceneManager::LoadScene(BuildIndexOf("Level03")));
     for (int f = 0; f < 3; ++f) engine::Engine::RunFrame(1.0f / 60);
     auto* framer = engine::FindFirst<BoardFramer>();
     auto* controller = engine::FindFirst<Zarvik::Managers::CameraController>();
@@ -274,7 +283,8 @@ float Contrast(engine::Color a, engine::Color b) {
 // least 48 CSS pixels (144 drawable pixels at the 3x density of a 360-point-wide phone) each way.
 TEST_F(Framing, HudLabelsContrastWithWhatIsBehindThemAndTargetsFitAThumb) {
     engine::Screen::SetSize(1080, 2340);
-    std::vector<int> levels = {1, 2};  // the level that teaches and one that does not
+    // A level whose hint shows and one without.
+    const std::vector<int> levels = {BuildIndexOf("Level01"), BuildIndexOf("Level02")};
     for (int level : levels) {
         SCOPED_TRACE(engine::SceneManager::GetScenePathByBuildIndex(level));
         ASSERT_TRUE(engine::SceneManager::LoadScene(level));

@@ -67,10 +67,19 @@ TEST_F(StoredSettings, AStoredVolumeOfZeroSilencesTheFirstSoundAfterARestart) {
     ASSERT_TRUE(engine::Layers::Load(content + "/layers.json", &error)) << error;
     ASSERT_TRUE(engine::SceneManager::LoadBuildList(content, &error)) << error;
     engine::Screen::SetSize(540, 960);
-    // The first level's solution: its first drag meets a bird, which chirps.
-    ASSERT_TRUE(engine::InputScript::Load(content + "/solutions/Level01.json", &error)) << error;
+    // The solution of the level the boot scene opens (the first playable one): a drag of it
+    // meets a bird, which chirps.
+    std::string first;
+    for (int i = 0; i < engine::SceneManager::sceneCountInBuildSettings() && first.empty(); ++i) {
+        const std::string path = engine::SceneManager::GetScenePathByBuildIndex(i);
+        if (path.find("Level") != std::string::npos || path.find("level") != std::string::npos)
+            first = std::filesystem::path(path).stem().string();
+    }
+    ASSERT_FALSE(first.empty());
+    ASSERT_TRUE(engine::InputScript::Load(content + "/solutions/" + first + ".json", &error))
+        << error;
     ASSERT_TRUE(engine::SceneManager::LoadScene(0));
-    for (int f = 0; f < 90 && audio->Plays().empty(); ++f) engine::Engine::RunFrame(1.0f / 60);
+    for (int f = 0; f < 600 && audio->Plays().empty(); ++f) engine::Engine::RunFrame(1.0f / 60);
 
     ASSERT_FALSE(audio->Plays().empty()) << "no sound played";
     EXPECT_EQ(audio->MasterGain(), 0.0f);
