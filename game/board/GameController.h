@@ -102,8 +102,10 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
     void Start() override;
     void Update() override;
+    void OnDisable() override;
 
 private:
     using Behaviour = void (GameController::*)();

@@ -276,7 +276,7 @@ TEST_F(LevelTools, TheCheckerNamesEachFaultOfABrokenLevel) {
          quick, "Bird 1: looks like Bird 2 (colour difference 0.0"},
         {"no hard match threshold",
          [](LevelTools& t) { t.Component("GameController")["hardMatchThreshold"] = 0; }, quick,
-         "GameController.hardMatchThreshold: must be above 0"},
+         "hardMatchThreshold: 0 never needs a bird"},
         {"a bird under the top bar",
          [](LevelTools& t) {
              t.Object("Bird 1")["transform"]["position"] = {-0.9, 0.05, 5.6};
