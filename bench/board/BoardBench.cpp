@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -209,7 +210,7 @@ BENCHMARK(BM_FrameWhileSelecting)->Unit(benchmark::kMicrosecond);
 
 // A still frame of each shipped level as the player has it (board, birds, the whole HUD with its
 // labels, bars and shop buttons, the camera rig), on the null renderer: the engine's and the
-// game's CPU work per frame, the UI's batching included. The argument is the build index.
+// game's CPU work per frame, the UI's batching included. The argument is the level's number.
 void BM_ShippedLevelFrame(benchmark::State& state) {
     engine::Statics::ResetAll();
     RegisterContentTypes();
@@ -222,7 +223,12 @@ void BM_ShippedLevelFrame(benchmark::State& state) {
     engine::Graphics::SetBackend(&renderer);
     engine::Prefs::UseMemory();
     engine::Audio::SetBackend(std::make_unique<engine::AudioBackendNull>(false));
-    if (!engine::SceneManager::LoadScene(static_cast<int>(state.range(0))))
+    char path[64];
+    std::snprintf(path, sizeof path, "scenes/Level%02d.json", static_cast<int>(state.range(0)));
+    int index = -1;
+    for (int i = 0; i < engine::SceneManager::sceneCountInBuildSettings(); ++i)
+        if (engine::SceneManager::GetScenePathByBuildIndex(i) == path) index = i;
+    if (index < 0 || !engine::SceneManager::LoadScene(index))
         return state.SkipWithError("the level did not load");
     for (int i = 0; i < 120; ++i) engine::Engine::RunFrame(1.0f / 60.0f);  // opening tweens done
     const long before = testsupport::AllocationCounter::count;

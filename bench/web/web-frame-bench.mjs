@@ -80,8 +80,8 @@ try {
   await clear.waitForTimeout(500);
   const clearFps = await fps(clear, () => window.frames_());
   console.log(`screen ${cssW}x${cssH} CSS px at ratio ${ratio}; drawing buffer ${buffer[0]}x${buffer[1]}`);
-  console.log(`level 1, still:  ${gameFps.toFixed(1)} fps (${(1000 / gameFps).toFixed(1)} ms per frame)`);
-  console.log(`clear-only page: ${clearFps.toFixed(1)} fps (${(1000 / clearFps).toFixed(1)} ms per frame)`);
+  console.log(`first level, still: ${gameFps.toFixed(1)} fps (${(1000 / gameFps).toFixed(1)} ms per frame)`);
+  console.log(`clear-only page:    ${clearFps.toFixed(1)} fps (${(1000 / clearFps).toFixed(1)} ms per frame)`);
   console.log(`ratio: ${(clearFps / gameFps).toFixed(2)}x the clear-only frame time`);
 } finally {
   await browser.close();

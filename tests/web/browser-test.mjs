@@ -162,13 +162,12 @@ try {
   const tallStarted = await tall.waitForFunction(() => window.tintwell.ready() && window.tintwell.frames() > 3,
                                                  null, { timeout: 90000 }).then(() => true, () => false);
   check(tallStarted, 'the game starts on a tall phone');
-  // Drawable pixels are CSS pixels times the drawing buffer's ratio, which the page caps below
-  // this phone's density of 3.
+  // Drawable pixels per CSS pixel: the device's ratio, or less where the game caps its buffer.
   const insets = await tall.waitForFunction(() => {
-    const c = document.querySelector('canvas');
-    const r = c.width / c.clientWidth;
-    return window.tintwell.safeInset(1) === Math.round(44 * r) &&
-           window.tintwell.safeInset(3) === Math.round(34 * r);
+    const c = document.getElementById('canvas');
+    const ratio = c.width / c.getBoundingClientRect().width;
+    return Math.abs(window.tintwell.safeInset(1) - 44 * ratio) <= 1 &&
+           Math.abs(window.tintwell.safeInset(3) - 34 * ratio) <= 1;
   }, null, { timeout: 90000 }).then(() => true, () => false);
   check(insets, 'the safe-area insets reach the engine in drawable pixels',
         JSON.stringify(await tall.evaluate(() => [0, 1, 2, 3].map(e => window.tintwell.safeInset(e)))));
