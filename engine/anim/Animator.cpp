@@ -17,9 +17,10 @@ struct Stage {
     std::vector<Animator*> enabled;  // order does not matter: animators touch only their own
     bool hooked = false;
 };
+void ResetStage();
+
 Stage& S() {
-    static Stage s;
-    return s;
+    return Statics::StateOf<Stage>(&ResetStage);
 }
 
 void ResetStage() {
@@ -74,7 +75,6 @@ void Animator::RegisterStages() {
 
 void Animator::OnEnable() {
     RegisterStages();
-    Statics::Register(&ResetStage);
     // Looked up rather than flagged: a reset of the stage list must not leave a live animator
     // believing it is still listed.
     auto& v = S().enabled;

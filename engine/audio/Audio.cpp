@@ -22,10 +22,7 @@ struct AudioState {
 void ResetAudio();
 
 AudioState& State() {
-    static AudioState state;
-    static const bool registered = (Statics::Register(&ResetAudio), true);
-    (void)registered;
-    return state;
+    return Statics::StateOf<AudioState>(&ResetAudio);
 }
 
 void ResetAudio() {

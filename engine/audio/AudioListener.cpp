@@ -12,10 +12,7 @@ namespace {
 void ResetListeners();
 
 std::vector<AudioListener*>& Enabled() {
-    static std::vector<AudioListener*> listeners;
-    static const bool registered = (Statics::Register(&ResetListeners), true);
-    (void)registered;
-    return listeners;
+    return Statics::StateOf<std::vector<AudioListener*>>(&ResetListeners);
 }
 
 void ResetListeners() {

@@ -22,10 +22,7 @@ struct AudioStage {
 void ResetStage();
 
 AudioStage& Stage() {
-    static AudioStage stage;
-    static const bool registered = (Statics::Register(&ResetStage), true);
-    (void)registered;
-    return stage;
+    return Statics::StateOf<AudioStage>(&ResetStage);
 }
 
 void ResetStage() {

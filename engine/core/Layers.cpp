@@ -9,22 +9,29 @@
 namespace engine {
 
 namespace {
-std::array<std::string, Layers::Count>& Names() {
-    static std::array<std::string, Layers::Count> names = [] {
-        std::array<std::string, Layers::Count> n{};
-        n[0] = "Default";
-        n[1] = "TransparentFX";
-        n[2] = "Ignore Raycast";
-        n[4] = "Water";
-        n[5] = "UI";
-        return n;
-    }();
-    return names;
+using LayerNames = std::array<std::string, Layers::Count>;
+
+// The layers every project starts with, before a layer list is loaded.
+LayerNames BuiltIn() {
+    LayerNames n{};
+    n[0] = "Default";
+    n[1] = "TransparentFX";
+    n[2] = "Ignore Raycast";
+    n[4] = "Water";
+    n[5] = "UI";
+    return n;
+}
+
+struct State {
+    LayerNames names = BuiltIn();
+};
+
+LayerNames& Names() {
+    return Statics::StateOf<State>(&Layers::Reset).names;
 }
 }  // namespace
 
 bool Layers::Load(const std::string& path, std::string* error) {
-    Statics::Register(&Layers::Reset);
     std::ifstream in(path);
     auto fail = [&](const std::string& why) {
         if (error) *error = path + ": " + why;
@@ -76,13 +83,7 @@ LayerMask LayerMask::GetMask(std::initializer_list<const char*> names) {
 }
 
 void Layers::Reset() {
-    auto& n = Names();
-    n = {};
-    n[0] = "Default";
-    n[1] = "TransparentFX";
-    n[2] = "Ignore Raycast";
-    n[4] = "Water";
-    n[5] = "UI";
+    Names() = BuiltIn();
 }
 
 }  // namespace engine

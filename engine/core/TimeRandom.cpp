@@ -38,7 +38,12 @@ void Time::Reset() {
 
 namespace {
 // xorshift128+: small, fast and identical everywhere.
-uint64_t g_s0 = 0x9E3779B97F4A7C15ull, g_s1 = 0xBF58476D1CE4E5B9ull;
+struct State {
+    uint64_t s0 = 0x9E3779B97F4A7C15ull, s1 = 0xBF58476D1CE4E5B9ull;
+};
+State& S() {
+    return Statics::StateOf<State>(&Random::Reset);
+}
 
 uint64_t SplitMix(uint64_t& x) {
     uint64_t z = (x += 0x9E3779B97F4A7C15ull);
@@ -50,9 +55,9 @@ uint64_t SplitMix(uint64_t& x) {
 
 void Random::InitState(uint32_t seed) {
     uint64_t x = seed;
-    g_s0 = SplitMix(x);
-    g_s1 = SplitMix(x);
-    Statics::Register(&Random::Reset);
+    State& s = S();
+    s.s0 = SplitMix(x);
+    s.s1 = SplitMix(x);
 }
 
 void Random::Reset() {
@@ -60,12 +65,13 @@ void Random::Reset() {
 }
 
 uint32_t Random::NextU32() {
-    uint64_t s1 = g_s0;
-    const uint64_t s0 = g_s1;
-    g_s0 = s0;
+    State& s = S();
+    uint64_t s1 = s.s0;
+    const uint64_t s0 = s.s1;
+    s.s0 = s0;
     s1 ^= s1 << 23;
-    g_s1 = s1 ^ s0 ^ (s1 >> 17) ^ (s0 >> 26);
-    return static_cast<uint32_t>((g_s1 + s0) >> 32);
+    s.s1 = s1 ^ s0 ^ (s1 >> 17) ^ (s0 >> 26);
+    return static_cast<uint32_t>((s.s1 + s0) >> 32);
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {

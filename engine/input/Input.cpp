@@ -38,13 +38,11 @@ struct State {
     }
 };
 State& S() {
-    static State s;
-    return s;
+    return Statics::StateOf<State>(&Input::Reset);
 }
 
 void Hook() {
-    static const bool registered = (Statics::Register(&Input::Reset),
-                                    Engine::Install(FrameHook::Input, &Input::BeginFrame), true);
+    static const bool registered = (Engine::Install(FrameHook::Input, &Input::BeginFrame), true);
     (void)registered;
 }
 }  // namespace

@@ -52,8 +52,7 @@ struct State {
     std::vector<std::pair<int, Vector2>> lastScreen;  // finger -> last fed screen position
 };
 State& S() {
-    static State s;
-    return s;
+    return Statics::StateOf<State>(&InputScript::Reset);
 }
 // Set once by the UI module at type registration; survives Reset like the registry does.
 InputScript::TargetLocator& Locator() {
@@ -294,8 +293,7 @@ std::vector<Event> ParseSteps(const nlohmann::json& root, const Reader& r) {
 
 void Install() {
     static const bool registered =
-        (Statics::Register(&InputScript::Reset), Input::Install(),
-         Engine::Install(FrameHook::InputScript, &InputScript::Feed), true);
+        (Input::Install(), Engine::Install(FrameHook::InputScript, &InputScript::Feed), true);
     (void)registered;
 }
 

@@ -26,14 +26,12 @@ struct State {
     bool steppedThisFrame = false;
 };
 State& S() {
-    static State s;
-    return s;
+    return Statics::StateOf<State>(&TouchEmulation::Reset);
 }
 
 void Install() {
     static const bool registered =
-        (Statics::Register(&TouchEmulation::Reset), Input::Install(),
-         Engine::Install(FrameHook::TouchEmulation, &TouchEmulation::Tick), true);
+        (Input::Install(), Engine::Install(FrameHook::TouchEmulation, &TouchEmulation::Tick), true);
     (void)registered;
 }
 

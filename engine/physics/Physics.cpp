@@ -13,8 +13,8 @@ namespace engine {
 namespace {
 
 std::vector<Collider*>& World() {
-    static std::vector<Collider*> colliders;  // enabled, in creation order
-    return colliders;
+    // Enabled colliders, in creation order.
+    return Statics::StateOf<std::vector<Collider*>>(&Physics::Reset);
 }
 
 bool CreatedBefore(const Collider* a, const Collider* b) {
@@ -41,7 +41,6 @@ bool Prepare(const Ray& in, Ray& out, float maxDistance) {
 }  // namespace
 
 void Physics::AddCollider(Collider* c) {
-    Statics::Register(&Physics::Reset);
     auto& w = World();
     const auto it = std::upper_bound(w.begin(), w.end(), c, CreatedBefore);
     if (it != w.begin() && *(it - 1) == c) return;

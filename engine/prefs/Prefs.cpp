@@ -16,10 +16,7 @@ struct PrefsState {
 void ResetPrefs();
 
 PrefsState& State() {
-    static PrefsState state;
-    static const bool registered = (Statics::Register(&ResetPrefs), true);
-    (void)registered;
-    return state;
+    return Statics::StateOf<PrefsState>(&ResetPrefs);
 }
 
 // A fresh process has an empty in-memory store and no file open.

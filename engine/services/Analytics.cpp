@@ -20,8 +20,7 @@ struct State {
     std::vector<Analytics::Event> sent;
 };
 State& S() {
-    static State s;
-    return s;
+    return Statics::StateOf<State>(&Analytics::Reset);
 }
 
 std::string UtcNow() {
@@ -34,7 +33,6 @@ std::string UtcNow() {
 }
 
 void Send(const char* kind, std::string_view name, int level) {
-    Statics::Register(&Analytics::Reset);
     auto& s = S();
     s.sent.push_back({kind, std::string(name), level});
     nlohmann::json line = {{"event", kind}, {"level", level}, {"time", UtcNow()}};
@@ -52,7 +50,6 @@ void Send(const char* kind, std::string_view name, int level) {
 }  // namespace
 
 void Analytics::Open(const std::string& dataDir) {
-    Statics::Register(&Analytics::Reset);
     Close();
     if (dataDir.empty()) return;
     std::error_code ec;

@@ -8,36 +8,41 @@
 namespace engine {
 
 namespace {
-Haptics::Device g_device = nullptr;
-std::array<int, 4> g_counts{};
+struct State {
+    Haptics::Device device = nullptr;
+    std::array<int, 4> counts{};
+};
+State& S() {
+    return Statics::StateOf<State>(&Haptics::Reset);
+}
 }  // namespace
 
 void Haptics::SetDevice(Device device) {
-    Statics::Register(&Haptics::Reset);
-    g_device = device;
+    S().device = device;
 }
 
 void Haptics::Play(HapticType type) {
-    Statics::Register(&Haptics::Reset);
+    auto& counts = S().counts;
     const auto i = static_cast<size_t>(type);
-    if (i < g_counts.size()) ++g_counts[i];
-    if (g_device) g_device(type);
+    if (i < counts.size()) ++counts[i];
+    if (S().device) S().device(type);
 }
 
 int Haptics::RequestCount() {
     int n = 0;
-    for (int c : g_counts) n += c;
+    for (int c : S().counts) n += c;
     return n;
 }
 
 int Haptics::RequestCount(HapticType type) {
     const auto i = static_cast<size_t>(type);
-    return i < g_counts.size() ? g_counts[i] : 0;
+    const auto& counts = S().counts;
+    return i < counts.size() ? counts[i] : 0;
 }
 
 void Haptics::Reset() {
     // The device belongs to the platform and stays installed; only the record starts over.
-    g_counts = {};
+    S().counts = {};
 }
 
 }  // namespace engine

@@ -19,8 +19,7 @@ struct State {
     std::string source;
 };
 State& S() {
-    static State s;
-    return s;
+    return Statics::StateOf<State>(&RemoteSettings::Reset);
 }
 
 const nlohmann::json* Find(std::string_view key) {
@@ -37,7 +36,6 @@ void WrongType(std::string_view key, const char* wanted) {
 }  // namespace
 
 void RemoteSettings::Load(const std::string& dataDir, const std::string& bundledPath) {
-    Statics::Register(&RemoteSettings::Reset);
     S().values = nlohmann::json::object();
     std::error_code ec;
     std::string path;
@@ -53,7 +51,6 @@ void RemoteSettings::Load(const std::string& dataDir, const std::string& bundled
 }
 
 bool RemoteSettings::LoadText(std::string_view text, const std::string& source) {
-    Statics::Register(&RemoteSettings::Reset);
     S().source = source;
     S().values = nlohmann::json::object();
     nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);

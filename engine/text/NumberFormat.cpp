@@ -77,8 +77,7 @@ struct State {
     bool known = false;
 };
 State& S() {
-    static State s;
-    return s;
+    return Statics::StateOf<State>(&Locale::Reset);
 }
 
 // Writes |value| as digits into the end of `buf`, returning the first digit's index.
@@ -122,7 +121,6 @@ Locale Locale::FromName(std::string_view name) {
 const Locale& Locale::Current() {
     State& s = S();
     if (!s.known) {
-        Statics::Register(&Locale::Reset);
         s.current = FromName(PlatformLocaleName());
         s.known = true;
     }
@@ -130,7 +128,6 @@ const Locale& Locale::Current() {
 }
 
 void Locale::SetCurrent(Locale locale) {
-    Statics::Register(&Locale::Reset);
     S().current = std::move(locale);
     S().known = true;
 }

@@ -25,9 +25,10 @@ struct State {
     bool hooked = false;
 };
 
+void Reset();
+
 State& S() {
-    static State s;
-    return s;
+    return Statics::StateOf<State>(&Reset);
 }
 
 std::unique_ptr<Core> Make(CoreKind kind) {
@@ -141,7 +142,6 @@ Core* Acquire(CoreKind kind) {
     State& s = S();
     if (!s.hooked) {
         s.hooked = true;
-        Statics::Register(&Reset);
         Engine::Install(FrameHook::Tweens, &UpdateAll);
     }
     auto& pool = s.free[static_cast<size_t>(kind)];

@@ -19,8 +19,7 @@ struct State {
     uint64_t changes = 0;  // bumped whenever any canvas is enabled or disabled
 };
 State& S() {
-    static State s;
-    return s;
+    return Statics::StateOf<State>(&Canvas::Reset);
 }
 
 void Collect(const Transform* t, float alpha, bool blocks, std::vector<CanvasEntry>& out) {
@@ -105,7 +104,6 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
-    Statics::Register(&Canvas::Reset);
     Engine::Install(FrameHook::CanvasOverlays, &Canvas::UpdateOverlays);
     // The UI draws once there is something to draw: the first enabled canvas installs the
     // renderer's overlay pass (installing again is a no-op), not the registration of types.

@@ -18,8 +18,7 @@ struct State {
     std::vector<Canvas*> canvases;     // scratch for sorting
 };
 State& S() {
-    static State s;
-    return s;
+    return Statics::StateOf<State>(&EventSystem::Reset);
 }
 
 // Top-most first; see RaycastAll.
@@ -39,7 +38,6 @@ EventSystem* EventSystem::current() {
 }
 
 void EventSystem::SetPointerState(const PointerState& state) {
-    Statics::Register(&EventSystem::Reset);
     S().pointer = state;
     S().manual = true;
 }
@@ -102,7 +100,6 @@ bool EventSystem::IsPointerOverGameObject() const {
 }
 
 void EventSystem::OnEnable() {
-    Statics::Register(&EventSystem::Reset);
     auto& v = S().systems;
     if (std::find(v.begin(), v.end(), this) == v.end()) v.push_back(this);
 }

@@ -17,12 +17,10 @@ struct State {
     std::vector<LandscapeLayout*> layouts;
 };
 State& S() {
-    static State s;
-    return s;
+    return Statics::StateOf<State>(&SafeArea::Reset);
 }
 
 void Install() {
-    Statics::Register(&SafeArea::Reset);
     Engine::Install(FrameHook::SafeAreas, &SafeArea::ApplyAll);
 }
 

@@ -87,8 +87,7 @@ struct State {
     UiRenderer::FrameStats current, last;
 };
 State& S() {
-    static State s;
-    return s;
+    return Statics::StateOf<State>(&UiRenderer::Reset);
 }
 
 int MainTexId() {
@@ -420,8 +419,6 @@ void UiRenderer::Install() {
 }
 
 void UiRenderer::Render() {
-    static const bool registered = (Statics::Register(&UiRenderer::Reset), true);
-    (void)registered;
     State& s = S();
     s.current = {};
     Canvas::UpdateOverlays();
