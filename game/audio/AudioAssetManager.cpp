@@ -2,17 +2,23 @@
 
 #include "engine/core/Statics.h"
 
-bool AudioAssetManager::_isMuted = false;
+namespace {
+struct State {
+    bool isMuted = false;
+};
+State& S() {
+    return engine::Statics::StateOf<State>(&AudioAssetManager::Reset);
+}
+}  // namespace
 
 bool AudioAssetManager::IsMuted() {
-    return _isMuted;
+    return S().isMuted;
 }
 
 void AudioAssetManager::SetIsMuted(bool value) {
-    engine::Statics::Register(&AudioAssetManager::Reset);
-    _isMuted = value;
+    S().isMuted = value;
 }
 
 void AudioAssetManager::Reset() {
-    _isMuted = false;
+    S() = State{};
 }

@@ -7,7 +7,4 @@ public:
     static bool IsMuted();  // = false
     static void SetIsMuted(bool value);
     static void Reset();
-
-private:
-    static bool _isMuted;
 };

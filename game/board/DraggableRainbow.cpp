@@ -11,13 +11,8 @@ namespace Tintwell::Core {
 
 namespace {
 std::vector<DraggableRainbow*>& ActiveList() {
-    static std::vector<DraggableRainbow*> list;
-    return list;
+    return engine::Statics::StateOf<std::vector<DraggableRainbow*>>(&DraggableRainbow::Reset);
 }
-const bool registered = [] {
-    engine::Statics::Register(&DraggableRainbow::Reset);
-    return true;
-}();
 }  // namespace
 
 const std::vector<DraggableRainbow*>& DraggableRainbow::Active() {
@@ -25,7 +20,6 @@ const std::vector<DraggableRainbow*>& DraggableRainbow::Active() {
 }
 
 void DraggableRainbow::Reset() {
-    (void)registered;
     ActiveList().clear();
 }
 

@@ -7,8 +7,16 @@ namespace Zarvik::Managers {
 
 bool HapticManager::HapticsEnabled = true;
 
-void HapticManager::Vibrate() {
+namespace {
+// HapticsEnabled is a plain field anyone may write, so no accessor sees its first use: the
+// reset is registered when this file is linked in.
+const bool registered = [] {
     engine::Statics::Register(&HapticManager::Reset);
+    return true;
+}();
+}  // namespace
+
+void HapticManager::Vibrate() {
     if (!HapticsEnabled) return;
     AndroidVibration();
 }
@@ -20,6 +28,7 @@ void HapticManager::IphoneVibration() {
     engine::Haptics::Play(engine::HapticType::LightImpact);
 }
 void HapticManager::Reset() {
+    (void)registered;
     HapticsEnabled = true;
 }
 

@@ -14,8 +14,16 @@ int SceneController::_uiLevelIndex = 0;
 std::vector<int> SceneController::playableSceneIndexes;
 engine::CallbackList<> SceneController::onSceneLoaded;
 
-void SceneController::InitiateThisClass() {
+namespace {
+// The level fields are public and written from outside, so no accessor sees their first use:
+// the reset is registered when this file is linked in.
+const bool registered = [] {
     engine::Statics::Register(&SceneController::Reset);
+    return true;
+}();
+}  // namespace
+
+void SceneController::InitiateThisClass() {
     GetCurrentPlayableScenes();
     GetLevelFromDisk();
 }
@@ -101,6 +109,7 @@ engine::Routine SceneController::SceneTransition() {
 }
 
 void SceneController::Reset() {
+    (void)registered;
     currentLevelIndex = 0;
     _uiLevelIndex = 0;
     playableSceneIndexes.clear();

@@ -8,11 +8,12 @@
 namespace Zarvik::Managers {
 
 namespace {
-bool g_subscribed = false;
-const bool registered = [] {
-    engine::Statics::Register(&AnalyticsManager::Reset);
-    return true;
-}();
+struct State {
+    bool subscribed = false;
+};
+State& S() {
+    return engine::Statics::StateOf<State>(&AnalyticsManager::Reset);
+}
 }  // namespace
 
 void AnalyticsManager::InitiateThisClass() {
@@ -21,9 +22,8 @@ void AnalyticsManager::InitiateThisClass() {
 }
 
 void AnalyticsManager::SubscribeNecessaryMethods() {
-    (void)registered;
-    if (g_subscribed) return;
-    g_subscribed = true;
+    if (S().subscribed) return;
+    S().subscribed = true;
     GameManager::onLevelStart.Add(&AnalyticsManager::Started);
     GameManager::onLevelSuccess.Add(&AnalyticsManager::Completed);
     GameManager::onLevelFail.Add(&AnalyticsManager::Failed);
@@ -46,7 +46,7 @@ void AnalyticsManager::CustomEvent(std::string_view eventName) {
 }
 
 void AnalyticsManager::Reset() {
-    g_subscribed = false;  // GameManager's own reset drops the subscriptions themselves
+    S().subscribed = false;  // GameManager's own reset drops the subscriptions themselves
 }
 
 }  // namespace Zarvik::Managers

@@ -15,17 +15,17 @@ struct Ladders {
     EconomyData rainbow{"Rainbow", 0, 50000, 100.0f};
 };
 
-std::unique_ptr<Ladders>& Storage() {
-    static std::unique_ptr<Ladders> ladders;
-    return ladders;
+// Made on first use, and again after a reset, so the ladders start from their opening values.
+struct State {
+    std::unique_ptr<Ladders> ladders;
+};
+State& S() {
+    return engine::Statics::StateOf<State>(&EconomyManager::Reset);
 }
 
 Ladders& Get() {
-    auto& ladders = Storage();
-    if (!ladders) {
-        engine::Statics::Register(&EconomyManager::Reset);
-        ladders = std::make_unique<Ladders>();
-    }
+    auto& ladders = S().ladders;
+    if (!ladders) ladders = std::make_unique<Ladders>();
     return *ladders;
 }
 
@@ -42,7 +42,7 @@ EconomyData& EconomyManager::RainbowEconomyData() {
 }
 
 void EconomyManager::Reset() {
-    Storage().reset();
+    S().ladders.reset();
 }
 
 }  // namespace Zarvik::Managers

@@ -148,3 +148,15 @@ TEST(HapticManagerTest, TapsWhenOnAndNotWhenSwitchedOff) {
     EXPECT_EQ(Haptics::RequestCount(), 4);
     Statics::ResetAll();
 }
+
+// Plain public fields are written without any call the class could see, so their reset must be
+// known before the first write: a fresh process writing a field and resetting gets the default.
+TEST(StaticResetTest, PublicFieldsWrittenBeforeAnyCallAreStillReset) {
+    HapticManager::HapticsEnabled = false;
+    SceneController::currentLevelIndex = 5;
+    SceneController::playableSceneIndexes = {1, 2};
+    Statics::ResetAll();
+    EXPECT_TRUE(HapticManager::HapticsEnabled);
+    EXPECT_EQ(SceneController::currentLevelIndex, 0);
+    EXPECT_TRUE(SceneController::playableSceneIndexes.empty());
+}
