@@ -15,9 +15,13 @@ int Time::frameCount = 0;
 double Time::timeAsDouble = 0;
 double Time::unscaledTimeAsDouble = 0;
 
+namespace {
+// The clock is public fields anyone may write (a test sets timeScale before the first frame),
+// so no accessor sees its first use: the reset is registered when this file is linked in.
+const bool timeRegistered = (Statics::Register(&Time::Reset), true);
+}  // namespace
+
 void Time::Advance(float unscaledDt) {
-    static const bool registered = (Statics::Register(&Time::Reset), true);
-    (void)registered;
     if (!(unscaledDt >= 0)) unscaledDt = 0;  // NaN or negative clock steps count as no time
     unscaledDeltaTime = unscaledDt;
     deltaTime = unscaledDt * (timeScale > 0 ? timeScale : 0);
@@ -29,6 +33,7 @@ void Time::Advance(float unscaledDt) {
 }
 
 void Time::Reset() {
+    (void)timeRegistered;
     deltaTime = unscaledDeltaTime = 0;
     timeScale = 1;
     time = unscaledTime = 0;

@@ -419,3 +419,12 @@ TEST_F(EngineTest, AFailureStatusSurvivesALaterCleanQuit) {
     Engine::Quit(3);  // a clean quit still gives way to a failure
     EXPECT_EQ(Engine::exitCode(), 3);
 }
+
+// The clock's fields are public: a write before the first frame must still be undone by a reset.
+TEST(TimeTest, AClockWrittenBeforeAnyFrameIsResetToAFreshProcesssClock) {
+    Time::timeScale = 0.25f;
+    Time::frameCount = 7;
+    Statics::ResetAll();
+    EXPECT_EQ(Time::timeScale, 1.0f);
+    EXPECT_EQ(Time::frameCount, 0);
+}
