@@ -15,7 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
-#include "engine/core/SceneManager.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/core/Statics.h"
 #include "engine/render/Screen.h"
 #include "game/GameTypes.h"
