@@ -11,9 +11,9 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/SceneLoader.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "engine/assets/SceneManager.h"
 
 namespace app {
 

@@ -11,7 +11,8 @@
 namespace engine {
 
 enum class FrameStage {
-    Input,            // hooks: scripted and emulated touches, Input, audio clock, canvases
+    Input,            // hooks: scripted and emulated touches, Input, audio clock, canvases,
+                      //   safe areas
     SceneLoads,       // hooks: pending single-mode loads complete
     Start,            // Start of every component enabled since the last frame
     Update,           // Update, by execution order then creation order

@@ -12,10 +12,10 @@
 
 #include "app/LiveReload.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
-#include "engine/assets/SceneManager.h"
 #include "engine/core/Statics.h"
 #include "engine/render/Screen.h"
 #include "game/GameTypes.h"
