@@ -50,7 +50,14 @@ engine::Vector4 CustomColorPicker::RecipeMarks(std::span<ColorData* const> recip
     for (const ColorData* entry : recipe)
         if (entry && entry->symbol != AssistSymbol::None && n < marks.size())
             marks[n++] = static_cast<float>(entry->symbol);
-    std::sort(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(n));
+    // At most four marks, put in a fixed order by hand: std::sort over this small array makes
+    // GCC 12's optimiser warn of an out-of-bounds access that cannot happen (-Werror in release).
+    for (size_t i = 1; i < n; ++i) {
+        const float mark = marks[i];
+        size_t j = i;
+        for (; j > 0 && marks[j - 1] > mark; --j) marks[j] = marks[j - 1];
+        marks[j] = mark;
+    }
     return {marks[0], marks[1], marks[2], marks[3]};
 }
 
