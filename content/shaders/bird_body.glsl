@@ -7,6 +7,12 @@
 uniform vec4 _Color;      // default: 1 1 1 1
 uniform vec4 _EyeColor;   // default: 0.12 0.10 0.10 1
 uniform vec4 _BeakColor;  // default: 0.98 0.62 0.18 1
+// Colour assist: 1 prints the recipe's marks (_Marks, symbol numbers in order, 0 = none) in a row
+// across the lower body, the same marks its paints carry on the board; 0 the plain bird.
+uniform float _ColorAssist;  // default: 0
+uniform vec4 _Marks;         // default: 0 0 0 0
+
+#include "include/assist_marks.glsl"
 
 #ifdef VERTEX
 out vec2 vUv;
@@ -53,6 +59,24 @@ void main() {
     float beak = max(abs(q.x) * 1.6 + q.y * 0.9, -q.y - 0.14) - 0.12;
     colour = mix(colour, _BeakColor.rgb, fill(beak, pixel));
     alpha = max(alpha, fill(beak, pixel));
+
+    if (_ColorAssist > 0.5) {
+        int n = 0;
+        for (int k = 0; k < 4; ++k) n += _Marks[k] > 0.5 ? 1 : 0;
+        vec3 ink = assist_ink(_Color.rgb);
+        float spacing = n > 3 ? 0.36 : 0.46;
+        float size = n > 3 ? 0.15 : 0.18;
+        float ink_cover = 0.0;
+        int j = 0;
+        for (int k = 0; k < 4; ++k) {
+            int symbol = int(_Marks[k] + 0.5);
+            if (symbol <= 0) continue;
+            vec2 place = vec2((float(j) - 0.5 * float(n - 1)) * spacing, -0.5);
+            ink_cover = max(ink_cover, fill(assist_mark(symbol, p - place, size), pixel));
+            ++j;
+        }
+        colour = mix(colour, ink, ink_cover * fill(body, pixel));
+    }
 
     fragColor = vec4(colour, alpha);
 }

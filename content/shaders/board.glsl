@@ -38,8 +38,13 @@ uniform float _EdgeDarkening;  // default: 0.12
 uniform float _EdgeWidth;      // default: 0.06
 // The slot being held by the finger (-1 = none): it casts a soft shadow on what lies beneath.
 uniform float _HeldSlot;  // default: -1
+// Colour assist: 1 prints every paint's mark (slot i's _ShapeSymbols[i], 0 = none) in a lattice
+// over the painted board, all the marks of a mix side by side; 0 leaves the plain board.
+uniform float _ColorAssist;                 // default: 0
+uniform float _ShapeSymbols[BOARD_SLOTS];   // default: 0
 
 #include "include/pigment.glsl"
+#include "include/assist_marks.glsl"
 
 #ifdef VERTEX
 out vec2 vBoard;
@@ -124,6 +129,38 @@ float paper(vec2 p) {
     return mottle * 0.6 + tooth * 0.4;
 }
 
+// Coverage of the assist marks at p. The board is tiled in cells and each symbol has its own
+// place in a cell, so a mix shows every mark it is made of side by side and a lone paint a sparse
+// grid of its own. A mark is drawn whole or not at all: only where a shape carrying it covers
+// the whole mark, so no mark is cut by a shape's edge.
+vec2 markPlace(int symbol) {
+    return symbol == 1 ? vec2(-0.15, 0.15)
+         : symbol == 2 ? vec2(0.15, 0.15)
+         : symbol == 3 ? vec2(-0.15, -0.15)
+         : symbol == 4 ? vec2(0.0, 0.0)
+                       : vec2(0.15, -0.15);
+}
+
+float marksAt(vec2 p, int count, float pixel) {
+    const float cell = 0.6;    // world units
+    const float size = 0.085;  // mark radius, world units
+    vec2 origin = (floor(p / cell) + 0.5) * cell;
+    vec2 local = p - origin;
+    int nearest = 1;
+    for (int s = 2; s <= 5; ++s)
+        if (length(local - markPlace(s)) < length(local - markPlace(nearest))) nearest = s;
+    vec2 centre = origin + markPlace(nearest);
+    bool carried = false;
+    for (int i = 0; i < BOARD_SLOTS; ++i) {
+        if (i >= count) break;
+        if (int(_ShapeSymbols[i] + 0.5) == nearest && shapeDistance(i, centre) < -size * 1.2)
+            carried = true;
+    }
+    if (!carried) return 0.0;
+    float d = assist_mark(nearest, local - markPlace(nearest), size);
+    return clamp(0.5 - d / pixel, 0.0, 1.0);
+}
+
 void main() {
     vec2 p = vBoard;
     // World units per pixel, for one-pixel anti-aliased edges at any zoom.
@@ -165,6 +202,8 @@ void main() {
         vec3 paint = pigment_rgb(pigment_scaled(sum, 1.0 / weight)) + _AdditiveBrightness.rgb;
         paint *= 1.0 - rim * _EdgeDarkening;
         colour = mix(board, paint, coverage);
+        if (_ColorAssist > 0.5)
+            colour = mix(colour, assist_ink(paint), marksAt(p, count, pixel) * coverage);
     }
     colour *= 1.0 - shadow;
     fragColor = vec4(clamp(colour, 0.0, 1.0), 1.0);

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "game/board/Background.h"
+#include "game/settings/ColorAssist.h"
 #include "pigment/Pigment.h"
 
 namespace Tintwell::Core {
@@ -26,6 +27,8 @@ struct Ids {
     int pigment = engine::Shader::PropertyToID("_ShapePigment");
     int residual = engine::Shader::PropertyToID("_ShapeResidual");
     int inUse = engine::Shader::PropertyToID("_SlotsInUse");
+    int symbols = engine::Shader::PropertyToID("_ShapeSymbols");
+    int assist = engine::Shader::PropertyToID("_ColorAssist");
 };
 
 // Property ids never change within a run, so they are computed once and shared.
@@ -89,6 +92,12 @@ int ShaderController::ShapeTypeArrayID() {
 int ShaderController::HeldSlotID() {
     return PropertyIds().held;
 }
+int ShaderController::ShapeSymbolsID() {
+    return PropertyIds().symbols;
+}
+int ShaderController::ColorAssistID() {
+    return PropertyIds().assist;
+}
 
 void ShaderController::WriteLatent(int i, engine::Color c) {
     // The board mixes these per pixel; converting here, once per colour change, spares every
@@ -145,6 +154,16 @@ void ShaderController::InitializeShader() {
     m->SetFloat(PropertyIds().inUse, 0.0f);
     m->SetTexture(TinctaTextureID(), tinctaTex);
     m->SetFloat(HeldSlotID(), -1.0f);
+    m->SetFloatArray(ShapeSymbolsID(), std::vector<float>(ArraySize, 0.0f));
+    _assistShown = Zarvik::UI::ColorAssist::Enabled();
+    m->SetFloat(ColorAssistID(), _assistShown ? 1.0f : 0.0f);
+}
+
+void ShaderController::Update() {
+    // Written only on a change, so a still board stays still.
+    if (Zarvik::UI::ColorAssist::Enabled() == _assistShown) return;
+    _assistShown = !_assistShown;
+    Material()->SetFloat(ColorAssistID(), _assistShown ? 1.0f : 0.0f);
 }
 
 std::vector<engine::Vector4> ShaderController::GetPositions() {
@@ -219,6 +238,13 @@ void ShaderController::AdjustShapeType(int i, int shapeType) {
     Material()->SetFloatArray(ShapeTypeArrayID(), values);
 }
 
+void ShaderController::AdjustSymbol(int i, float symbol) {
+    if (!ValidSlot(i)) return;
+    std::vector<float> values = Material()->GetFloatArray(ShapeSymbolsID());
+    Replace(values, i, symbol);
+    Material()->SetFloatArray(ShapeSymbolsID(), values);
+}
+
 void ShaderController::UpdateShader(int i, const VennShapeData& record) {
     MoveShape(i, record.Position());
     AdjustSize(i, {record.Size().x, record.Size().y, 0, 0});
@@ -226,6 +252,7 @@ void ShaderController::UpdateShader(int i, const VennShapeData& record) {
     const engine::Color c = record.ColorData() ? record.ColorData()->Color() : engine::Color{};
     AdjustColor(i, c);
     AdjustShapeType(i, static_cast<int>(record.shapeType));
+    AdjustSymbol(i, record.ColorData() ? static_cast<float>(record.ColorData()->symbol) : 0.0f);
 }
 
 void ShaderController::SetHeldShape(int slot) {

@@ -62,10 +62,14 @@ public:
     static int AdditiveBrightnessID();
     static int ShapeTypeArrayID();
     static int HeldSlotID();
+    static int ShapeSymbolsID();
+    static int ColorAssistID();
 
 protected:
     void Awake() override;
     void OnEnable() override;
+    // Follows the colour-assist switch, which the settings panel may flip at any time.
+    void Update() override;
 
 private:
     engine::Material* Material();
@@ -73,6 +77,7 @@ private:
     void AdjustSize(int i, engine::Vector4 newSize);
     void AdjustColor(int i, engine::Color newColor);
     void AdjustShapeType(int i, int shapeType);
+    void AdjustSymbol(int i, float symbol);
     // The board shader's per-slot latent pigment vector of a colour, and its slot count.
     void WriteLatent(int i, engine::Color c);
     void CountSlotsInUse();
@@ -86,6 +91,7 @@ private:
     std::unique_ptr<engine::Material> instance;
     std::vector<engine::Vector4> _positionsCopy;  // MoveShape's working copy, kept between calls
     std::vector<engine::Vector4> _latentCopy;     // WriteLatent's, likewise
+    bool _assistShown = false;                    // the colour-assist state the material holds
 };
 
 }  // namespace Tintwell::Core

@@ -4,6 +4,7 @@
 #include "game/flow/SceneController.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/RemoteData.h"
+#include "game/settings/ColorAssist.h"
 #include "game/settings/HapticToggler.h"
 #include "game/settings/VolumeSliderPresenter.h"
 
@@ -19,6 +20,7 @@ void Transition::Awake() {
     // The settings live on a panel the player may never open in a session; their stored
     // values must hold from the start all the same.
     Zarvik::UI::HapticToggler::ApplyStoredSetting();
+    Zarvik::UI::ColorAssist::ApplyStoredSetting();
     Zarvik::UI::VolumeSliderPresenter::ApplyStoredVolume();
 }
 

@@ -3,9 +3,8 @@
 #include <cstdio>
 
 #include "engine/prefs/Prefs.h"
-#include "engine/tween/Tweens.h"
-#include "engine/ui/UiTweens.h"
 #include "game/flow/HapticManager.h"
+#include "game/settings/KnobSwitch.h"
 
 namespace Zarvik::UI {
 
@@ -49,15 +48,11 @@ void HapticToggler::ToggleHaptics() {
 }
 
 void HapticToggler::MoveHandle() {
-    if (!handle || !_toggle) return;
-    engine::Vector3 to = handle->localPosition();
-    to.x = _toggle->isOn() ? handleOnPosition : handleOffPosition;
-    engine::Tweens::DOLocalMove(handle, to, duration);
+    if (_toggle) SlideKnob(handle, _toggle->isOn(), handleOnPosition, handleOffPosition, duration);
 }
 
 void HapticToggler::ChangeColor(bool isOn) {
-    if (toggleBackgroundImage)
-        engine::DOColor(toggleBackgroundImage, isOn ? onColor : engine::Color::White(), duration);
+    FadeTrack(toggleBackgroundImage, isOn, onColor, duration);
 }
 
 void HapticToggler::SaveSetting(bool set) {

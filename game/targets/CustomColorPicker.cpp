@@ -1,8 +1,12 @@
 #include "game/targets/CustomColorPicker.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/core/Scene.h"
 #include "engine/render/Shader.h"
 #include "game/board/ShaderController.h"
+#include "game/settings/ColorAssist.h"
 #include "pigment/Pigment.h"
 
 namespace Tintwell::Core {
@@ -40,10 +44,45 @@ std::optional<engine::Color> CustomColorPicker::PickColor() const {
     return MixRecipe(colors, additiveBrightness);
 }
 
+engine::Vector4 CustomColorPicker::RecipeMarks(std::span<ColorData* const> recipe) {
+    std::array<float, 4> marks{};
+    size_t n = 0;
+    for (const ColorData* entry : recipe)
+        if (entry && entry->symbol != AssistSymbol::None && n < marks.size())
+            marks[n++] = static_cast<float>(entry->symbol);
+    std::sort(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(n));
+    return {marks[0], marks[1], marks[2], marks[3]};
+}
+
+namespace {
+int MarksID() {
+    static const int id = engine::Shader::PropertyToID("_Marks");
+    return id;
+}
+int AssistID() {
+    static const int id = engine::Shader::PropertyToID("_ColorAssist");
+    return id;
+}
+}  // namespace
+
 void CustomColorPicker::SetColor() {
     const std::optional<engine::Color> c = PickColor();
     if (!c || !rend) return;
-    if (engine::Material* m = rend->material()) m->SetColor(ColorID(), *c);
+    if (engine::Material* m = rend->material()) {
+        m->SetColor(ColorID(), *c);
+        m->SetVector(MarksID(), RecipeMarks(colors));
+    }
+}
+
+void CustomColorPicker::ShowAssist(bool on) {
+    _assistShown = on;
+    if (!rend) return;
+    if (engine::Material* m = rend->material()) m->SetFloat(AssistID(), on ? 1.0f : 0.0f);
+}
+
+void CustomColorPicker::Update() {
+    if (Zarvik::UI::ColorAssist::Enabled() != _assistShown)
+        ShowAssist(Zarvik::UI::ColorAssist::Enabled());
 }
 
 engine::Color CustomColorPicker::GetColor() const {
@@ -65,6 +104,7 @@ void CustomColorPicker::Awake() {
 
 void CustomColorPicker::OnEnable() {
     SetColor();
+    ShowAssist(Zarvik::UI::ColorAssist::Enabled());
 }
 
 void CustomColorPicker::Start() {

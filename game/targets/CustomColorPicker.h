@@ -51,11 +51,20 @@ public:
 
     // The body material's colour property.
     static int ColorID();
+    // The recipe's colour-assist marks, in symbol order (so equal recipes read alike), the
+    // first four; 0 pads an unused place.
+    static engine::Vector4 RecipeMarks(std::span<ColorData* const> recipe);
 
 protected:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
+    // Follows the colour-assist switch, which the settings panel may flip at any time.
+    void Update() override;
+
+private:
+    void ShowAssist(bool on);
+    bool _assistShown = false;  // the colour-assist state the body material holds
 };
 
 }  // namespace Tintwell::Core

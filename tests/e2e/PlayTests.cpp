@@ -268,4 +268,35 @@ TEST_F(Play, LevelsLookAsTheirReferenceImages) {
     }
 }
 
+// Colour assist switched on as a player does (the settings button, the switch, close), then the
+// first drags of a level: every paint wears its mark, the overlaps show the marks of what they mix
+// and each bird its recipe's marks. The choice is stored for the next start.
+TEST_F(Play, ColourAssistSwitchedOnInTheSettingsMarksEveryPaintAndRecipe) {
+    const char* level = "Level03";
+    const size_t drags = 4;
+    json script = FirstDrags(level, drags);
+    script["steps"].erase(script["steps"].end() - 1);  // no quit: --frames ends the run
+    const int shift = 120;  // the solution's drags start after the panel is closed again
+    for (auto& st : script["steps"]) st["frame"] = st["frame"].get<int>() + shift;
+    const json taps = json::array({
+        {{"frame", 20}, {"space", "viewport"}, {"tap", {{"at", {0.903, 0.955}}}}},  // settings
+        {{"frame", 55}, {"space", "viewport"}, {"tap", {{"at", {0.745, 0.406}}}}},  // the switch
+        {{"frame", 90}, {"space", "viewport"}, {"tap", {{"at", {0.5, 0.316}}}}},    // close
+    });
+    script["steps"].insert(script["steps"].begin(), taps.begin(), taps.end());
+    const int frames = script["steps"].back()["frame"].get<int>() +
+                       script["steps"].back()["drag"]["frames"].get<int>() + 32;
+    const std::string shot = (dir / "ColourAssist.png").string();
+    const std::string path = (dir / "script.json").string();
+    std::ofstream(path) << script.dump();
+    const auto r =
+        RunTintwell({"--headless", "--window", "1080x2340", "--data-dir", (dir / "data").string(),
+                     "--level", std::to_string(FirstPuzzle + 2), "--input-script", path, "--frames",
+                     std::to_string(frames), "--screenshot", shot});
+    ASSERT_EQ(r.status, 0) << r.output;
+    testsupport::ExpectScreenshotMatches(
+        shot, std::string(TW_SOURCE_DIR) + "/tests/e2e/golden/ColourAssistTallPhone.png");
+    EXPECT_EQ(Stored("ColorAssistKEY"), 1);
+}
+
 }  // namespace

@@ -345,10 +345,34 @@ def start_overlay(ids, objects, safe, level):
                             "canLoop": True, "loopCount": -1, "loopType": "Yoyo"}],
                           landscape=land((0, 1), (0, 1), (SIDE_W / 2, -340), (SIDE_W - 40, 90))))
 
+def knob_switch(ids, objects, card, name, y, component, is_on=True):
+    """A settings row: its label on the left and, on the right, a knob sliding on a track that
+    turns green when on. `component` stores and applies the switch."""
+    objects.append(ui_obj(ids.take(), name + " Label", card,
+                          rect((0, 1), (0, 1), (70, y), (400, 100), pivot=(0, 0.5)),
+                          [label(name, 56, INK, "MiddleLeft")]))
+    toggle, track, knob = ids.take(), ids.take(), ids.take()
+    knob_x = 38 if is_on else -38
+    objects.append(ui_obj(toggle, name + " Toggle", card,
+                          rect((1, 1), (1, 1), (-170, y), (200, TARGET)),
+                          [image("#FFFFFF00", "Rectangle", True),
+                           {"type": "Toggle", "targetGraphic": ref(knob, "Image"), "isOn": is_on},
+                           {"type": component, "handle": ref(knob, "RectTransform"),
+                            "toggleBackgroundImage": ref(track, "Image"),
+                            "handleOnPosition": 38, "handleOffPosition": -38, "duration": 0.2,
+                            "onColor": "#2E9E57"}]))
+    # The off colour is white, so an edge keeps the track visible on the paper card.
+    objects.append(ui_obj(ids.take(), "Track Edge", toggle,
+                          rect((0.5, 0.5), (0.5, 0.5), (0, 0), (180, 102)),
+                          [image("#8E8A99", "RoundedRectangle", False, cornerRadius=51)]))
+    objects.append(ui_obj(track, "Track", toggle, rect((0.5, 0.5), (0.5, 0.5), (0, 0), (170, 92)),
+                          [image("#FFFFFF", "RoundedRectangle", False, cornerRadius=46)]))
+    objects.append(ui_obj(knob, "Knob", toggle, rect((0.5, 0.5), (0.5, 0.5), (knob_x, 0), (76, 76)),
+                          [image(INK, "Circle", False)]))
+
 def settings(ids, objects, safe, canvas):
-    """The settings button and its panel: vibration and master volume, stored as the player
-    sets them (the boot scene applies the stored values before any panel opens). The card keeps
-    room for one more row."""
+    """The settings button and its panel: vibration, master volume and colour assist, stored as
+    the player sets them (the boot scene applies the stored values before any panel opens)."""
     panel, card, open_b, close_b = ids.take(), ids.take(), ids.take(), ids.take()
     objects.append(ui_obj(open_b, "Settings Button", safe,
                           rect((1, 1), (1, 1), (-95, -95), (TARGET, TARGET)),
@@ -372,26 +396,7 @@ def settings(ids, objects, safe, canvas):
     objects.append(ui_obj(ids.take(), "Title", card, rect((0.5, 1), (0.5, 1), (0, -110), (700, 110)),
                           [label("Settings", 80, INK)]))
     # Row 1: vibration, a knob sliding on a track that turns green when on.
-    objects.append(ui_obj(ids.take(), "Vibration Label", card,
-                          rect((0, 1), (0, 1), (70, -270), (400, 100), pivot=(0, 0.5)),
-                          [label("Vibration", 56, INK, "MiddleLeft")]))
-    toggle, track, knob = ids.take(), ids.take(), ids.take()
-    objects.append(ui_obj(toggle, "Vibration Toggle", card,
-                          rect((1, 1), (1, 1), (-170, -270), (200, TARGET)),
-                          [image("#FFFFFF00", "Rectangle", True),
-                           {"type": "Toggle", "targetGraphic": ref(knob, "Image"), "isOn": True},
-                           {"type": "HapticToggler", "handle": ref(knob, "RectTransform"),
-                            "toggleBackgroundImage": ref(track, "Image"),
-                            "handleOnPosition": 38, "handleOffPosition": -38, "duration": 0.2,
-                            "onColor": "#2E9E57"}]))
-    # The off colour is white, so an edge keeps the track visible on the paper card.
-    objects.append(ui_obj(ids.take(), "Track Edge", toggle,
-                          rect((0.5, 0.5), (0.5, 0.5), (0, 0), (180, 102)),
-                          [image("#8E8A99", "RoundedRectangle", False, cornerRadius=51)]))
-    objects.append(ui_obj(track, "Track", toggle, rect((0.5, 0.5), (0.5, 0.5), (0, 0), (170, 92)),
-                          [image("#FFFFFF", "RoundedRectangle", False, cornerRadius=46)]))
-    objects.append(ui_obj(knob, "Knob", toggle, rect((0.5, 0.5), (0.5, 0.5), (38, 0), (76, 76)),
-                          [image(INK, "Circle", False)]))
+    knob_switch(ids, objects, card, "Vibration", -270, "HapticToggler")
     # Row 2: master volume, a slider with a handle big enough for a thumb.
     objects.append(ui_obj(ids.take(), "Volume Label", card,
                           rect((0, 1), (0, 1), (70, -440), (400, 100), pivot=(0, 0.5)),
@@ -416,7 +421,9 @@ def settings(ids, objects, safe, canvas):
                           rect((0, 0), (1, 1), (0, 0), (-60, 0)), []))
     objects.append(ui_obj(handle, "Handle", handle_area, rect((0, 0), (0, 1), (0, 0), (70, -80)),
                           [image(INK, "Circle", False)]))
-    # Row 3 is left free for the next setting; then the close button.
+    # Row 3: colour assist, every paint marked by a symbol; off until the player turns it on.
+    knob_switch(ids, objects, card, "Colour Assist", -700, "ColorAssistToggler", is_on=False)
+    # Then the close button.
     button(ids, objects, "Close Button", card,
            rect((0.5, 0), (0.5, 0), (0, 110), (400, TARGET)), INK, "Close", 60,
            extra=[{"type": "ObjectActivatorWithButton",
