@@ -166,6 +166,8 @@ TEST_F(BoardRender, ADraggedShapeRepaintsOnlyWhereItWasAndIsYetMatchesAFullRedra
     Load(scene.dump());
     auto* sc = engine::FindFirst<ShaderController>();
     sc->SetHeldShape(0);
+    // The assist marks too: they are printed only where a shape covers them whole.
+    sc->targetRenderer->sharedMaterial()->SetFloat(ShaderController::ColorAssistID(), 1);
     Frame();
     auto pixels = [&] {
         int w = 0, h = 0;
