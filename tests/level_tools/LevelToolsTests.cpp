@@ -272,6 +272,16 @@ TEST_F(LevelTools, TheCheckerNamesEachFaultOfABrokenLevel) {
              t.Component("CustomColorPicker")["colors"] = {"assets/colors/Yellow.json"};
          },
          quick, "Bird 1: looks like Bird 2 (colour difference 0.0"},
+        {"green beside orange, both olive to a red-blind player",
+         [](LevelTools& t) {
+             // Far apart to normal vision; only the simulated pair is too close.
+             t.Component("CustomColorPicker")["colors"] = {"assets/colors/Blue.json",
+                                                           "assets/colors/Yellow.json"};
+             for (auto& c : t.Object("Bird 2")["components"])
+                 if (c["type"] == "CustomColorPicker")
+                     c["colors"] = {"assets/colors/Red.json", "assets/colors/Yellow.json"};
+         },
+         quick, "Bird 1: looks like Bird 2 under protanopia (colour difference"},
         {"no hard match threshold",
          [](LevelTools& t) { t.Component("GameController")["hardMatchThreshold"] = 0; }, quick,
          "hardMatchThreshold: 0 never needs a bird"},

@@ -223,21 +223,28 @@ private:
         engine::InputScript::Reset();
     }
 
+    // Every pair of birds must read as two colours to every player, red- and green-blind ones
+    // included; one message per pair, for the first vision that confuses it.
     void Colours(LiveLevel& level) {
         const engine::Color lift = level.board->GetAdditiveBrightness();
-        std::vector<std::pair<const Bird*, Lab>> labs;
+        std::vector<std::pair<const Bird*, engine::Color>> mixes;
         for (const Bird* b : level.birds)
             if (auto* p = b->gameObject()->GetComponent<Tintwell::Core::CustomColorPicker>())
-                labs.push_back(
-                    {b, ToLab(Tintwell::Core::CustomColorPicker::MixRecipe(p->Colors(), lift))});
-        for (size_t i = 0; i < labs.size(); ++i)
-            for (size_t j = i + 1; j < labs.size(); ++j) {
-                const double d = DeltaE2000(labs[i].second, labs[j].second);
-                if (d < BirdDeltaE)
-                    Add(Name(labs[i].first), "colours",
-                        "looks like " + Name(labs[j].first) + " (colour difference " + Fixed(d, 1) +
-                            ", at least " + Fixed(BirdDeltaE, 0) + " needed)");
-            }
+                mixes.push_back(
+                    {b, Tintwell::Core::CustomColorPicker::MixRecipe(p->Colors(), lift)});
+        for (size_t i = 0; i < mixes.size(); ++i)
+            for (size_t j = i + 1; j < mixes.size(); ++j)
+                for (const Vision v : Visions) {
+                    const double d = DeltaE2000(ToLab(Simulate(mixes[i].second, v)),
+                                                ToLab(Simulate(mixes[j].second, v)));
+                    if (d >= BirdDeltaE) continue;
+                    const std::string under =
+                        v == Vision::Normal ? "" : std::string(" under ") + VisionName(v);
+                    Add(Name(mixes[i].first), "colours",
+                        "looks like " + Name(mixes[j].first) + under + " (colour difference " +
+                            Fixed(d, 1) + ", at least " + Fixed(BirdDeltaE, 0) + " needed)");
+                    break;
+                }
     }
 
     void Framing(const std::vector<std::pair<int, int>>& windows) {

@@ -13,6 +13,19 @@ double Linear(double c) {
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
+double Encode(double c) {
+    c = std::clamp(c, 0.0, 1.0);
+    return c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1.0 / 2.4) - 0.055;
+}
+
+// The simulation works on linear RGB.
+constexpr double Protan[3][3] = {{0.152286, 1.052583, -0.204868},
+                                 {0.114503, 0.786281, 0.099216},
+                                 {-0.003882, -0.048116, 1.051998}};
+constexpr double Deutan[3][3] = {{0.367322, 0.860646, -0.227968},
+                                 {0.280085, 0.672501, 0.047413},
+                                 {-0.011820, 0.042940, 0.968881}};
+
 double LabF(double t) {
     constexpr double e = 216.0 / 24389.0, k = 24389.0 / 27.0;
     return t > e ? std::cbrt(t) : (k * t + 16.0) / 116.0;
@@ -26,6 +39,28 @@ double Rad(double deg) {
 }
 
 }  // namespace
+
+const char* VisionName(Vision v) {
+    switch (v) {
+        case Vision::Protanopia:
+            return "protanopia";
+        case Vision::Deuteranopia:
+            return "deuteranopia";
+        case Vision::Normal:
+            break;
+    }
+    return "";
+}
+
+engine::Color Simulate(const engine::Color& srgb, Vision v) {
+    if (v == Vision::Normal) return srgb;
+    const auto& m = v == Vision::Protanopia ? Protan : Deutan;
+    const double in[3] = {Linear(srgb.r), Linear(srgb.g), Linear(srgb.b)};
+    double out[3];
+    for (int i = 0; i < 3; ++i) out[i] = m[i][0] * in[0] + m[i][1] * in[1] + m[i][2] * in[2];
+    return {static_cast<float>(Encode(out[0])), static_cast<float>(Encode(out[1])),
+            static_cast<float>(Encode(out[2])), srgb.a};
+}
 
 Lab ToLab(const engine::Color& srgb) {
     const double r = Linear(srgb.r), g = Linear(srgb.g), b = Linear(srgb.b);
