@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include <algorithm>
+
 #include "engine/assets/AssetDatabase.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
@@ -32,6 +34,34 @@ Material& Material::operator=(const Material& other) {
     _authored = other._authored;
     Changed();
     return *this;
+}
+
+void Material::HintChangedRegion(uint32_t fromVersion, Vector3 min, Vector3 max) {
+    if (fromVersion == _version) return;  // nothing changed
+    _hints[_hintNext] = {fromVersion, _version, min, max};
+    _hintNext = (_hintNext + 1) % HintsKept;
+}
+
+bool Material::ChangedRegionSince(uint32_t sinceVersion, Vector3* min, Vector3* max) const {
+    // Walk back from the present through hints that join end to start until `sinceVersion`.
+    uint32_t at = _version;
+    bool any = false;
+    for (int step = 0; step < HintsKept && at != sinceVersion; ++step) {
+        const RegionHint& h = _hints[(_hintNext - 1 - step + HintsKept) % HintsKept];
+        if (h.to != at || h.from == 0) return false;
+        if (!any) {
+            *min = h.min;
+            *max = h.max;
+            any = true;
+        } else {
+            *min = {std::min(min->x, h.min.x), std::min(min->y, h.min.y),
+                    std::min(min->z, h.min.z)};
+            *max = {std::max(max->x, h.max.x), std::max(max->y, h.max.y),
+                    std::max(max->z, h.max.z)};
+        }
+        at = h.from;
+    }
+    return at == sinceVersion && any;
 }
 
 void Material::SetShader(Shader* shader) {

@@ -70,6 +70,15 @@ public:
     // material's values only when they changed.
     uint32_t version() const { return _version; }
 
+    // A hint for a renderer that keeps the picture a material drew: every change made since
+    // `fromVersion` (a version this material had) touches only pixels inside the world-space box
+    // min..max. The caller vouches for it, so it hints only changes it made itself and knows
+    // the extent of. A change with no hint after it makes the whole picture stale.
+    void HintChangedRegion(uint32_t fromVersion, Vector3 min, Vector3 max);
+    // The box holding every change since `sinceVersion`, when the hints cover them all without a
+    // gap; false otherwise (draw everything again).
+    bool ChangedRegionSince(uint32_t sinceVersion, Vector3* min, Vector3* max) const;
+
     // What the backend reads when it uploads a property: the stored floats (1 per scalar, 4 per
     // vector) and their count, or the shader's defaults when the property was never set.
     struct Value {
@@ -102,6 +111,14 @@ private:
     std::vector<Value> _values;
     nlohmann::json _authored = nlohmann::json::object();
     uint32_t _version = NextVersion();
+    // The last few hints, newest at _hintNext - 1: a renderer that keeps every frame needs one.
+    struct RegionHint {
+        uint32_t from = 0, to = 0;
+        Vector3 min, max;
+    };
+    static constexpr int HintsKept = 4;
+    RegionHint _hints[HintsKept];
+    int _hintNext = 0;
 };
 
 }  // namespace engine

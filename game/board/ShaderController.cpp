@@ -1,8 +1,11 @@
 #include "game/board/ShaderController.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
 #include "game/board/Background.h"
 #include "game/settings/ColorAssist.h"
 #include "pigment/Pigment.h"
@@ -181,9 +184,35 @@ engine::Color ShaderController::GetAdditiveBrightness() {
 
 void ShaderController::MoveShape(int i, engine::Vector4 newPosition) {
     if (!ValidSlot(i)) return;
-    CopyVectorArray(*Material(), CirclePositionsID(), _positionsCopy);
+    engine::Material* m = Material();
+    CopyVectorArray(*m, CirclePositionsID(), _positionsCopy);
+    if (_positionsCopy.size() < static_cast<size_t>(ArraySize))
+        _positionsCopy.resize(static_cast<size_t>(ArraySize));
+    const engine::Vector4 oldPosition = _positionsCopy[static_cast<size_t>(i)];
+    const uint32_t before = m->version();
     Replace(_positionsCopy, i, newPosition);
-    Material()->SetVectorArray(CirclePositionsID(), _positionsCopy);
+    m->SetVectorArray(CirclePositionsID(), _positionsCopy);
+    HintMove(i, before, oldPosition, newPosition);
+}
+
+void ShaderController::HintMove(int i, uint32_t before, engine::Vector4 from, engine::Vector4 to) {
+    // A drag moves one shape a little each frame: telling the renderer where, the old place and
+    // the new, lets it repaint that box instead of the whole board.
+    engine::Material* m = Material();
+    const engine::Material::Value* sizes = m->FindValue(ShapeSizesID());
+    const engine::Material::Value* types = m->FindValue(ShapeTypeArrayID());
+    const size_t k = static_cast<size_t>(i);
+    if (!sizes || !types || sizes->data.size() < (k + 1) * 4 || types->data.size() <= k) return;
+    const float sx = sizes->data[k * 4], sy = sizes->data[k * 4 + 1];
+    // The shader's own bounding circle of the shape (a triangle's circumradius is below its
+    // side), then the held shadow: offset by up to 0.13 and fading out 0.16 beyond the edge.
+    const float reach =
+        (types->data[k] == 1.0f ? std::sqrt(sx * sx + sy * sy) : std::fabs(sx)) + ShadowReach;
+    float y = 0;
+    if (targetRenderer) y = targetRenderer->transform()->position().y;
+    const engine::Vector3 lo{std::min(from.x, to.x) - reach, y, std::min(from.z, to.z) - reach};
+    const engine::Vector3 hi{std::max(from.x, to.x) + reach, y, std::max(from.z, to.z) + reach};
+    m->HintChangedRegion(before, lo, hi);
 }
 
 void ShaderController::AdjustSize(int i, engine::Vector4 newSize) {

@@ -3,6 +3,7 @@
 // and bird matching and the shop read them back: the slots are the live record of the shapes.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -80,6 +81,12 @@ private:
     // The board shader's per-slot latent pigment vector of a colour, and its slot count.
     void WriteLatent(int i, engine::Color c);
     void CountSlotsInUse();
+    // Tells the board's renderer that the change since `before` touches only slot i's old and
+    // new places (with its held shadow).
+    void HintMove(int i, uint32_t before, engine::Vector4 from, engine::Vector4 to);
+    // How far the held shadow reaches past a shape's edge, in world units (shader: offset 0.13
+    // at most, faded out 0.16 beyond the offset edge), rounded up.
+    static constexpr float ShadowReach = 0.3f;
 
     std::unique_ptr<engine::Material> instance;
     std::vector<engine::Vector4> _positionsCopy;  // MoveShape's working copy, kept between calls

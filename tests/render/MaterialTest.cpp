@@ -103,5 +103,38 @@ TEST_F(MaterialTest, ARenderersOwnMaterialLeavesTheSharedOneAlone) {
     EXPECT_EQ(b->sharedMaterial()->GetFloatArray(size), (std::vector<float>{1, 2, 3, 4}));
 }
 
+// A renderer that kept version V may shade only the hinted box if the hints join without a gap
+// from V to now; a change nobody hinted, or hints older than those kept, mean a full redraw.
+TEST_F(MaterialTest, ChangedRegionUnitesHintsBackToTheKeptVersionAndAnUnhintedChangeBreaksIt) {
+    using engine::Vector3;
+    Material m(shader.get());
+    const int size = Shader::PropertyToID("_Size");
+    auto hinted = [&](float x) {
+        const uint32_t before = m.version();
+        m.SetFloat(size, x);
+        m.HintChangedRegion(before, {x, 0, 0}, {x + 1, 0, 1});
+    };
+    Vector3 lo, hi;
+    const uint32_t kept = m.version();
+    hinted(2);
+    hinted(-1);
+    ASSERT_TRUE(m.ChangedRegionSince(kept, &lo, &hi));
+    EXPECT_EQ(lo, (Vector3{-1, 0, 0}));
+    EXPECT_EQ(hi, (Vector3{3, 0, 1}));
+    const uint32_t keptLater = m.version();
+    hinted(5);
+    ASSERT_TRUE(m.ChangedRegionSince(keptLater, &lo, &hi));
+    EXPECT_EQ(lo, (Vector3{5, 0, 0})) << "hints the renderer already has are not unioned again";
+
+    m.SetFloat(size, 9);  // no hint
+    EXPECT_FALSE(m.ChangedRegionSince(keptLater, &lo, &hi));
+    const uint32_t afterGap = m.version();
+    hinted(4);
+    EXPECT_FALSE(m.ChangedRegionSince(keptLater, &lo, &hi)) << "the gap lies inside the span";
+    EXPECT_TRUE(m.ChangedRegionSince(afterGap, &lo, &hi));
+    for (int k = 0; k < 6; ++k) hinted(static_cast<float>(k));
+    EXPECT_FALSE(m.ChangedRegionSince(afterGap, &lo, &hi)) << "older than the hints kept";
+}
+
 }  // namespace
 }  // namespace rendertest

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -165,10 +166,12 @@ public:
         if (!prog || prog->failed) return;  // reported once when it failed to build
         MeshGpu* m = MeshBuffers(mesh);
         if (!m) return;
-        const bool cacheable =
-            shader->cacheWhileUnchanged() && _drawsSinceClear == 0 && !_scissor && WholeFrame();
+        const bool cacheable = _canKeepPictures && shader->cacheWhileUnchanged() &&
+                               _drawsSinceClear == 0 && !_scissor && WholeFrame();
         if (_drawsSinceClear >= 0) ++_drawsSinceClear;
         if (cacheable && DrawFromCache(mesh, material, objectToWorld)) return;
+        PixelRect dirty;
+        const bool partial = cacheable && DirtyRegion(mesh, material, objectToWorld, &dirty);
         if (_boundProgram != prog->program) {
             glUseProgram(prog->program);
             _boundProgram = prog->program;
@@ -192,10 +195,14 @@ public:
         UploadMaterial(*prog, material);
         [[maybe_unused]] DriverAllocations
             driver;  // llvmpipe builds its shader variants at the first draw
-        if (cacheable) BeginCaching(mesh, material, objectToWorld);
+        if (partial)
+            BeginRepainting(dirty, material);
+        else if (cacheable)
+            BeginCaching(mesh, material, objectToWorld);
         glBindVertexArray(m->vao);
         glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
         glBindVertexArray(0);
+        if (partial) glDisable(GL_SCISSOR_TEST);
         if (cacheable) EndCaching();
         ++_drawCalls;
     }
@@ -265,7 +272,9 @@ private:
     // A shader marked `#pragma cache unchanged` draws the first thing after a whole-frame clear
     // (the board) and depends only on its material, mesh, placement and camera. Its picture,
     // with the clear under it, is kept in a texture and copied back while none of those change,
-    // so a still board costs one copy instead of shading every pixel again.
+    // so a still board costs one copy instead of shading every pixel again. When the material's
+    // owner hints where its changes lie (a dragged shape), only that box is shaded again into the
+    // kept picture; any change it did not hint means a full redraw.
     struct BoardCache {
         GLuint fbo = 0, texture = 0;
         int width = 0, height = 0;
@@ -278,15 +287,20 @@ private:
         Color clear;
     };
 
-    bool CacheMatches(const Mesh& mesh, const Material& material, const Matrix4& o2w) const {
+    // The kept picture shows this mesh, material, placement, camera and clear (the material
+    // perhaps at an older version).
+    bool CacheShowsSame(const Mesh& mesh, const Material& material, const Matrix4& o2w) const {
         const BoardCache& c = _cache;
         return c.valid && c.width == _width && c.height == _height && c.mesh == &mesh &&
                c.meshVersion == mesh.version() && c.material == &material &&
-               c.materialVersion == material.version() &&
                std::memcmp(c.objectToWorld.m, o2w.m, sizeof o2w.m) == 0 &&
                std::memcmp(c.viewProjection.m, _viewProjection.m, sizeof o2w.m) == 0 &&
                c.clear.r == _clearColour.r && c.clear.g == _clearColour.g &&
                c.clear.b == _clearColour.b && c.clear.a == _clearColour.a;
+    }
+
+    bool CacheMatches(const Mesh& mesh, const Material& material, const Matrix4& o2w) const {
+        return CacheShowsSame(mesh, material, o2w) && _cache.materialVersion == material.version();
     }
 
     void CopyCacheToFrame() {
@@ -302,6 +316,51 @@ private:
         CopyCacheToFrame();
         ++_drawCalls;
         return true;
+    }
+
+    // When only the material changed since the kept picture and its hints bound every change,
+    // the pixels to shade again: the hinted box on screen, widened for anti-aliasing. False means
+    // draw everything again.
+    bool DirtyRegion(const Mesh& mesh, const Material& material, const Matrix4& o2w,
+                     PixelRect* out) const {
+        if (!CacheShowsSame(mesh, material, o2w)) return false;
+        Vector3 lo, hi;
+        if (!material.ChangedRegionSince(_cache.materialVersion, &lo, &hi)) return false;
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (int k = 0; k < 8; ++k) {
+            const Vector4 corner{(k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y,
+                                 (k & 4) ? hi.z : lo.z, 1.0f};
+            const Vector4 clip = _viewProjection * corner;
+            if (!(clip.w > 1e-6f)) return false;  // behind the eye: no finite box on screen
+            const float sx = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(_width);
+            const float sy = (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(_height);
+            x0 = std::min(x0, sx);
+            y0 = std::min(y0, sy);
+            x1 = std::max(x1, sx);
+            y1 = std::max(y1, sy);
+        }
+        // Two pixels of margin: edges blend over a pixel, and derivatives read a pixel's
+        // neighbours. The comparison form also turns NaN into a full redraw.
+        const float margin = 2.0f;
+        if (!(x0 > -1e7f && y0 > -1e7f && x1 < 1e7f && y1 < 1e7f)) return false;
+        const int ix0 = std::clamp(static_cast<int>(std::floor(x0 - margin)), 0, _width);
+        const int iy0 = std::clamp(static_cast<int>(std::floor(y0 - margin)), 0, _height);
+        const int ix1 = std::clamp(static_cast<int>(std::ceil(x1 + margin)), 0, _width);
+        const int iy1 = std::clamp(static_cast<int>(std::ceil(y1 + margin)), 0, _height);
+        *out = {ix0, iy0, std::max(ix1 - ix0, 0), std::max(iy1 - iy0, 0)};
+        return true;
+    }
+
+    // Shades only `dirty` into the kept picture (on a fresh clear there), which then holds the
+    // material's present state.
+    void BeginRepainting(const PixelRect& dirty, const Material& material) {
+        glBindFramebuffer(GL_FRAMEBUFFER, _cache.fbo);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(dirty.x, dirty.y, dirty.width, dirty.height);
+        glClearColor(_clearColour.r, _clearColour.g, _clearColour.b, _clearColour.a);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT);
+        _cache.materialVersion = material.version();
     }
 
     void BeginCaching(const Mesh& mesh, const Material& material, const Matrix4& o2w) {

@@ -153,6 +153,55 @@ TEST_F(BoardRender, AStillBoardIsKeptAndAnyChangeShowsInTheNextFrame) {
     EXPECT_GT(PixelAt(2, 0)[2] - PixelAt(2, 0)[0], 100) << "the view did not follow the camera";
 }
 
+// While a shape is dragged only the box it left and entered is shaded again; every frame of the
+// drag must still equal a full redraw of the same board: the old place repainted, the overlap
+// with a shape it passes over mixed, the held shadow following it.
+TEST_F(BoardRender, ADraggedShapeRepaintsOnlyWhereItWasAndIsYetMatchesAFullRedraw) {
+    json scene = json::parse(
+        Scene(json::array({Shape("Circle", {-2, 0, 0, 0}, {0.7f, 0}, "Red"),
+                           Shape("Rectangle", {0.5f, 0, 0.3f, 0}, {0.8f, 0.6f}, "Yellow"),
+                           Shape("Triangle", {1.5f, 0, -1.5f, 0}, {1.4f, 0}, "Blue")}),
+              json::array()));
+    scene["objects"][0]["components"][0]["cullingMask"] = {"Board"};
+    Load(scene.dump());
+    auto* sc = engine::FindFirst<ShaderController>();
+    sc->SetHeldShape(0);
+    // The assist marks too: they are printed only where a shape covers them whole.
+    sc->targetRenderer->sharedMaterial()->SetFloat(ShaderController::ColorAssistID(), 1);
+    Frame();
+    auto pixels = [&] {
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(platform->renderBackend()->ReadPixels(&w, &h, rgba));
+        return rgba;
+    };
+    const std::vector<uint8_t> start = pixels();
+    // From the left across the rectangle (overlapping it at x = 0.5) and on past it.
+    const std::vector<engine::Vector4> path = {{-1.6f, 0, 0.1f, 0}, {-0.8f, 0, 0.2f, 0},
+                                               {0.2f, 0, 0.3f, 0},  {0.6f, 0, 0.2f, 0},
+                                               {1.4f, 0, -0.4f, 0}, {2.4f, 0, -0.6f, 0}};
+    for (size_t step = 0; step < path.size(); ++step) {
+        sc->MoveShape(0, path[step]);
+        Frame();  // the kept picture, repainted where the circle was and is
+        const std::vector<uint8_t> partial = pixels();
+        // The same value again: a change with no hint, so the next frame shades every pixel.
+        sc->SetHeldShape(0);
+        Frame();
+        const std::vector<uint8_t> full = pixels();
+        ASSERT_EQ(partial.size(), full.size());
+        int worst = 0;
+        size_t off = 0;
+        for (size_t k = 0; k < full.size(); ++k)
+            if (std::abs(partial[k] - full[k]) > worst) {
+                worst = std::abs(partial[k] - full[k]);
+                off = k / 4;
+            }
+        EXPECT_LE(worst, 1) << "step " << step << ": pixel (" << off % Width << ", " << off / Width
+                            << ") differs from a full redraw by " << worst;
+    }
+    EXPECT_NE(pixels(), start) << "the drag did not show";
+}
+
 // ---- the first level at start ------------------------------------------------------------
 
 // Compares two RGBA images: every channel within `tolerance`, except at most `outliers` pixels
