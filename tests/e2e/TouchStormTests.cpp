@@ -217,10 +217,8 @@ protected:
         engine::Prefs::Close();
         engine::Statics::ResetAll();
         RegisterContentTypes();
-        engine::AssetDatabase::SetRoot(Content);
         std::string error;
-        ASSERT_TRUE(engine::Layers::Load(Content + "/layers.json", &error)) << error;
-        ASSERT_TRUE(engine::SceneManager::LoadBuildList(Content, &error)) << error;
+        ASSERT_TRUE(testsupport::OpenContent(Content, &error)) << error;
         ASSERT_TRUE(engine::Prefs::OpenFile(data.string()));
         engine::Screen::SetSize(Width, Height);
         engine::Audio::SetBackend(std::make_unique<engine::AudioBackendNull>(false));

@@ -16,12 +16,21 @@
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/core/Layers.h"
 
 namespace testsupport {
 
 // The content tree in the source checkout, as the executable's build-tree run reads it.
 inline std::filesystem::path ShippedContent() {
     return std::filesystem::path(TW_SOURCE_DIR) / "content";
+}
+
+// Points the asset database at a content tree and reads its layers and build list, as the
+// executable does before its first scene; false with `error` set when either file is broken.
+inline bool OpenContent(const std::string& content, std::string* error) {
+    engine::AssetDatabase::SetRoot(content);
+    return engine::Layers::Load(content + "/layers.json", error) &&
+           engine::SceneManager::LoadBuildList(content, error);
 }
 
 class ContentRoot {

@@ -11,6 +11,7 @@
 #include "game/targets/Bird.h"
 #include "game/targets/CustomColorPicker.h"
 #include "tests/game/GameFixture.h"
+#include "tests/support/ContentRoot.h"
 
 using namespace Tintwell::Core;
 
@@ -22,10 +23,8 @@ protected:
         engine::Statics::ResetAll();
         gametest::RegisterAllTypes();
         const std::string content = std::string(TW_SOURCE_DIR) + "/content";
-        engine::AssetDatabase::SetRoot(content);
         std::string error;
-        ASSERT_TRUE(engine::Layers::Load(content + "/layers.json", &error)) << error;
-        ASSERT_TRUE(engine::SceneManager::LoadBuildList(content, &error)) << error;
+        ASSERT_TRUE(testsupport::OpenContent(content, &error)) << error;
         engine::Screen::SetSize(540, 960);
         for (int i = 0; i < engine::SceneManager::sceneCountInBuildSettings(); ++i)
             if (engine::SceneManager::GetScenePathByBuildIndex(i).find("Level01") !=

@@ -120,10 +120,8 @@ protected:
         engine::Statics::ResetAll();
         RegisterContentTypes();
         content = testsupport::ShippedContent().string();
-        engine::AssetDatabase::SetRoot(content);
         std::string error;
-        ASSERT_TRUE(engine::Layers::Load(content + "/layers.json", &error)) << error;
-        ASSERT_TRUE(engine::SceneManager::LoadBuildList(content, &error)) << error;
+        ASSERT_TRUE(testsupport::OpenContent(content, &error)) << error;
     }
     void TearDown() override { engine::Statics::ResetAll(); }
 

@@ -40,6 +40,7 @@
 #include "game/targets/BirdCounter.h"
 #include "game/targets/LevelProgressionSlider.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/ContentRoot.h"
 
 using namespace Tintwell::Core;
 using Zarvik::Managers::GameManager;
@@ -53,10 +54,8 @@ protected:
     void SetUp() override {
         engine::Statics::ResetAll();
         RegisterContentTypes();
-        engine::AssetDatabase::SetRoot(Content);
         std::string error;
-        ASSERT_TRUE(engine::Layers::Load(Content + "/layers.json", &error)) << error;
-        ASSERT_TRUE(engine::SceneManager::LoadBuildList(Content, &error)) << error;
+        ASSERT_TRUE(testsupport::OpenContent(Content, &error)) << error;
         engine::Screen::SetSize(540, 960);
         engine::Audio::SetBackend(std::make_unique<engine::AudioBackendNull>(true));
         data = std::filesystem::temp_directory_path() /

@@ -62,10 +62,8 @@ TEST_F(StoredSettings, AStoredVolumeOfZeroSilencesTheFirstSoundAfterARestart) {
     ASSERT_TRUE(Zarvik::Managers::HapticManager::HapticsEnabled);
     ASSERT_TRUE(engine::Prefs::OpenFile(data.string()));
     const std::string content = testsupport::ShippedContent().string();
-    engine::AssetDatabase::SetRoot(content);
     std::string error;
-    ASSERT_TRUE(engine::Layers::Load(content + "/layers.json", &error)) << error;
-    ASSERT_TRUE(engine::SceneManager::LoadBuildList(content, &error)) << error;
+    ASSERT_TRUE(testsupport::OpenContent(content, &error)) << error;
     engine::Screen::SetSize(540, 960);
     // The solution of the level the boot scene opens (the first playable one): a drag of it
     // meets a bird, which chirps.

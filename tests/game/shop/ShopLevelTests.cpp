@@ -35,6 +35,7 @@
 #include "game/shop/RainbowButton.h"
 #include "game/shop/ShapeReRoller.h"
 #include "game/shop/ShapeReSetter.h"
+#include "tests/support/ContentRoot.h"
 
 using namespace Tintwell::Core;
 using engine::Vector3;
@@ -48,10 +49,8 @@ protected:
     void SetUp() override {
         engine::Statics::ResetAll();
         RegisterContentTypes();
-        engine::AssetDatabase::SetRoot(Content);
         std::string error;
-        ASSERT_TRUE(engine::Layers::Load(Content + "/layers.json", &error)) << error;
-        ASSERT_TRUE(engine::SceneManager::LoadBuildList(Content, &error)) << error;
+        ASSERT_TRUE(testsupport::OpenContent(Content, &error)) << error;
         engine::Screen::SetSize(540, 960);
         engine::Audio::SetBackend(std::make_unique<engine::AudioBackendNull>(true));
         engine::Prefs::UseMemory();

@@ -24,6 +24,7 @@
 #include "game/tutorials/ScriptedTutorials.h"
 #include "game/tutorials/Tutorial.h"
 #include "tests/game/GameFixture.h"
+#include "tests/support/ContentRoot.h"
 
 using namespace Tintwell::Core;
 using Tintwell::Core::Tutorial::ColorMixTutorial;
@@ -42,10 +43,8 @@ protected:
     void SetUp() override {
         engine::Statics::ResetAll();
         gametest::RegisterAllTypes();
-        engine::AssetDatabase::SetRoot(Content);
         std::string error;
-        ASSERT_TRUE(engine::Layers::Load(Content + "/layers.json", &error)) << error;
-        ASSERT_TRUE(engine::SceneManager::LoadBuildList(Content, &error)) << error;
+        ASSERT_TRUE(testsupport::OpenContent(Content, &error)) << error;
         engine::Screen::SetSize(540, 960);
     }
     void TearDown() override { engine::Statics::ResetAll(); }
