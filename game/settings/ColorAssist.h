@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
+#include "game/settings/KnobSwitch.h"
 
 namespace Zarvik::UI {
 
@@ -29,23 +30,11 @@ public:
 
 // The settings panel's colour-assist switch, drawn like the vibration switch: a knob sliding on a
 // track. It shows the stored choice on its first frame and switches and stores every change.
-class ColorAssistToggler : public engine::Component {
+class ColorAssistToggler : public engine::Component, public KnobSwitchLook {
 public:
-    engine::RectTransform* handle = nullptr;            // the knob
-    engine::Image* toggleBackgroundImage = nullptr;     // the track behind the knob
-    float handleOnPosition = 0;                         // knob's local x when on
-    float handleOffPosition = 0;                        // knob's local x when off
-    float duration = 0.2f;                              // seconds of the knob move and colour fade
-    engine::Color onColor = engine::Color(0, 1, 0, 1);  // track colour when on; off is white
-
     template <class F>
     void Fields(F& f) {
-        f("handle", handle, engine::Required);
-        f("toggleBackgroundImage", toggleBackgroundImage, engine::Required);
-        f("handleOnPosition", handleOnPosition);
-        f("handleOffPosition", handleOffPosition);
-        f("duration", duration, engine::NonNegative);
-        f("onColor", onColor);
+        LookFields(f);
     }
 
     // Bound to the toggle's value-changed notification; also run on the first frame.

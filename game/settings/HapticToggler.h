@@ -10,31 +10,20 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
+#include "game/settings/KnobSwitch.h"
 
 namespace Zarvik::UI {
 
-class HapticToggler : public engine::Component {
+class HapticToggler : public engine::Component, public KnobSwitchLook {
 public:
     static constexpr const char* HapticSetting = "HapticToggleKEY";
     // The stored switch, applied without a toggle: the boot scene calls it so vibration follows
     // the player's choice from the first tap after a restart.
     static void ApplyStoredSetting();
 
-    engine::RectTransform* handle = nullptr;            // the knob
-    engine::Image* toggleBackgroundImage = nullptr;     // the track behind the knob
-    float handleOnPosition = 0;                         // knob's local x when on
-    float handleOffPosition = 0;                        // knob's local x when off
-    float duration = 0.2f;                              // seconds of the knob move and colour fade
-    engine::Color onColor = engine::Color(0, 1, 0, 1);  // track colour when on; off is white
-
     template <class F>
     void Fields(F& f) {
-        f("handle", handle, engine::Required);
-        f("toggleBackgroundImage", toggleBackgroundImage, engine::Required);
-        f("handleOnPosition", handleOnPosition);
-        f("handleOffPosition", handleOffPosition);
-        f("duration", duration, engine::NonNegative);
-        f("onColor", onColor);
+        LookFields(f);
     }
 
     // Bound to the toggle's value-changed notification; also run on the first frame.
