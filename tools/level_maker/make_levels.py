@@ -807,12 +807,13 @@ def difficulty_table(levels):
     print("|---|---|---|---|---|---|---|---|")
     for level in levels:
         row = found.get(level["name"])
+        label = level["label"] if level["label"] != level["name"] else ""
         if row is None:
-            print("| %s | %s | no win | | | | | |" % (level["name"], level["label"]))
+            print("| %s | %s | no win | | | | | |" % (level["name"], label))
             continue
         difficulty, moves, choices, herrings, reused, tolerance = row
         print("| %s | %s | %s | %s | %s | %s | %s | %s |"
-              % (level["name"], level["label"], difficulty, moves, choices, reused, herrings,
+              % (level["name"], label, difficulty, moves, choices, reused, herrings,
                  tolerance))
 
 # ---- the level list ------------------------------------------------------------------------------
