@@ -281,17 +281,18 @@ private:
     }
 
     void Solvable() {
-        Solution s;
-        std::string board = "GameController";
+        std::string board = "GameController", error;
         {
             LiveLevel level;
-            std::string error;
             if (!level.Open(_root, _scene, ScriptWidth, ScriptHeight, &error)) return;
             board = Name(level.controller);
-            s = Solve(level);
         }
+        Solution s;
+        nlohmann::ordered_json script;
+        if (!SolvePlayable(_root, _scene, &s, &script, &error)) return;
         if (!s.solved) {
-            Add(board, "solvable", "cannot be won: " + s.why);
+            Add(board, "solvable",
+                (s.unplayableWins ? "no win can be played by touch: " : "cannot be won: ") + s.why);
             return;
         }
         for (size_t k = 0; k < s.moves.size(); ++k)
@@ -300,10 +301,6 @@ private:
                     "move " + std::to_string(k + 1) + " of the solver's win must land within " +
                         Fixed(s.moves[k].tolerance) + " of its spot (at least " +
                         Fixed(MinTolerance) + " needed)");
-        nlohmann::ordered_json script;
-        std::string error;
-        if (!ReplayToScript(_root, _scene, s, &script, &error))
-            Add(board, "solvable", "the solver's win cannot be played by touch: " + error);
     }
 
     std::string _root, _scene;
