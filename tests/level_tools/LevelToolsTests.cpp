@@ -121,6 +121,13 @@ public:
             {"origin", {0, 0, 0}}}.dump();
         Component("ShapeReSetter")["resetPositionData"] = "test_layouts/Test.json";
     }
+    // Gives shape `shape` a colour asset of the case's own.
+    void Paint(int shape, const std::string& asset) {
+        std::filesystem::create_directories(root / "test_colors");
+        std::ofstream(root / "test_colors/Paint.json") << asset;
+        Component("GameController")["shapes"][static_cast<size_t>(shape)]["ColorData"] =
+            "test_colors/Paint.json";
+    }
     std::string Save() {
         std::ofstream(root / "scenes/LevelTest.json") << scene.dump();
         return "scenes/LevelTest.json";
@@ -326,6 +333,15 @@ TEST_F(LevelTools, TheCheckerNamesEachFaultOfABrokenLevel) {
                      c["colors"] = {"assets/colors/Red.json", "assets/colors/Yellow.json"};
          },
          quick, "Bird 1: looks like Bird 2 under protanopia (colour difference"},
+        {"a paint without a colour-assist symbol",
+         [](LevelTools& t) { t.Paint(2, R"({"type": "ColorData", "color": "#808080"})"); }, quick,
+         "Controller: shapes[2]: test_colors/Paint.json has no symbol"},
+        {"a paint with another's symbol",
+         [](LevelTools& t) {
+             t.Paint(2, R"({"type": "ColorData", "color": "#808080", "symbol": "Dot"})");
+         },
+         quick,
+         "Controller: shapes[2]: test_colors/Paint.json has the symbol of assets/colors/Red.json"},
         {"no hard match threshold",
          [](LevelTools& t) { t.Component("GameController")["hardMatchThreshold"] = 0; }, quick,
          "hardMatchThreshold: 0 never needs a bird"},

@@ -142,6 +142,7 @@ public:
             }
             Structure(level);
             Colours(level);
+            Symbols(level);
             if (level.MetBirds(~0u))
                 Add(Name(level.birds[static_cast<size_t>(std::countr_zero(level.MetBirds(~0u)))]),
                     "start", "met before the first move: the first drop would solve it");
@@ -245,6 +246,40 @@ private:
                             Fixed(d, 1) + ", at least " + Fixed(BirdDeltaE, 0) + " needed)");
                     break;
                 }
+    }
+
+    // Colour assist reads a level without colour vision only if every paint it uses carries a
+    // mark, and a mark of its own: named once per colour, at the first shape or bird using it.
+    void Symbols(LiveLevel& level) {
+        using Tintwell::Core::AssistSymbol;
+        using Tintwell::Core::ColorData;
+        std::vector<std::pair<const ColorData*, std::string>> used;
+        auto use = [&](const ColorData* c, const std::string& by) {
+            if (c && std::none_of(used.begin(), used.end(), [&](auto& u) { return u.first == c; }))
+                used.push_back({c, by});
+        };
+        const auto& shapes = level.controller->Shapes();
+        for (size_t i = 0; i < shapes.size(); ++i)
+            use(shapes[i].ColorData(),
+                Name(level.controller) + ": shapes[" + std::to_string(i) + "]");
+        for (const Bird* b : level.birds)
+            if (auto* p = b->gameObject()->GetComponent<Tintwell::Core::CustomColorPicker>())
+                for (const ColorData* c : p->Colors()) use(c, Name(b));
+        for (size_t i = 0; i < used.size(); ++i) {
+            const auto& [colour, by] = used[i];
+            if (colour->symbol == AssistSymbol::None) {
+                Add(by, "symbols",
+                    colour->assetPath() + " has no symbol: colour assist shows no mark for it");
+                continue;
+            }
+            for (size_t j = 0; j < i; ++j)
+                if (used[j].first->symbol == colour->symbol) {
+                    Add(by, "symbols",
+                        colour->assetPath() + " has the symbol of " + used[j].first->assetPath() +
+                            ": colour assist cannot tell them apart");
+                    break;
+                }
+        }
     }
 
     void Framing(const std::vector<std::pair<int, int>>& windows) {
