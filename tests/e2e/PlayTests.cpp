@@ -321,6 +321,40 @@ TEST_F(Play, LevelsLookAsTheirReferenceImages) {
     }
 }
 
+// A tap on a bird of the first puzzle opens its hint panel, one dot per recipe colour: with
+// colour assist off it looks as it always has; on, each dot wears its paint's mark.
+TEST_F(Play, ABirdsHintPanelShowsEachPaintsMarkOnlyWithColourAssistOn) {
+    const std::string level = PlayableScenes().at(FirstPuzzle);
+    const json scene = ReadJson(Content / "scenes" / (level + ".json"));
+    json bird;
+    for (const auto& o : scene["objects"])
+        for (const auto& c : o.value("components", json::array()))
+            if (c["type"] == "Bird" && bird.is_null()) bird = o["transform"]["position"];
+    ASSERT_FALSE(bird.is_null());
+    const json script = {
+        {"space", "board"},
+        {"steps", json::array({{{"frame", 40}, {"tap", {{"at", {bird[0], bird[2]}}}}}})}};
+    const std::string path = (dir / "script.json").string();
+    std::ofstream(path) << script.dump();
+    for (const bool assist : {false, true}) {
+        SCOPED_TRACE(assist ? "assist on" : "assist off");
+        std::filesystem::remove_all(dir / "data");
+        std::filesystem::create_directories(dir / "data");
+        ASSERT_TRUE(engine::Prefs::OpenFile((dir / "data").string()));
+        engine::Prefs::SetInt("ColorAssistKEY", assist ? 1 : 0);
+        engine::Prefs::Close();
+        const std::string name = assist ? "HintPanelColourAssist" : "HintPanel";
+        const std::string shot = (dir / (name + ".png")).string();
+        const auto r =
+            RunTintwell({"--headless", "--window", "1080x2340", "--data-dir",
+                         (dir / "data").string(), "--level", std::to_string(FirstPuzzle),
+                         "--input-script", path, "--frames", "75", "--screenshot", shot});
+        ASSERT_EQ(r.status, 0) << r.output;
+        testsupport::ExpectScreenshotMatches(
+            shot, std::string(TW_SOURCE_DIR) + "/tests/e2e/golden/" + name + ".png");
+    }
+}
+
 // Colour assist switched on as a player does (the settings button, the switch, close), then the
 // first drags of a level: every paint wears its mark, the overlaps show the marks of what they mix
 // and each bird its recipe's marks. The choice is stored for the next start.
