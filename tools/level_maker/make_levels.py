@@ -770,6 +770,19 @@ def solution(level, folder):
     with open(script, encoding="utf-8") as f:
         return f.read()
 
+MOVE_LINE = re.compile(r"^\s+\d+\. shape\s+(\d+) to \((-?[\d.]+), (-?[\d.]+)\)")
+
+def solver_win(level, folder):
+    """The solver's win of a level whose files are in the scratch content, as entry moves."""
+    run = subprocess.run([solver_binary(), "--content", folder, "scenes/%s.json" % level["name"]],
+                         capture_output=True, text=True)
+    moves = [{"shape": int(m.group(1)), "to": [float(m.group(2)), float(m.group(3))]}
+             for m in map(MOVE_LINE.match, run.stdout.splitlines()) if m]
+    if run.returncode != 0 or not moves:
+        raise SystemExit("%s (%s): no solution given and the solver finds none: %s"
+                         % (level["name"], level["label"], (run.stdout or run.stderr).strip()))
+    return moves
+
 def compact(data):
     """One object (or input step) per line: diffs of a level stay readable."""
     key = "objects" if "objects" in data else "steps"
@@ -883,7 +896,7 @@ def main():
         return
     check_only = "--check" in args
     levels = load_levels(lambda m: print("warning: " + m, file=sys.stderr))
-    written, outputs = set(), []
+    written, outputs, solved = set(), [], []
     folder = tempfile.mkdtemp(prefix="tw_level_maker_")
     try:
         scratch_content(folder)
@@ -904,6 +917,10 @@ def main():
             shutil.rmtree(staging)
             for rel, text in files:
                 write(folder, rel, text)
+            if "solution" not in level:
+                # A designer may leave the moves to the solver; they are kept in levels.json.
+                level["solution"] = solver_win(level, folder)
+                solved.append(level)
             script = solution(level, folder)
             print("%-15s %-28s %d birds, %d shapes, threshold %d: the %d moves win"
                   % (level["name"], level["label"], len(level["birds"]), len(level["shapes"]),
@@ -937,6 +954,22 @@ def main():
     build["scenes"] = scenes
     with open(build_path, "w", encoding="utf-8") as out:
         out.write(json.dumps(build, indent=2) + "\n")
+    if solved:
+        store_solutions(solved)
+
+def store_solutions(solved):
+    """Writes the solver's moves into the entries that had none (found by their place)."""
+    path = os.path.join(HERE, "levels.json")
+    with open(path, encoding="utf-8") as f:
+        data = json.load(f)
+    places = {level["name"]: n for n, level in enumerate(name_levels(
+        json.loads(json.dumps(data["levels"])), lambda _: None))}
+    for level in solved:
+        data["levels"][places[level["name"]]]["solution"] = level["solution"]
+        print("%s (%s): the solver's %d moves stored in levels.json"
+              % (level["name"], level["label"], len(level["solution"])))
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(json.dumps(data, indent=1) + "\n")
 
 def read_or_none(path):
     try:

@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
         for (size_t k = 0; k < s.moves.size(); ++k) {
             const auto& m = s.moves[k];
             std::printf(
-                "  %2zu. shape %2d to (%.2f, %.2f)  tolerance %.2f%s  met %d, solved %d%s\n", k + 1,
+                "  %2zu. shape %2d to (%.4f, %.4f)  tolerance %.2f%s  met %d, solved %d%s\n", k + 1,
                 m.shape, m.to.x, m.to.y, m.tolerance,
                 m.tolerance >= tools::ToleranceWindow ? "+" : "", std::popcount(m.met),
                 std::popcount(m.solved), m.reuse ? "  (reused)" : "");
