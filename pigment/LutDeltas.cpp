@@ -7,6 +7,10 @@ namespace {
 
 static_assert(LutDeltasSize == std::size_t(4) * LutSteps * LutSteps * LutSteps);
 
+// An unchanged value is stored as 128 rather than 0: the web linker cuts every run of zero bytes
+// out of the program's data and gives each remaining piece a header of its own, and in a table of
+// mostly unchanged values those thousands of headers cost more after gzip than the runs saved.
+constexpr int DeltaBias = 128;
 constexpr std::size_t PlaneSize = std::size_t(LutSteps) * LutSteps * LutSteps;
 
 }  // namespace
@@ -21,7 +25,7 @@ std::vector<std::uint8_t> EncodeLutDeltas(std::span<const std::uint8_t> rgba) {
                 std::uint8_t previous = 0;
                 for (int r = 0; r < LutSteps; ++r) {
                     const std::uint8_t v = rgba[LutTexelOffset(r, g, b) + c];
-                    out[i++] = static_cast<std::uint8_t>(v - previous);
+                    out[i++] = static_cast<std::uint8_t>(v - previous + DeltaBias);
                     previous = v;
                 }
             }
@@ -47,7 +51,7 @@ bool DecodeLutDeltas(std::span<const std::uint8_t> deltas, std::vector<std::uint
                 std::uint8_t v = 0;
                 // A red row is one run of texels within its slice's tile.
                 for (int r = 0; r < LutSteps; ++r, texel += 4) {
-                    v = static_cast<std::uint8_t>(v + row[r]);
+                    v = static_cast<std::uint8_t>(v + row[r] - DeltaBias);
                     *texel = v;
                 }
             }

@@ -12,8 +12,8 @@
 namespace pigment {
 
 // Four planes (red, yellow, blue, black concentration bytes), each LutSteps^3 bytes ordered by
-// blue, then green, then red (fastest). The first byte of each red row is its value; the others
-// are value minus the previous value, modulo 256.
+// blue, then green, then red (fastest). Each byte is the value minus the previous value along its
+// red row (0 before the first), plus 128, modulo 256.
 inline constexpr std::size_t LutDeltasSize = std::size_t(4) * 64 * 64 * 64;
 
 // rgba: LutWidth * LutHeight * 4 bytes in the texture layout of Lut.h.
