@@ -24,8 +24,9 @@ TEST(PigmentLut, CommittedTextureIsWhatTheBakerProduces) {
     const test::Image png = test::ReadPng(test::CommittedLutPath());
     ASSERT_EQ(png.width, LutWidth) << test::CommittedLutPath();
     ASSERT_EQ(png.height, LutHeight);
-    // The library's built-in copy is the committed file.
-    ASSERT_TRUE(png.rgba == Lut::Shared().Rgba());
+    // The library's built-in table (pigment/lut_deltas.bin) holds the committed texture's pixels.
+    ASSERT_TRUE(png.rgba == Lut::Shared().Rgba())
+        << "re-bake with tools/pigment_lut and commit both files it writes";
     // Every grid point is solved on its own, so re-solving a lattice of them (every third step
     // along each axis, and both ends) checks the bake without the whole minute it takes here.
     int mismatches = 0;
@@ -61,7 +62,7 @@ TEST(PigmentLut, CompactFormRoundTripsAndRejectsDamage) {
     // A short table is refused, and the output is left alone.
     std::vector<std::uint8_t> untouched{1, 2, 3};
     EXPECT_FALSE(DecodeLutDeltas(std::span(deltas).first(deltas.size() - 1), untouched, error));
-    EXPECT_NE(error.find("1048575 bytes"), std::string::npos) << error;
+    EXPECT_NE(error.find(std::to_string(LutDeltasSize - 1) + " bytes"), std::string::npos) << error;
     EXPECT_EQ(untouched, (std::vector<std::uint8_t>{1, 2, 3}));
 
     // A damaged byte that leaves a texel with more than all of the paint is caught where it lands:
