@@ -1,7 +1,7 @@
 // GPU cost per pixel of pigment.glsl mixing three colours, against the same shader averaging the
 // three in RGB: full-screen draws into an offscreen 540 x 960 RGBA8 target, timed to glFinish.
-// The ...VsAverage runs draw a mix and the average in turn and print the median ratio; the others
-// time one kind alone (compare their items_per_second). Three kinds of mix:
+// The ...VsAverage runs draw a mix and the average in alternating blocks and print the median
+// ratio; the others time one kind alone (compare their items_per_second). Three kinds of mix:
 //   - pigment: colours that differ per pixel, each turned into its latent through the table;
 //   - latents: three latents made on the CPU (pigment::RgbToLatent) and passed as uniforms, each
 //     weighted per pixel, then converted once: how the board mixes its shapes;
