@@ -17,6 +17,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/StartTrace.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/Platform.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
         std::printf("%s\n\n%s", app::UsageLine(), app::HelpText());
         return 0;
     }
+    if (o.traceStart) engine::StartTrace::Enable(engine::MillisecondsSinceProcessStart());
 
     std::string content = o.contentDir;
     if (content.empty())
@@ -94,6 +96,7 @@ int main(int argc, char** argv) {
     if (!engine::SceneManager::LoadBuildList(content, &error)) return Fail(2, error);
     // One scene on its own (a demo, a render check): it is the whole build list of this run.
     if (!o.scene.empty()) engine::SceneManager::SetBuildList({o.scene});
+    engine::StartTrace::Mark("layers and build list read");
 
     if (o.hasSeed)
         engine::Random::InitState(o.seed);
@@ -115,14 +118,20 @@ int main(int argc, char** argv) {
         if (kind == engine::PlatformKind::Headless) error += " (--null-renderer runs without GL)";
         return Fail(1, error);
     }
+    engine::StartTrace::Mark("platform open");
 
     engine::OpenPreferences(o.dataDir, o.headless);
+    engine::StartTrace::Mark("preferences open");
     // Analytics and remote settings live beside the preferences; a run whose preferences are
     // kept in memory (headless without a data dir) writes no files either.
     const std::string dataDir = engine::PersistentDataDir(o.dataDir);
     engine::Analytics::Open(dataDir);
     engine::RemoteSettings::Load(dataDir, content + "/remote_settings.json");
-    if (!o.headless) engine::Audio::Open();  // on failure it says so once and plays silently
+    engine::StartTrace::Mark("analytics and remote settings open");
+    if (!o.headless) {
+        engine::Audio::Open();  // on failure it says so once and plays silently
+        engine::StartTrace::Mark("audio output open");
+    }
     if (!o.inputScript.empty() && !engine::InputScript::Load(o.inputScript, &error)) {
         ShutDown();
         return Fail(2, error);

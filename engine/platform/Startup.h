@@ -32,6 +32,10 @@ std::string PersistentDataDir(const std::string& dataDirOption);
 void RunStartupWork(void (*job)());
 void JoinStartupWork();
 
+// How long the process has run, in milliseconds: since the exec on desktop (to the kernel's clock
+// tick, 10 ms on most systems), since the page began loading in the browser. For --trace-start.
+double MillisecondsSinceProcessStart();
+
 // SIGTERM and SIGINT end the run like closing the window: the loop stops after the frame it is
 // in and the game shuts down in order (scenes, stores, audio). Desktop builds only; the browser
 // sends no signals.

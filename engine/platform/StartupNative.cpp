@@ -1,12 +1,19 @@
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/platform/Startup.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
+
+#include <unistd.h>
 
 namespace engine {
 
@@ -35,6 +42,25 @@ void InstallStopSignals() {
 
 bool StopSignalled() {
     return g_stopSignal != 0;
+}
+
+double MillisecondsSinceProcessStart() {
+    // Field 22 of /proc/self/stat is the start in clock ticks since boot; the name before it is
+    // in parentheses and may hold spaces, so the fields are counted from its closing one.
+    std::ifstream in("/proc/self/stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) return 0;
+    size_t at = close + 1;
+    for (int field = 3; field < 22 && at != std::string::npos; ++field) at = stat.find(' ', at + 1);
+    if (at == std::string::npos) return 0;
+    const double ticks = std::strtod(stat.c_str() + at + 1, nullptr);
+    const long perSecond = sysconf(_SC_CLK_TCK);
+    timespec now{};
+    if (perSecond <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return 0;
+    const double sinceBootMs =
+        static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+    return std::max(0.0, sinceBootMs - ticks * 1000.0 / static_cast<double>(perSecond));
 }
 
 PlatformKind DefaultPlatformKind() {

@@ -1,10 +1,16 @@
 // Start-up of the web build: the canvas is the only platform, the content tree is the packed
 // /content of tintwell.data, and preferences live in the browser's local storage.
+#include <emscripten.h>
+
 #include "engine/platform/Startup.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsWebStorage.h"
 
 namespace engine {
+
+double MillisecondsSinceProcessStart() {
+    return emscripten_get_now();  // since the page's navigation began
+}
 
 PlatformKind DefaultPlatformKind() {
     return PlatformKind::Web;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/StartTrace.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -653,6 +654,7 @@ private:
             return p;
         }
         Introspect(*p, shader);
+        StartTrace::Mark("shader built", shader.assetPath());
         return p;
     }
 
