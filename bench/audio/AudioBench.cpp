@@ -42,7 +42,11 @@ BENCHMARK(BM_DecodeAllGameClips)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeOneClip(benchmark::State& state) {
     const std::string path = GameClipPaths()[static_cast<std::size_t>(state.range(0))];
-    for (auto _ : state) benchmark::DoNotOptimize(engine::AudioClip::Load(path));
+    for (auto _ : state) {
+        const auto clip = engine::AudioClip::Load(path);
+        clip->Prepare();  // Load alone defers the decode
+        benchmark::DoNotOptimize(clip->data().data());
+    }
     state.SetLabel(std::filesystem::path(path).filename().string());
 }
 BENCHMARK(BM_DecodeOneClip)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
