@@ -104,6 +104,8 @@ int main(int argc, char** argv) {
         engine::Random::InitState(
             static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
+    // The preferences' file opens while the platform does; OpenPreferences below takes it.
+    engine::BeginOpeningPreferences(o.dataDir, o.headless);
     const engine::PlatformKind kind = o.nullRenderer ? engine::PlatformKind::HeadlessNoGpu
                                       : o.headless   ? engine::PlatformKind::Headless
                                                      : engine::DefaultPlatformKind();

@@ -20,6 +20,10 @@ std::string DefaultContentDir(const std::string& buildTreeContent);
 // Preferences: a file in the data dir on desktop (--data-dir, else the usual places), the
 // browser's local storage on the web. Headless runs given neither --data-dir nor
 // $TINTWELL_DATA_DIR keep them in memory, so tests and bots never touch a player's progress.
+// BeginOpeningPreferences, when called first (before the platform opens), starts the file
+// store's open on a thread of its own (the database library, the file and its layout cost
+// milliseconds), and OpenPreferences then waits for it and installs the store.
+void BeginOpeningPreferences(const std::string& dataDirOption, bool headless);
 void OpenPreferences(const std::string& dataDirOption, bool headless);
 
 // Where files that outlive the run (analytics, remote settings) live: the preferences' data dir
@@ -28,7 +32,8 @@ std::string PersistentDataDir(const std::string& dataDirOption);
 
 // Start-up work the first frame will need but that needs nothing from the platform (decoding a
 // table): on desktop it runs on a thread of its own while the window and GPU context open; the
-// browser runs it at once. JoinStartupWork waits for it (before shutting down).
+// browser runs it at once. JoinStartupWork waits for it and for a preferences open still under
+// way (before shutting down).
 void RunStartupWork(void (*job)());
 void JoinStartupWork();
 

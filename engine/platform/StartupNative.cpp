@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +21,13 @@ namespace engine {
 namespace {
 volatile std::sig_atomic_t g_stopSignal = 0;
 std::vector<std::thread> g_startupWork;
+// A preferences store being opened while the platform opens.
+struct PendingPreferences {
+    std::thread worker;
+    std::string dir;
+    std::unique_ptr<PrefsBackend> store;  // the worker's result, read after the join
+};
+PendingPreferences g_pendingPrefs;
 extern "C" void OnStopSignal(int sig) {
     g_stopSignal = sig;
 }
@@ -32,6 +40,10 @@ void RunStartupWork(void (*job)()) {
 void JoinStartupWork() {
     for (std::thread& t : g_startupWork) t.join();
     g_startupWork.clear();
+    if (g_pendingPrefs.worker.joinable()) {  // a start that failed before it needed them
+        g_pendingPrefs.worker.join();
+        g_pendingPrefs.store.reset();
+    }
 }
 
 void InstallStopSignals() {
@@ -77,13 +89,34 @@ std::string DefaultContentDir(const std::string& buildTreeContent) {
     return buildTreeContent;
 }
 
-void OpenPreferences(const std::string& dataDirOption, bool headless) {
+namespace {
+
+// The data dir a run keeps its preferences in; empty when they stay in memory.
+std::string PreferencesDir(const std::string& dataDirOption, bool headless) {
     const char* env = std::getenv("TINTWELL_DATA_DIR");
-    if (headless && dataDirOption.empty() && !(env && *env)) {
-        Prefs::UseMemory();
+    if (headless && dataDirOption.empty() && !(env && *env)) return {};
+    return ResolveDataDir(dataDirOption);
+}
+
+}  // namespace
+
+void BeginOpeningPreferences(const std::string& dataDirOption, bool headless) {
+    PendingPreferences& p = g_pendingPrefs;
+    if (p.worker.joinable()) return;
+    p.dir = PreferencesDir(dataDirOption, headless);
+    if (p.dir.empty()) return;
+    p.worker = std::thread([&p] { p.store = Prefs::OpenFileStore(p.dir); });
+}
+
+void OpenPreferences(const std::string& dataDirOption, bool headless) {
+    PendingPreferences& p = g_pendingPrefs;
+    if (p.worker.joinable()) {
+        p.worker.join();
+        // On failure the worker has said why; the values then live in memory.
+        Prefs::UseBackend(std::move(p.store));
         return;
     }
-    const std::string dir = ResolveDataDir(dataDirOption);
+    const std::string dir = PreferencesDir(dataDirOption, headless);
     if (dir.empty()) {
         Prefs::UseMemory();
         return;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/prefs/Prefs.h"
 #include "engine/render/ImageIO.h"
 #include "tests/platform/RunApp.h"
 
@@ -238,4 +239,22 @@ TEST_F(AppTest, TraceStartPrintsTheStepsInOrderUpToTheFirstFrameAfterBoot) {
     const auto plain = RunTintwell({"--headless", "--frames", "4"});
     EXPECT_EQ(plain.status, 0) << plain.output;
     EXPECT_EQ(plain.output.find("tintwell: start:"), std::string::npos) << plain.output;
+}
+
+// The preferences' file opens on a thread of its own while the platform starts: a broken store
+// is still moved aside with one message and the run goes on, and what the run stores lands in
+// the fresh file (the store the thread opened is the one the game writes to).
+TEST_F(AppTest, PreferencesOpenedBesideThePlatformReportABrokenStoreOnceAndKeepWhatIsStored) {
+    const auto data = dir / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / engine::Prefs::FileName) << "not a database, just some bytes";
+    const auto r = RunTintwell({"--null-renderer", "--frames", "3", "--data-dir", data.string()});
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    EXPECT_NE(r.output.find("is unreadable"), std::string::npos) << r.output;
+
+    ASSERT_TRUE(engine::Prefs::OpenFile(data.string()));
+    // The first value the game stores on every start.
+    EXPECT_EQ(engine::Prefs::GetInt("advertiserTrackingEnabled", -1), 1);
+    engine::Prefs::Close();
 }

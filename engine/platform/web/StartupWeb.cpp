@@ -20,6 +20,8 @@ std::string DefaultContentDir(const std::string&) {
     return "/content";
 }
 
+void BeginOpeningPreferences(const std::string&, bool) {}  // the browser's storage opens at once
+
 void OpenPreferences(const std::string&, bool) {
     // No data dir in a browser; on refusal (storage disabled) values stay in memory.
     Prefs::UseBackend(OpenWebStoragePrefs());
