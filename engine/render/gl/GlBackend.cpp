@@ -54,6 +54,7 @@ struct ProgramGpu {
     GLuint program = 0;
     bool failed = false;
     bool live = false;
+    bool drawn = false;  // for the start trace: its first draw is marked
     const Shader* shader = nullptr;
     std::vector<UniformInfo> uniforms;
     GLint objectToWorld = -1, matrixVP = -1, matrixMVP = -1, time = -1, screen = -1;
@@ -206,6 +207,12 @@ public:
         if (partial) glDisable(GL_SCISSOR_TEST);
         if (cacheable) EndCaching();
         ++_drawCalls;
+        // The driver finishes building a program for the first draw's state (and may wait for
+        // the picture a kept copy needs): in a traced start that time is the draw's, not the
+        // next shader's.
+        if (!prog->drawn && StartTrace::enabled())
+            StartTrace::Mark("first draw", shader->assetPath());
+        prog->drawn = true;
     }
 
     void EndFrame() override {
