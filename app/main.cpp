@@ -36,6 +36,7 @@ namespace {
 struct Run {
     std::unique_ptr<engine::Platform> platform;
     std::unique_ptr<engine::MainLoop> loop;
+    bool audioPending = false;  // the output is being opened; taken after the first frame
 };
 Run g_run;
 
@@ -62,7 +63,13 @@ void ShutDown() {
 }
 
 bool Step(void*) {
-    return g_run.loop->Step();
+    const bool more = g_run.loop->Step();
+    if (g_run.audioPending) {
+        g_run.audioPending = false;
+        engine::OpenAudio();  // on failure it says so once and plays silently
+        engine::StartTrace::Mark("audio output open");
+    }
+    return more;
 }
 
 }  // namespace
@@ -130,9 +137,12 @@ int main(int argc, char** argv) {
     engine::Analytics::Open(dataDir);
     engine::RemoteSettings::Load(dataDir, content + "/remote_settings.json");
     engine::StartTrace::Mark("analytics and remote settings open");
+    // A window's audio output is looked for while the first frame (the boot scene's, which plays
+    // nothing) runs, and is in use from the second. Only now: a run that could not open its window
+    // must not also print what the sound libraries say about a machine without a sound card.
     if (!o.headless) {
-        engine::Audio::Open();  // on failure it says so once and plays silently
-        engine::StartTrace::Mark("audio output open");
+        engine::BeginOpeningAudio();
+        g_run.audioPending = true;
     }
     if (!o.inputScript.empty() && !engine::InputScript::Load(o.inputScript, &error)) {
         ShutDown();

@@ -37,6 +37,12 @@ std::string PersistentDataDir(const std::string& dataDirOption);
 void RunStartupWork(void (*job)());
 void JoinStartupWork();
 
+// The audio output of a windowed run: BeginOpeningAudio looks for the device on a thread of its
+// own (even finding none takes milliseconds), OpenAudio waits for it and puts it in use, or says
+// once that the game runs without sound. OpenAudio alone opens it at once (the browser always).
+void BeginOpeningAudio();
+void OpenAudio();
+
 // How long the process has run, in milliseconds: since the exec on desktop (to the kernel's clock
 // tick, 10 ms on most systems), since the page began loading in the browser. For --trace-start.
 double MillisecondsSinceProcessStart();

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/platform/Startup.h"
+
+#include "engine/audio/Audio.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
 
@@ -28,6 +30,13 @@ struct PendingPreferences {
     std::unique_ptr<PrefsBackend> store;  // the worker's result, read after the join
 };
 PendingPreferences g_pendingPrefs;
+// An audio output being looked for while the platform opens.
+struct PendingAudio {
+    std::thread worker;
+    std::unique_ptr<AudioBackend> device;  // the worker's results, read after the join
+    std::string error;
+};
+PendingAudio g_pendingAudio;
 extern "C" void OnStopSignal(int sig) {
     g_stopSignal = sig;
 }
@@ -40,9 +49,14 @@ void RunStartupWork(void (*job)()) {
 void JoinStartupWork() {
     for (std::thread& t : g_startupWork) t.join();
     g_startupWork.clear();
-    if (g_pendingPrefs.worker.joinable()) {  // a start that failed before it needed them
+    // A start that failed before it needed them.
+    if (g_pendingPrefs.worker.joinable()) {
         g_pendingPrefs.worker.join();
         g_pendingPrefs.store.reset();
+    }
+    if (g_pendingAudio.worker.joinable()) {
+        g_pendingAudio.worker.join();
+        g_pendingAudio.device.reset();
     }
 }
 
@@ -122,6 +136,22 @@ void OpenPreferences(const std::string& dataDirOption, bool headless) {
         return;
     }
     Prefs::OpenFile(dir);  // on failure it has said why and keeps values in memory
+}
+
+void BeginOpeningAudio() {
+    PendingAudio& a = g_pendingAudio;
+    if (a.worker.joinable()) return;
+    a.worker = std::thread([&a] { a.device = Audio::OpenDevice(nullptr, a.error); });
+}
+
+void OpenAudio() {
+    PendingAudio& a = g_pendingAudio;
+    if (!a.worker.joinable()) {
+        Audio::Open();  // on failure it says so once and plays silently
+        return;
+    }
+    a.worker.join();
+    Audio::UseDevice(std::move(a.device), a.error);
 }
 
 std::string PersistentDataDir(const std::string& dataDirOption) {

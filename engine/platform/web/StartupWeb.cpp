@@ -2,6 +2,7 @@
 // /content of tintwell.data, and preferences live in the browser's local storage.
 #include <emscripten.h>
 
+#include "engine/audio/Audio.h"
 #include "engine/platform/Startup.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsWebStorage.h"
@@ -18,6 +19,12 @@ PlatformKind DefaultPlatformKind() {
 
 std::string DefaultContentDir(const std::string&) {
     return "/content";
+}
+
+void BeginOpeningAudio() {}  // no threads here: OpenAudio opens it
+
+void OpenAudio() {
+    Audio::Open();  // on failure it says so once and plays silently
 }
 
 void BeginOpeningPreferences(const std::string&, bool) {}  // the browser's storage opens at once
