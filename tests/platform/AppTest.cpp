@@ -227,7 +227,8 @@ TEST_F(AppTest, TraceStartPrintsTheStepsInOrderUpToTheFirstFrameAfterBoot) {
         << traced.output;
     const char* order[] = {
         "main entered",      "GL context created", "scene loaded scenes/Boot.json",
-        "frame presented 1", "shader built",       "frame presented 2"};
+        "frame presented 1", "shader built",       "first draw",
+        "frame presented 2"};
     size_t at = 0;
     for (const char* want : order) {
         while (at < steps.size() && steps[at].find(want) == std::string::npos) ++at;
