@@ -81,7 +81,8 @@ public:
         glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &_maxUnits);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        // A kept picture is copied back with a blit, which a multisampled frame cannot take.
+        // The kept picture may be copied back with a blit (when the copy program cannot be built),
+        // which a multisampled frame cannot take: such a frame shades the board every time.
         GLint sampleBuffers = 0;
         glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
         _canKeepPictures = sampleBuffers == 0;
