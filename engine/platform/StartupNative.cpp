@@ -30,7 +30,7 @@ struct PendingPreferences {
     std::unique_ptr<PrefsBackend> store;  // the worker's result, read after the join
 };
 PendingPreferences g_pendingPrefs;
-// An audio output being looked for while the platform opens.
+// An audio output being looked for while the first frame runs.
 struct PendingAudio {
     std::thread worker;
     std::unique_ptr<AudioBackend> device;  // the worker's results, read after the join
