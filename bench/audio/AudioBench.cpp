@@ -19,7 +19,9 @@ std::vector<std::string> GameClipPaths() {
     std::vector<std::string> paths;
     for (const auto& entry :
          std::filesystem::directory_iterator(std::string(TW_SOURCE_DIR) + "/content/sounds"))
-        paths.push_back(entry.path().string());
+        // The folder also holds the sound assets (.json) that name these clips.
+        if (entry.path().extension() == ".wav" || entry.path().extension() == ".ogg")
+            paths.push_back(entry.path().string());
     std::sort(paths.begin(), paths.end());
     return paths;
 }
