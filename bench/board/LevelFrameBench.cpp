@@ -4,7 +4,8 @@
 //   - the level while a shape is dragged (the board changes every frame);
 //   - the same level with the board's renderer switched off, the yardstick the board is held to.
 // Each reports milliseconds of real time per frame and, as cpu_ms, the process's CPU time per
-// frame over every thread (the software rasteriser's threads included).
+// frame over every thread (the software rasteriser's threads included); kept_px_shaded is how many
+// pixels of the kept board picture a frame shaded again.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -80,15 +81,19 @@ void LevelFrame(benchmark::State& state, Board board) {
             int i = 0;
             frame();
             const double cpu0 = ProcessCpuSeconds();
+            double shaded = 0;
             for (auto _ : state) {
                 if (board == Board::Dragged) {
                     const float t = static_cast<float>(i++ % 120) / 120.0f;
                     sc->MoveShape(0, {start.x + t, start.y, start.z + 0.5f * t, 0});
                 }
                 frame();
+                shaded += static_cast<double>(platform->renderBackend()->keptPixelsShaded());
             }
-            state.counters["cpu_ms"] =
-                (ProcessCpuSeconds() - cpu0) * 1e3 / static_cast<double>(state.iterations());
+            const double frames = static_cast<double>(state.iterations());
+            state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpu0) * 1e3 / frames;
+            // How much of the kept board each frame shaded again (a drag: the moved shape's box).
+            state.counters["kept_px_shaded"] = shaded / frames;
             state.counters["draw_calls"] = engine::Graphics::lastFrame().drawCalls;
         }
     }

@@ -101,7 +101,9 @@ public:
         WaitForOldFrames();
         FlushReleases();
         _drawCalls = 0;
+        _keptPixelsShaded = 0;
         _drawsSinceClear = -1;  // no whole-frame clear yet
+        _pendingClear = false;
         _viewport = {0, 0, width, height};
         _scissor = false;
         _width = width;
@@ -127,22 +129,21 @@ public:
     }
 
     void Clear(bool colour, Color c, bool depth) override {
-        GLbitfield bits = 0;
-        if (colour) {
-            glClearColor(c.r, c.g, c.b, c.a);
-            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            bits |= GL_COLOR_BUFFER_BIT;
-        }
-        if (depth) {
-            glDepthMask(GL_TRUE);
-            glClearDepthf(1.0f);
-            bits |= GL_DEPTH_BUFFER_BIT;
-        }
-        if (bits) glClear(bits);
-        if (colour && WholeFrame()) {
+        FlushClear();
+        const bool wholeFrame = colour && WholeFrame() && !_scissor;
+        if (wholeFrame) {
             _drawsSinceClear = 0;
             _clearColour = c;
         }
+        if (wholeFrame && _canKeepPictures && _cache.valid) {
+            // A kept board is likely to be the first thing drawn, and its copy fills every
+            // pixel of the frame: clearing the colour first would be a whole-frame write for
+            // nothing. The clear waits for the first draw and is dropped if that is the copy.
+            _pendingClear = true;
+            _pendingDepthClear = depth;
+            return;
+        }
+        ClearNow(colour, c, depth);
     }
 
     void SetViewProjection(const Matrix4& view, const Matrix4& projection) override {
@@ -169,6 +170,7 @@ public:
         const bool cacheable = _canKeepPictures && shader->cacheWhileUnchanged() &&
                                _drawsSinceClear == 0 && !_scissor && WholeFrame();
         if (_drawsSinceClear >= 0) ++_drawsSinceClear;
+        if (!cacheable) FlushClear();
         if (cacheable && DrawFromCache(mesh, material, objectToWorld)) return;
         PixelRect dirty;
         const bool partial = cacheable && DirtyRegion(mesh, material, objectToWorld, &dirty);
@@ -199,6 +201,7 @@ public:
             BeginRepainting(dirty, material);
         else if (cacheable)
             BeginCaching(mesh, material, objectToWorld);
+        if (!_cache.valid) FlushClear();  // no kept picture after all: drawn into the frame
         glBindVertexArray(m->vao);
         glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
         glBindVertexArray(0);
@@ -208,6 +211,7 @@ public:
     }
 
     void EndFrame() override {
+        FlushClear();  // nothing was drawn after it
         glUseProgram(0);
         _boundProgram = 0;
         // Marks the frame's end, so a later frame can wait until this one is off the queue.
@@ -222,6 +226,7 @@ public:
 
     bool ReadPixels(int* width, int* height, std::vector<uint8_t>& rgba) override {
         if (_width <= 0 || _height <= 0) return false;
+        FlushClear();
         const size_t row = static_cast<size_t>(_width) * 4;
         rgba.resize(row * static_cast<size_t>(_height));
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -251,6 +256,31 @@ public:
     void ReleaseSlot(uint32_t handle) override { _released.push_back(handle); }
 
 private:
+    void ClearNow(bool colour, Color c, bool depth) {
+        GLbitfield bits = 0;
+        if (colour) {
+            glClearColor(c.r, c.g, c.b, c.a);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            bits |= GL_COLOR_BUFFER_BIT;
+        }
+        if (depth) {
+            glDepthMask(GL_TRUE);
+            glClearDepthf(1.0f);
+            bits |= GL_DEPTH_BUFFER_BIT;
+        }
+        if (bits) glClear(bits);
+    }
+
+    // Runs the clear that Clear put off, as it would have run then (whole frame, no scissor);
+    // `colour` false runs only its depth part (the kept picture's copy covered the colour).
+    void FlushClear(bool colour = true) {
+        if (!_pendingClear) return;
+        _pendingClear = false;
+        if (_scissor) glDisable(GL_SCISSOR_TEST);
+        ClearNow(colour, _clearColour, _pendingDepthClear);
+        if (_scissor) glEnable(GL_SCISSOR_TEST);
+    }
+
     bool WholeFrame() const {
         return _viewport.x == 0 && _viewport.y == 0 && _viewport.width == _width &&
                _viewport.height == _height;
@@ -303,12 +333,14 @@ private:
         return CacheShowsSame(mesh, material, o2w) && _cache.materialVersion == material.version();
     }
 
+    // The copy fills every pixel's colour, so a clear put off for it needs only its depth part.
     void CopyCacheToFrame() {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _cache.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        FlushClear(false);
     }
 
     bool DrawFromCache(const Mesh& mesh, const Material& material, const Matrix4& o2w) {
@@ -361,6 +393,7 @@ private:
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT);
         _cache.materialVersion = material.version();
+        _keptPixelsShaded += static_cast<int64_t>(dirty.width) * dirty.height;
     }
 
     void BeginCaching(const Mesh& mesh, const Material& material, const Matrix4& o2w) {
@@ -398,6 +431,7 @@ private:
         c.viewProjection = _viewProjection;
         c.clear = _clearColour;
         c.valid = true;
+        _keptPixelsShaded += static_cast<int64_t>(_width) * _height;
     }
 
     void EndCaching() {
@@ -809,6 +843,8 @@ private:
     bool _scissor = false;
     int _drawsSinceClear = -1;  // draws since a whole-frame colour clear; -1 = none this frame
     Color _clearColour;
+    bool _pendingClear = false;  // a whole-frame clear of _clearColour not yet run
+    bool _pendingDepthClear = false;
     BoardCache _cache;
     bool _canKeepPictures = true;
     int _maxFramesInFlight = 2;
