@@ -152,6 +152,16 @@ TEST_F(BoardRender, AStillBoardIsKeptAndAnyChangeShowsInTheNextFrame) {
     Frame();  // the circle is now under the middle of the screen
     EXPECT_NEAR(ScreenOf(2, 0).x, Width * 0.5f, 1.0f);
     EXPECT_GT(PixelAt(2, 0)[2] - PixelAt(2, 0)[0], 100) << "the view did not follow the camera";
+
+    // The frame's clear waits for the kept board's copy; with the board gone it must still run.
+    sc->targetRenderer->SetEnabled(false);
+    Frame();
+    const engine::Color bg = engine::Camera::main()->backgroundColor;
+    const std::array<int, 3> cleared = PixelAt(2, 0);
+    const float want[3] = {bg.r, bg.g, bg.b};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(cleared[k], std::lround(engine::Clamp01(want[k]) * 255), 1)
+            << "the board's last picture stayed where the clear should be, channel " << k;
 }
 
 // While a shape is picked up, dragged, re-coloured, re-sized or dropped only the part of the
