@@ -207,6 +207,7 @@ void ShaderController::WritePosition(int i, engine::Vector4 newPosition) {
 }
 
 void ShaderController::BoardBox::Add(const BoardBox& b) {
+    everywhere = everywhere || b.everywhere;
     if (b.empty) return;
     if (empty) {
         *this = b;
@@ -231,6 +232,11 @@ ShaderController::BoardBox ShaderController::Footprint(int i) {
         return box;
     const float cx = positions->data[k * 4], cz = positions->data[k * 4 + 2];
     const float sx = sizes->data[k * 4], sy = sizes->data[k * 4 + 1];
+    // What the shader draws from a NaN or an infinity is anyone's guess: no box bounds it.
+    if (!std::isfinite(cx) || !std::isfinite(cz) || !std::isfinite(sx) || !std::isfinite(sy)) {
+        box.everywhere = true;
+        return box;
+    }
     // The same empty-slot rules as the shader: a size it would not draw paints nothing.
     const std::optional<ShapeType> kind = ShapeTypeOfSlot(types->data[k]);
     if (!kind) return box;
@@ -271,9 +277,10 @@ ShaderController::SlotChange ShaderController::BeginChange(int a, int b) {
 void ShaderController::EndChange(SlotChange& change) {
     change.box.Add(Footprint(change.a));
     change.box.Add(Footprint(change.b));
-    // Slots that paint nothing before and after leave no box: with no hint the renderer
-    // redraws the whole board, which is always right.
-    if (change.box.empty) return;
+    // Slots that paint nothing before and after leave no box, and slots with a value no box
+    // bounds leave none either: with no hint the renderer redraws the whole board, which is
+    // always right.
+    if (change.box.empty || change.box.everywhere) return;
     float y = 0;
     if (targetRenderer) y = targetRenderer->transform()->position().y;
     Material()->HintChangedRegion(change.before, {change.box.x0, y, change.box.z0},

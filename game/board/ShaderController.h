@@ -85,10 +85,12 @@ private:
     void CountSlotsInUse();
     void WritePosition(int i, engine::Vector4 newPosition);
 
-    // The part of the board (world x, z) that slots paint; empty when they paint nothing.
+    // The part of the board (world x, z) that slots paint; empty when they paint nothing,
+    // everywhere when a slot holds a value (NaN, infinity) that no box bounds.
     struct BoardBox {
         float x0 = 0, z0 = 0, x1 = 0, z1 = 0;
         bool empty = true;
+        bool everywhere = false;
         void Add(const BoardBox& b);
     };
     // Where slot i paints now: its shape's bounding box and, while it is the held slot, its

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -254,6 +255,11 @@ TEST_F(BoardRender, EachHintedChangeRepaintsOnlyItsBoxYetMatchesAFullRedraw) {
                             << ") differs from a full redraw by " << worst;
     }
     EXPECT_NE(pixels(), start) << "the changes did not show";
+
+    // A shape sent to a NaN place may paint anywhere: no box is hinted, the board is drawn whole.
+    sc->MoveShape(0, {std::numeric_limits<float>::quiet_NaN(), 0, 0, 0});
+    Frame();
+    EXPECT_EQ(gl->keptPixelsShaded(), wholeFrame);
 }
 
 // ---- the first level at start ------------------------------------------------------------
