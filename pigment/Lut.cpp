@@ -13,12 +13,6 @@ namespace {
 
 constexpr int Last = LutSteps - 1;
 
-std::size_t TexelOffset(int r, int g, int b) {
-    const int x = (b % LutTilesPerRow) * LutSteps + r;
-    const int y = (b / LutTilesPerRow) * LutSteps + g;
-    return (static_cast<std::size_t>(y) * LutWidth + static_cast<std::size_t>(x)) * 4;
-}
-
 // 0..1 with NaN mapped to 0, so the float-to-index conversions below are always in range.
 float Unit(float v) {
     return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
@@ -74,7 +68,7 @@ Lut Lut::Bake() {
         for (int g = 0; g < LutSteps; ++g) {
             for (int r = 0; r < LutSteps; ++r) {
                 const std::array<std::uint8_t, 4> texel = BakeTexel(r, g, b);
-                std::copy(texel.begin(), texel.end(), lut._rgba.begin() + TexelOffset(r, g, b));
+                std::copy(texel.begin(), texel.end(), lut._rgba.begin() + LutTexelOffset(r, g, b));
             }
         }
     }
@@ -82,7 +76,7 @@ Lut Lut::Bake() {
 }
 
 std::array<std::uint8_t, 4> Lut::Texel(int r, int g, int b) const {
-    const std::uint8_t* t = _rgba.data() + TexelOffset(r, g, b);
+    const std::uint8_t* t = _rgba.data() + LutTexelOffset(r, g, b);
     return {t[0], t[1], t[2], t[3]};
 }
 
@@ -107,10 +101,10 @@ Concentrations Lut::Sample(float r, float g, float b) const {
     // within a rounding and saves 31 divisions. Written four channels wide so the compiler can use
     // SIMD.
     const std::uint8_t* t = _rgba.data();
-    const std::size_t offsets[8] = {TexelOffset(r0, g0, b0), TexelOffset(r1, g0, b0),
-                                    TexelOffset(r0, g1, b0), TexelOffset(r1, g1, b0),
-                                    TexelOffset(r0, g0, b1), TexelOffset(r1, g0, b1),
-                                    TexelOffset(r0, g1, b1), TexelOffset(r1, g1, b1)};
+    const std::size_t offsets[8] = {LutTexelOffset(r0, g0, b0), LutTexelOffset(r1, g0, b0),
+                                    LutTexelOffset(r0, g1, b0), LutTexelOffset(r1, g1, b0),
+                                    LutTexelOffset(r0, g0, b1), LutTexelOffset(r1, g0, b1),
+                                    LutTexelOffset(r0, g1, b1), LutTexelOffset(r1, g1, b1)};
     float v[8][4];
     for (int k = 0; k < 8; ++k) {
         for (int c = 0; c < 4; ++c) v[k][c] = float(t[offsets[k] + c]);

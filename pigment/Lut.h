@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,9 +23,15 @@ inline constexpr int LutHeight = LutSteps * LutTilesPerRow;  // 512
 // y = (b / 8) * 64 + g, counted from the first row of the image. Channels R, G, B, A: the red,
 // yellow, blue and black concentrations times 255; the white is 255 minus their sum. Alpha is data,
 // not coverage: upload the bytes as they are (GL_RGBA8, no premultiplying, no sRGB decoding).
+inline std::size_t LutTexelOffset(int r, int g, int b) {
+    const int x = (b % LutTilesPerRow) * LutSteps + r;
+    const int y = (b / LutTilesPerRow) * LutSteps + g;
+    return (static_cast<std::size_t>(y) * LutWidth + static_cast<std::size_t>(x)) * 4;
+}
+
 class Lut {
 public:
-    // The table built into the library (decoded on the first call, a few milliseconds), then
+    // The table built into the library (decoded on the first call, about half a millisecond), then
     // shared, read-only and thread-safe. Without a built-in table it is solved instead (seconds).
     static const Lut& Shared();
 

@@ -1,5 +1,5 @@
-// Decodes the lookup table that the build embeds from content/textures/pigment_lut.png. Private to
-// the library: Lut::Shared() calls it once.
+// Decodes the lookup table that the build embeds from pigment/lut_deltas.bin. Private to the
+// library: Lut::Shared() calls it once.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,7 @@
 namespace pigment::detail {
 
 // Fills rgba with LutWidth * LutHeight * 4 bytes and returns true, or returns false with a message
-// in error (nothing embedded, or the bytes are not a 512 x 512 RGBA PNG).
+// in error (nothing embedded, or the bytes are not a table).
 bool DecodeEmbeddedLut(std::vector<std::uint8_t>& rgba, std::string& error);
 
 }  // namespace pigment::detail

@@ -1,6 +1,7 @@
 // GPU cost per pixel of pigment.glsl mixing three colours, against the same shader averaging the
 // three in RGB: full-screen draws into an offscreen 540 x 960 RGBA8 target, timed to glFinish.
-// Compare the items_per_second figures for the ratios. Three kinds of mix:
+// The ...VsAverage runs draw a mix and the average in alternating blocks and print the median
+// ratio; the others time one kind alone (compare their items_per_second). Three kinds of mix:
 //   - pigment: colours that differ per pixel, each turned into its latent through the table;
 //   - latents: three latents made on the CPU (pigment::RgbToLatent) and passed as uniforms, each
 //     weighted per pixel, then converted once: how the board mixes its shapes;
@@ -10,10 +11,13 @@
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "pigment/Lut.h"
 #include "pigment/Pigment.h"
@@ -147,15 +151,18 @@ private:
 
 enum class Kind { Pigment, Latents, Average };
 
-void Draw(benchmark::State& state, Kind kind) {
-    Gl& gl = Gl::Get();
-    if (!gl.ok) {
-        state.SkipWithError("no OpenGL ES 3 offscreen context");
-        return;
-    }
-    const GLuint program = kind == Kind::Pigment   ? gl.pigmentProgram
-                           : kind == Kind::Latents ? gl.latentProgram
-                                                   : gl.averageProgram;
+GLuint Program(Kind kind) {
+    const Gl& gl = Gl::Get();
+    return kind == Kind::Pigment   ? gl.pigmentProgram
+           : kind == Kind::Latents ? gl.latentProgram
+                                   : gl.averageProgram;
+}
+
+// Makes kind's program current with its inputs set (they stay with the program), and draws once
+// so that compiling it on first use stays out of the timings. False when there is no context.
+bool Prepare(Kind kind) {
+    if (!Gl::Get().ok) return false;
+    const GLuint program = Program(kind);
     glUseProgram(program);
     const float colours[3][3] = {
         {0.09f, 0.28f, 0.71f}, {0.99f, 0.82f, 0.11f}, {0.82f, 0.09f, 0.25f}};
@@ -177,12 +184,59 @@ void Draw(benchmark::State& state, Kind kind) {
         glUniform4fv(glGetUniformLocation(program, "uResidual"), 3, r);
     }
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glFinish();  // warm-up: shader compilation happens on first use
+    glFinish();
+    return true;
+}
+
+// Milliseconds per draw of kind over a block of draws. The first draw after switching programs
+// pays for the switch (on a software rasteriser about as much as a whole cheap draw), so it is
+// left out of the block's time.
+double DrawMs(Kind kind) {
+    constexpr int Block = 8;
+    glUseProgram(Program(kind));
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glFinish();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < Block; ++i) {
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glFinish();
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+               .count() /
+           Block;
+}
+
+void Draw(benchmark::State& state, Kind kind) {
+    if (!Prepare(kind)) {
+        state.SkipWithError("no OpenGL ES 3 offscreen context");
+        return;
+    }
     for (auto _ : state) {
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glFinish();
     }
     state.SetItemsProcessed(state.iterations() * Width * Height);
+}
+
+// Blocks of the mix and of the plain average drawn in turn, so that both see the same load on a
+// shared machine; "ratio" is the median over the pairs of blocks of mix time / average time.
+void DrawAgainstAverage(benchmark::State& state, Kind kind) {
+    if (!Prepare(kind) || !Prepare(Kind::Average)) {
+        state.SkipWithError("no OpenGL ES 3 offscreen context");
+        return;
+    }
+    std::vector<double> ratios;
+    double averageMs = 0.0;
+    for (auto _ : state) {
+        const double mix = DrawMs(kind);
+        const double average = DrawMs(Kind::Average);
+        state.SetIterationTime(mix / 1000.0);
+        ratios.push_back(mix / average);
+        averageMs += average;
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["average_ms"] = averageMs / static_cast<double>(ratios.size());
+    state.counters["ratio"] = ratios[ratios.size() / 2];
 }
 
 void BM_GlslPigmentMix3(benchmark::State& state) {
@@ -194,8 +248,16 @@ void BM_GlslLatentMix3(benchmark::State& state) {
 void BM_GlslRgbAverage3(benchmark::State& state) {
     Draw(state, Kind::Average);
 }
+void BM_GlslPigmentMix3VsAverage(benchmark::State& state) {
+    DrawAgainstAverage(state, Kind::Pigment);
+}
+void BM_GlslLatentMix3VsAverage(benchmark::State& state) {
+    DrawAgainstAverage(state, Kind::Latents);
+}
 BENCHMARK(BM_GlslPigmentMix3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GlslLatentMix3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GlslRgbAverage3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GlslPigmentMix3VsAverage)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_GlslLatentMix3VsAverage)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

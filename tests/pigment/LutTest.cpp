@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "pigment/Lut.h"
+#include "pigment/LutDeltas.h"
 #include "pigment/Palette.h"
 #include "pigment/Pigment.h"
 #include "tests/pigment/TestColours.h"
@@ -20,8 +24,9 @@ TEST(PigmentLut, CommittedTextureIsWhatTheBakerProduces) {
     const test::Image png = test::ReadPng(test::CommittedLutPath());
     ASSERT_EQ(png.width, LutWidth) << test::CommittedLutPath();
     ASSERT_EQ(png.height, LutHeight);
-    // The library's built-in copy is the committed file.
-    ASSERT_TRUE(png.rgba == Lut::Shared().Rgba());
+    // The library's built-in table (pigment/lut_deltas.bin) holds the committed texture's pixels.
+    ASSERT_TRUE(png.rgba == Lut::Shared().Rgba())
+        << "re-bake with tools/pigment_lut and commit both files it writes";
     // Every grid point is solved on its own, so re-solving a lattice of them (every third step
     // along each axis, and both ends) checks the bake without the whole minute it takes here.
     int mismatches = 0;
@@ -43,6 +48,31 @@ TEST(PigmentLut, CommittedTextureIsWhatTheBakerProduces) {
     }
     EXPECT_EQ(mismatches, 0) << "first at grid point " << first
                              << "; re-bake with tools/pigment_lut and commit the PNG";
+}
+
+TEST(PigmentLut, CompactFormRoundTripsAndRejectsDamage) {
+    const std::vector<std::uint8_t>& rgba = Lut::Shared().Rgba();
+    const std::vector<std::uint8_t> deltas = EncodeLutDeltas(rgba);
+    ASSERT_EQ(deltas.size(), LutDeltasSize);
+    std::vector<std::uint8_t> decoded;
+    std::string error;
+    ASSERT_TRUE(DecodeLutDeltas(deltas, decoded, error)) << error;
+    EXPECT_TRUE(decoded == rgba);
+
+    // A short table is refused, and the output is left alone.
+    std::vector<std::uint8_t> untouched{1, 2, 3};
+    EXPECT_FALSE(DecodeLutDeltas(std::span(deltas).first(deltas.size() - 1), untouched, error));
+    EXPECT_NE(error.find(std::to_string(LutDeltasSize - 1) + " bytes"), std::string::npos) << error;
+    EXPECT_EQ(untouched, (std::vector<std::uint8_t>{1, 2, 3}));
+
+    // A damaged byte that leaves a texel with more than all of the paint is caught where it lands:
+    // grid point (5, 2, 9) sits in tile (1, 1) at texel (69, 66).
+    std::vector<std::uint8_t> damaged = deltas;
+    damaged[(std::size_t(9) * LutSteps + 2) * LutSteps + 5] += 255 - rgba[(66 * LutWidth + 69) * 4];
+    damaged[(std::size_t(9) * LutSteps + 2) * LutSteps + 6] -= 255 - rgba[(66 * LutWidth + 69) * 4];
+    std::string damage;
+    EXPECT_FALSE(DecodeLutDeltas(damaged, decoded, damage));
+    EXPECT_NE(damage.find("texel (69, 66)"), std::string::npos) << damage;
 }
 
 TEST(PigmentLut, SamplingFollowsTexelCentresAndInterpolates) {

@@ -1,17 +1,60 @@
 // The PNG writer's implementation, private to the baker (static, so it cannot clash with
-// another tool's copy when both end up in one test binary).
+// another tool's copy when both end up in one test binary). The atlas ships inside the web build's
+// data file, where nothing compresses it again, so it is deflated with zlib at its strongest
+// rather than with stb's own deflate, and written with whichever row filter packs it smallest.
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+unsigned char* Deflate(unsigned char* data, int size, int* outSize, int /*quality*/) {
+    uLongf bound = compressBound(static_cast<uLong>(size));
+    auto* out = static_cast<unsigned char*>(std::malloc(bound));
+    if (out == nullptr ||
+        compress2(out, &bound, data, static_cast<uLong>(size), Z_BEST_COMPRESSION) != Z_OK) {
+        std::free(out);
+        return nullptr;
+    }
+    *outSize = static_cast<int>(bound);
+    return out;
+}
+
+}  // namespace
+
+#define STBIW_ZLIB_COMPRESS Deflate
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
-#include <cstdint>
-#include <string>
+#include <fstream>
 
 namespace fontbake {
 
 bool WritePng(const std::string& path, int w, int h, const uint8_t* grey) {
-    stbi_write_png_compression_level = 9;
-    return stbi_write_png(path.c_str(), w, h, 1, grey, w) != 0;
+    unsigned char* best = nullptr;
+    int bestSize = 0;
+    // -1 lets stb pick a filter per row; 0..4 use one filter for every row.
+    for (int filter = -1; filter <= 4; ++filter) {
+        stbi_write_force_png_filter = filter;
+        int size = 0;
+        unsigned char* png = stbi_write_png_to_mem(grey, w, w, h, 1, &size);
+        if (png != nullptr && (best == nullptr || size < bestSize)) {
+            std::free(best);
+            best = png;
+            bestSize = size;
+        } else {
+            std::free(png);
+        }
+    }
+    stbi_write_force_png_filter = -1;
+    if (best == nullptr) return false;
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(best), bestSize);
+    std::free(best);
+    return static_cast<bool>(out.flush());
 }
 
 }  // namespace fontbake

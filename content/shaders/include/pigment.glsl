@@ -36,8 +36,14 @@ const highp mat4x3 PIGMENT_S = mat4x3(1.4, 0.08, 0.12,
                                       0.06, 0.06, 0.06);
 const highp float PIGMENT_WHITE_S = 1.6;
 
+// The sRGB curve without pow, which costs a log2 and an exp2 per channel and is the dearest step
+// of every conversion to RGB. A fit in l^1/2, l^1/4 and l^1/8 (three square roots) and l stays
+// within 0.012/255 of the exact curve over 0.0031308..1, the range of its power part.
 highp vec3 pigment_linear_to_srgb(highp vec3 l) {
-    highp vec3 curve = 1.055 * pow(max(l, vec3(0.0031308)), vec3(1.0 / 2.4)) - 0.055;
+    highp vec3 r2 = sqrt(max(l, vec3(0.0031308)));
+    highp vec3 r4 = sqrt(r2);
+    highp vec3 r8 = sqrt(r4);
+    highp vec3 curve = 0.642371127 * r2 + 0.712104140 * r4 - 0.336867314 * r8 - 0.017564880 * l;
     return mix(curve, l * 12.92, lessThanEqual(l, vec3(0.0031308)));
 }
 

@@ -1,0 +1,58 @@
+// Start-up cost of the built-in lookup table: decoding the compact form the library carries,
+// against decoding the same table from the PNG, as the library did before (the comparison).
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "pigment/LutDeltas.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
+
+namespace {
+
+std::vector<std::uint8_t> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void BM_DecodeLutDeltas(benchmark::State& state) {
+    const auto bytes = ReadFile(std::string(TW_SOURCE_DIR) + "/pigment/lut_deltas.bin");
+    std::vector<std::uint8_t> rgba;
+    std::string error;
+    for (auto _ : state) {
+        if (!pigment::DecodeLutDeltas(bytes, rgba, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(rgba.data());
+    }
+    state.SetLabel(std::to_string(bytes.size()) + " B carried");
+}
+BENCHMARK(BM_DecodeLutDeltas)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeLutPng(benchmark::State& state) {
+    const auto bytes = ReadFile(std::string(TW_SOURCE_DIR) + "/content/textures/pigment_lut.png");
+    for (auto _ : state) {
+        int w = 0, h = 0, n = 0;
+        stbi_uc* pixels =
+            stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+        if (pixels == nullptr) {
+            state.SkipWithError("content/textures/pigment_lut.png does not decode");
+            return;
+        }
+        std::vector<std::uint8_t> rgba(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
+        benchmark::DoNotOptimize(rgba.data());
+        stbi_image_free(pixels);
+    }
+    state.SetLabel(std::to_string(bytes.size()) + " B carried");
+}
+BENCHMARK(BM_DecodeLutPng)->Unit(benchmark::kMillisecond);
+
+}  // namespace
