@@ -21,7 +21,7 @@ bool ToInt(const std::string& s, long long min, long long max, long long* out) {
 const char* UsageLine() {
     return "usage: tintwell [--headless [--null-renderer]] [--window WxH] [--frames N] "
            "[--fixed-dt S] [--seed N] [--data-dir D] [--content DIR] [--screenshot FILE] "
-           "[--input-script FILE] [--level P] [--scene PATH] [--no-vsync] [--help]";
+           "[--input-script FILE] [--level P] [--scene PATH] [--no-vsync] [--trace-start] [--help]";
 }
 
 const char* HelpText() {
@@ -48,6 +48,8 @@ const char* HelpText() {
            "  --safe-area L,T,R,B  pretend the device covers L, T, R and B pixels at the left,\n"
            "                       top, right and bottom edges (a phone's notch and home bar)\n"
            "  --no-vsync           do not wait for the display between frames\n"
+           "  --trace-start        print to stderr how long each start-up step took, up to the\n"
+           "                       first frame of the scene the boot scene opens\n"
            "  --help               this text\n"
            "\n"
            "Exit status: 0 done, 1 the platform could not start or a file could not be written,\n"
@@ -76,6 +78,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string*
             o.headless = true;
         } else if (a == "--no-vsync") {
             o.vsync = false;
+        } else if (a == "--trace-start") {
+            o.traceStart = true;
         } else if (a == "--window") {
             if (!value(&v)) return fail("--window needs WxH, e.g. 540x960");
             const size_t x = v.find('x');

@@ -12,6 +12,7 @@ struct Options {
     bool headless = false;
     bool nullRenderer = false;
     bool vsync = true;
+    bool traceStart = false;  // print where start-up time goes
     int width = 540, height = 960;
     int safeArea[4] = {0, 0, 0, 0};  // emulated insets: left, top, right, bottom pixels
     int frames = -1;

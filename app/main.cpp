@@ -17,6 +17,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/StartTrace.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/MainLoop.h"
 #include "engine/platform/Platform.h"
@@ -35,6 +36,7 @@ namespace {
 struct Run {
     std::unique_ptr<engine::Platform> platform;
     std::unique_ptr<engine::MainLoop> loop;
+    bool audioPending = false;  // the output is being opened; taken after the first frame
 };
 Run g_run;
 
@@ -61,7 +63,13 @@ void ShutDown() {
 }
 
 bool Step(void*) {
-    return g_run.loop->Step();
+    const bool more = g_run.loop->Step();
+    if (g_run.audioPending) {
+        g_run.audioPending = false;
+        engine::OpenAudio();  // on failure it says so once and plays silently
+        engine::StartTrace::Mark("audio output open");
+    }
+    return more;
 }
 
 }  // namespace
@@ -77,6 +85,7 @@ int main(int argc, char** argv) {
         std::printf("%s\n\n%s", app::UsageLine(), app::HelpText());
         return 0;
     }
+    if (o.traceStart) engine::StartTrace::Enable(engine::MillisecondsSinceProcessStart());
 
     std::string content = o.contentDir;
     if (content.empty())
@@ -94,6 +103,7 @@ int main(int argc, char** argv) {
     if (!engine::SceneManager::LoadBuildList(content, &error)) return Fail(2, error);
     // One scene on its own (a demo, a render check): it is the whole build list of this run.
     if (!o.scene.empty()) engine::SceneManager::SetBuildList({o.scene});
+    engine::StartTrace::Mark("layers and build list read");
 
     if (o.hasSeed)
         engine::Random::InitState(o.seed);
@@ -101,6 +111,8 @@ int main(int argc, char** argv) {
         engine::Random::InitState(
             static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
+    // The preferences' file opens while the platform does; OpenPreferences below takes it.
+    engine::BeginOpeningPreferences(o.dataDir, o.headless);
     const engine::PlatformKind kind = o.nullRenderer ? engine::PlatformKind::HeadlessNoGpu
                                       : o.headless   ? engine::PlatformKind::Headless
                                                      : engine::DefaultPlatformKind();
@@ -115,14 +127,23 @@ int main(int argc, char** argv) {
         if (kind == engine::PlatformKind::Headless) error += " (--null-renderer runs without GL)";
         return Fail(1, error);
     }
+    engine::StartTrace::Mark("platform open");
 
     engine::OpenPreferences(o.dataDir, o.headless);
+    engine::StartTrace::Mark("preferences open");
     // Analytics and remote settings live beside the preferences; a run whose preferences are
     // kept in memory (headless without a data dir) writes no files either.
     const std::string dataDir = engine::PersistentDataDir(o.dataDir);
     engine::Analytics::Open(dataDir);
     engine::RemoteSettings::Load(dataDir, content + "/remote_settings.json");
-    if (!o.headless) engine::Audio::Open();  // on failure it says so once and plays silently
+    engine::StartTrace::Mark("analytics and remote settings open");
+    // A window's audio output is looked for while the first frame (the boot scene's, which plays
+    // nothing) runs, and is in use from the second. Only now: a run that could not open its window
+    // must not also print what the sound libraries say about a machine without a sound card.
+    if (!o.headless) {
+        engine::BeginOpeningAudio();
+        g_run.audioPending = true;
+    }
     if (!o.inputScript.empty() && !engine::InputScript::Load(o.inputScript, &error)) {
         ShutDown();
         return Fail(2, error);

@@ -19,7 +19,9 @@ std::vector<std::string> GameClipPaths() {
     std::vector<std::string> paths;
     for (const auto& entry :
          std::filesystem::directory_iterator(std::string(TW_SOURCE_DIR) + "/content/sounds"))
-        paths.push_back(entry.path().string());
+        // The folder also holds the sound assets (.json) that name these clips.
+        if (entry.path().extension() == ".wav" || entry.path().extension() == ".ogg")
+            paths.push_back(entry.path().string());
     std::sort(paths.begin(), paths.end());
     return paths;
 }
@@ -42,7 +44,11 @@ BENCHMARK(BM_DecodeAllGameClips)->Unit(benchmark::kMillisecond);
 
 void BM_DecodeOneClip(benchmark::State& state) {
     const std::string path = GameClipPaths()[static_cast<std::size_t>(state.range(0))];
-    for (auto _ : state) benchmark::DoNotOptimize(engine::AudioClip::Load(path));
+    for (auto _ : state) {
+        const auto clip = engine::AudioClip::Load(path);
+        clip->Prepare();  // Load alone defers the decode
+        benchmark::DoNotOptimize(clip->data().data());
+    }
     state.SetLabel(std::filesystem::path(path).filename().string());
 }
 BENCHMARK(BM_DecodeOneClip)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/StartTrace.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 
@@ -99,6 +100,7 @@ bool SceneManager::LoadNow(int buildIndex) {
         S().onError(e.what());
         return false;
     }
+    StartTrace::Mark("scene built", path);
     std::vector<Scene*> old;
     for (const auto& s : Runtime::LoadedScenes())
         if (s.get() != Runtime::PersistentSceneIfAny()) old.push_back(s.get());
@@ -107,6 +109,7 @@ bool SceneManager::LoadNow(int buildIndex) {
     Scene* added = Runtime::AddScene(std::move(next));
     Runtime::SetActiveScene(added);
     Runtime::ActivateObjects(order);
+    StartTrace::SceneLoaded(path);
     return true;
 }
 

@@ -43,10 +43,18 @@ void Install(std::unique_ptr<AudioBackend> backend) {
 }  // namespace
 
 bool Audio::Open(const char* deviceName) {
-    AudioState& s = State();
-    s.backend.reset();
+    State().backend.reset();  // a device must close before the next one opens
     std::string error;
-    std::unique_ptr<AudioBackend> device = AudioBackendOpenAL::Open(deviceName, error);
+    std::unique_ptr<AudioBackend> device = OpenDevice(deviceName, error);
+    return UseDevice(std::move(device), error);
+}
+
+std::unique_ptr<AudioBackend> Audio::OpenDevice(const char* deviceName, std::string& error) {
+    return AudioBackendOpenAL::Open(deviceName, error);
+}
+
+bool Audio::UseDevice(std::unique_ptr<AudioBackend> device, const std::string& error) {
+    AudioState& s = State();
     const bool opened = device != nullptr;
     if (!opened && !s.reportedNoDevice) {
         std::fprintf(stderr, "tintwell: audio: %s; the game runs without sound\n", error.c_str());

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/audio/AudioBackend.h"
 
@@ -15,6 +16,12 @@ public:
     // Opens the default output (or the one named). When none opens, says so once on stderr and
     // keeps playing on the silent null backend. Returns whether a real output is in use.
     static bool Open(const char* deviceName = nullptr);
+    // Open's two halves, so start-up can open the device on a thread of its own while the window
+    // opens (finding and opening an output takes milliseconds even when there is none):
+    // OpenDevice touches no state of this class and leaves the reason in `error` when it gives
+    // nothing; UseDevice installs what it gave, or with nothing says once why, as Open does.
+    static std::unique_ptr<AudioBackend> OpenDevice(const char* deviceName, std::string& error);
+    static bool UseDevice(std::unique_ptr<AudioBackend> device, const std::string& error);
     // Back to the silent null backend; voices of the old output end with it.
     static void Close();
     // Installs an output of the caller's choosing (a recording null backend, a loopback device).

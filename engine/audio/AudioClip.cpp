@@ -39,7 +39,29 @@ std::shared_ptr<const PcmData> MakePcm(std::string name, int channels, int frequ
 }  // namespace
 
 AudioClip::AudioClip(std::shared_ptr<const PcmData> pcm)
-    : _pcm(std::move(pcm)), _length(static_cast<float>(_pcm->length())) {}
+    : _name(pcm->name), _decoded(true), _pcm(std::move(pcm)) {}
+
+AudioClip::AudioClip(std::string path) : _name(StemOf(path)), _path(std::move(path)) {}
+
+const std::shared_ptr<const PcmData>& AudioClip::pcm() const {
+    Prepare();
+    return _pcm;
+}
+
+void AudioClip::Prepare() const {
+    if (decoded()) return;
+    std::call_once(_decodeOnce, [this] {
+        AudioClipResult result = TryLoad(_path);
+        if (result.clip) {
+            _pcm = result.clip->_pcm;
+        } else {
+            std::fprintf(stderr, "tintwell: audio: %s; playing silence instead\n",
+                         result.error.c_str());
+            _pcm = MakePcm(_name, 1, 44100, {});
+        }
+        _decoded.store(true, std::memory_order_release);
+    });
+}
 
 std::unique_ptr<AudioClip> AudioClip::Silent(std::string name) {
     return std::unique_ptr<AudioClip>(new AudioClip(MakePcm(std::move(name), 1, 44100, {})));
@@ -88,10 +110,7 @@ AudioClipResult AudioClip::TryLoad(const std::string& path) {
 }
 
 std::unique_ptr<AudioClip> AudioClip::Load(const std::string& path) {
-    AudioClipResult result = TryLoad(path);
-    if (result.clip) return std::move(result.clip);
-    std::fprintf(stderr, "tintwell: audio: %s; playing silence instead\n", result.error.c_str());
-    return Silent(StemOf(path));
+    return std::unique_ptr<AudioClip>(new AudioClip(path));
 }
 
 }  // namespace engine

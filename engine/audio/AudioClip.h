@@ -1,11 +1,14 @@
-// A decoded sound asset: 16-bit PCM with its rate and channel count, loaded from WAV (16-bit PCM
-// or 32-bit float) or Ogg Vorbis. The asset database creates clips for .wav/.ogg paths; audio
-// sources play them. The samples never change after decoding and are shared with the voices
-// that play them, so a voice stays valid even if its clip asset goes away.
+// A sound asset: 16-bit PCM with its rate and channel count, from WAV (16-bit PCM or 32-bit
+// float) or Ogg Vorbis. The asset database creates clips for .wav/.ogg paths; audio sources play
+// them. A clip from a file is decoded when something first needs its samples or length, so a
+// level's sounds cost its start nothing. The samples never change after decoding and are shared
+// with the voices that play them, so a voice stays valid even if its clip asset goes away.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <vector>
@@ -36,9 +39,10 @@ struct AudioClipResult {
 
 class AudioClip : public Asset {
 public:
-    // Reads and decodes `path`. On any failure (missing, truncated, not audio, unsupported) it
-    // prints one line naming the file and the fault to stderr and returns a silent clip named after
-    // the file, so a broken sound never stops the game. Never returns null.
+    // A clip of `path`, read and decoded at the first call that needs its samples or length. On
+    // any failure (missing, truncated, not audio, unsupported) that call prints one line naming
+    // the file and the fault to stderr and the clip plays as silence, so a broken sound never
+    // stops the game. Never returns null.
     static std::unique_ptr<AudioClip> Load(const std::string& path);
     // As Load, but hands the error back instead of printing it.
     static AudioClipResult TryLoad(const std::string& path);
@@ -51,20 +55,31 @@ public:
     static std::unique_ptr<AudioClip> FromSamples(std::string name, int channels, int frequency,
                                                   std::vector<std::int16_t> interleaved);
 
-    const std::string& name() const { return _pcm->name; }
-    int channels() const { return _pcm->channels; }              // 1 or 2
-    int frequency() const { return _pcm->frequency; }            // sample frames per second
-    int samples() const { return _pcm->frames(); }               // length in sample frames
-    float length() const { return _length; }                     // length in seconds
-    bool IsSilent() const { return _pcm->interleaved.empty(); }  // nothing to play
-    std::span<const std::int16_t> data() const { return _pcm->interleaved; }  // interleaved
-    const std::shared_ptr<const PcmData>& pcm() const { return _pcm; }
+    const std::string& name() const { return _name; }  // known without decoding
+    // Each of these decodes a loaded clip first if it has not been yet.
+    int channels() const { return Pcm().channels; }                      // 1 or 2
+    int frequency() const { return Pcm().frequency; }                    // sample frames per second
+    int samples() const { return Pcm().frames(); }                       // length in sample frames
+    float length() const { return static_cast<float>(Pcm().length()); }  // in seconds
+    bool IsSilent() const { return Pcm().interleaved.empty(); }          // nothing to play
+    std::span<const std::int16_t> data() const { return Pcm().interleaved; }  // interleaved
+    const std::shared_ptr<const PcmData>& pcm() const;
+
+    // Decodes now (a loaded clip whose samples nobody has asked for yet); any thread may call
+    // it, and a clip is decoded, and a broken one reported, once whichever thread asks first.
+    void Prepare() const;
+    bool decoded() const { return _decoded.load(std::memory_order_acquire); }
 
 private:
     explicit AudioClip(std::shared_ptr<const PcmData> pcm);
+    explicit AudioClip(std::string path);
+    const PcmData& Pcm() const { return *pcm(); }
 
-    std::shared_ptr<const PcmData> _pcm;
-    float _length = 0.0f;
+    std::string _name;
+    std::string _path;  // the file a deferred decode reads
+    mutable std::once_flag _decodeOnce;
+    mutable std::atomic<bool> _decoded{false};
+    mutable std::shared_ptr<const PcmData> _pcm;  // set once, before _decoded
 };
 
 }  // namespace engine

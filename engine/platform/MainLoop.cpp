@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/Engine.h"
+#include "engine/core/StartTrace.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Startup.h"
 #include "engine/render/Graphics.h"
@@ -69,17 +70,26 @@ bool MainLoop::Step() {
 
     Engine::RunFrame(dt);
     ++_framesRun;
+    StartTrace::Mark("frame run", std::to_string(_framesRun));
     const bool last =
         Engine::quitRequested() || (_options.frames >= 0 && _framesRun >= _options.frames);
     if (last) {
         const int code = Engine::quitRequested() ? Engine::exitCode() : 0;
         // A frame that ended in an error is not the picture anyone asked for.
         if (!_options.screenshotPath.empty() && code == 0 && !WriteScreenshot()) return Finish(1);
-        _platform.Present();
+        Present();
         return Finish(code);
     }
-    _platform.Present();
+    Present();
     return true;
+}
+
+void MainLoop::Present() {
+    _platform.Present();
+    if (!StartTrace::enabled()) return;
+    // The swap only queues the frame; a traced start counts it as shown once the GPU is done.
+    if (RenderBackend* b = _platform.renderBackend()) b->Finish();
+    StartTrace::FramePresented(_framesRun);
 }
 
 }  // namespace engine

@@ -34,6 +34,7 @@ public:
 
 private:
     bool Finish(int code);
+    void Present();  // swaps, and notes the swap in a traced start
     bool WriteScreenshot();
 
     Platform& _platform;

@@ -20,6 +20,10 @@ std::string DefaultContentDir(const std::string& buildTreeContent);
 // Preferences: a file in the data dir on desktop (--data-dir, else the usual places), the
 // browser's local storage on the web. Headless runs given neither --data-dir nor
 // $TINTWELL_DATA_DIR keep them in memory, so tests and bots never touch a player's progress.
+// BeginOpeningPreferences, when called first (before the platform opens), starts the file
+// store's open on a thread of its own (the database library, the file and its layout cost
+// milliseconds), and OpenPreferences then waits for it and installs the store.
+void BeginOpeningPreferences(const std::string& dataDirOption, bool headless);
 void OpenPreferences(const std::string& dataDirOption, bool headless);
 
 // Where files that outlive the run (analytics, remote settings) live: the preferences' data dir
@@ -28,9 +32,20 @@ std::string PersistentDataDir(const std::string& dataDirOption);
 
 // Start-up work the first frame will need but that needs nothing from the platform (decoding a
 // table): on desktop it runs on a thread of its own while the window and GPU context open; the
-// browser runs it at once. JoinStartupWork waits for it (before shutting down).
+// browser runs it at once. JoinStartupWork waits for it and for a preferences open still under
+// way (before shutting down).
 void RunStartupWork(void (*job)());
 void JoinStartupWork();
+
+// The audio output of a windowed run: BeginOpeningAudio looks for the device on a thread of its
+// own (even finding none takes milliseconds), OpenAudio waits for it and puts it in use, or says
+// once that the game runs without sound. OpenAudio alone opens it at once (the browser always).
+void BeginOpeningAudio();
+void OpenAudio();
+
+// How long the process has run, in milliseconds: since the exec on desktop (to the kernel's clock
+// tick, 10 ms on most systems), since the page began loading in the browser. For --trace-start.
+double MillisecondsSinceProcessStart();
 
 // SIGTERM and SIGINT end the run like closing the window: the loop stops after the frame it is
 // in and the game shuts down in order (scenes, stores, audio). Desktop builds only; the browser

@@ -1,18 +1,42 @@
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/platform/Startup.h"
+
+#include "engine/audio/Audio.h"
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
+
+#include <unistd.h>
 
 namespace engine {
 
 namespace {
 volatile std::sig_atomic_t g_stopSignal = 0;
 std::vector<std::thread> g_startupWork;
+// A preferences store being opened while the platform opens.
+struct PendingPreferences {
+    std::thread worker;
+    std::string dir;
+    std::unique_ptr<PrefsBackend> store;  // the worker's result, read after the join
+};
+PendingPreferences g_pendingPrefs;
+// An audio output being looked for while the first frame runs.
+struct PendingAudio {
+    std::thread worker;
+    std::unique_ptr<AudioBackend> device;  // the worker's results, read after the join
+    std::string error;
+};
+PendingAudio g_pendingAudio;
 extern "C" void OnStopSignal(int sig) {
     g_stopSignal = sig;
 }
@@ -25,6 +49,15 @@ void RunStartupWork(void (*job)()) {
 void JoinStartupWork() {
     for (std::thread& t : g_startupWork) t.join();
     g_startupWork.clear();
+    // A start that failed before it needed them.
+    if (g_pendingPrefs.worker.joinable()) {
+        g_pendingPrefs.worker.join();
+        g_pendingPrefs.store.reset();
+    }
+    if (g_pendingAudio.worker.joinable()) {
+        g_pendingAudio.worker.join();
+        g_pendingAudio.device.reset();
+    }
 }
 
 void InstallStopSignals() {
@@ -35,6 +68,25 @@ void InstallStopSignals() {
 
 bool StopSignalled() {
     return g_stopSignal != 0;
+}
+
+double MillisecondsSinceProcessStart() {
+    // Field 22 of /proc/self/stat is the start in clock ticks since boot; the name before it is
+    // in parentheses and may hold spaces, so the fields are counted from its closing one.
+    std::ifstream in("/proc/self/stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) return 0;
+    size_t at = close + 1;
+    for (int field = 3; field < 22 && at != std::string::npos; ++field) at = stat.find(' ', at + 1);
+    if (at == std::string::npos) return 0;
+    const double ticks = std::strtod(stat.c_str() + at + 1, nullptr);
+    const long perSecond = sysconf(_SC_CLK_TCK);
+    timespec now{};
+    if (perSecond <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return 0;
+    const double sinceBootMs =
+        static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+    return std::max(0.0, sinceBootMs - ticks * 1000.0 / static_cast<double>(perSecond));
 }
 
 PlatformKind DefaultPlatformKind() {
@@ -51,18 +103,55 @@ std::string DefaultContentDir(const std::string& buildTreeContent) {
     return buildTreeContent;
 }
 
-void OpenPreferences(const std::string& dataDirOption, bool headless) {
+namespace {
+
+// The data dir a run keeps its preferences in; empty when they stay in memory.
+std::string PreferencesDir(const std::string& dataDirOption, bool headless) {
     const char* env = std::getenv("TINTWELL_DATA_DIR");
-    if (headless && dataDirOption.empty() && !(env && *env)) {
-        Prefs::UseMemory();
+    if (headless && dataDirOption.empty() && !(env && *env)) return {};
+    return ResolveDataDir(dataDirOption);
+}
+
+}  // namespace
+
+void BeginOpeningPreferences(const std::string& dataDirOption, bool headless) {
+    PendingPreferences& p = g_pendingPrefs;
+    if (p.worker.joinable()) return;
+    p.dir = PreferencesDir(dataDirOption, headless);
+    if (p.dir.empty()) return;
+    p.worker = std::thread([&p] { p.store = Prefs::OpenFileStore(p.dir); });
+}
+
+void OpenPreferences(const std::string& dataDirOption, bool headless) {
+    PendingPreferences& p = g_pendingPrefs;
+    if (p.worker.joinable()) {
+        p.worker.join();
+        // On failure the worker has said why; the values then live in memory.
+        Prefs::UseBackend(std::move(p.store));
         return;
     }
-    const std::string dir = ResolveDataDir(dataDirOption);
+    const std::string dir = PreferencesDir(dataDirOption, headless);
     if (dir.empty()) {
         Prefs::UseMemory();
         return;
     }
     Prefs::OpenFile(dir);  // on failure it has said why and keeps values in memory
+}
+
+void BeginOpeningAudio() {
+    PendingAudio& a = g_pendingAudio;
+    if (a.worker.joinable()) return;
+    a.worker = std::thread([&a] { a.device = Audio::OpenDevice(nullptr, a.error); });
+}
+
+void OpenAudio() {
+    PendingAudio& a = g_pendingAudio;
+    if (!a.worker.joinable()) {
+        Audio::Open();  // on failure it says so once and plays silently
+        return;
+    }
+    a.worker.join();
+    Audio::UseDevice(std::move(a.device), a.error);
 }
 
 std::string PersistentDataDir(const std::string& dataDirOption) {

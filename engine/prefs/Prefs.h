@@ -39,6 +39,10 @@ public:
     // when no file could be used; the reason has been printed on stderr and values then live in
     // memory for this session. Not in the web build, which has no file store.
     static bool OpenFile(const std::string& dataDir);
+    // OpenFile's work without installing the store: the store of `dataDir`, or nullptr when no
+    // file could be used (the reason printed). It touches no state of this class, so start-up
+    // runs it on a thread of its own while the window opens; UseBackend then installs it.
+    static std::unique_ptr<PrefsBackend> OpenFileStore(const std::string& dataDir);
     // A fresh, empty in-memory store.
     static void UseMemory();
     // Any other store: the web build passes OpenWebStoragePrefs() (PrefsWebStorage.h); tests

@@ -13,11 +13,18 @@ namespace engine {
 bool Prefs::OpenFile(const std::string& dataDir) {
     // Close the old store first: reopening the same file must not find our own connection.
     UseMemory();
+    auto store = OpenFileStore(dataDir);
+    if (store == nullptr) return false;
+    UseBackend(std::move(store));
+    return true;
+}
+
+std::unique_ptr<PrefsBackend> Prefs::OpenFileStore(const std::string& dataDir) {
     if (dataDir.empty()) {
         std::fprintf(stderr,
                      "prefs: no data directory; preferences will not be saved this "
                      "session\n");
-        return false;
+        return nullptr;
     }
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
@@ -30,13 +37,10 @@ bool Prefs::OpenFile(const std::string& dataDir) {
                      "prefs: cannot create data directory %s (%s); preferences will not "
                      "be saved this session\n",
                      dataDir.c_str(), ec.message().c_str());
-        return false;
+        return nullptr;
     }
     // A read-only store comes back as its values in memory: the file is used, changes are not.
-    auto store = PrefsSqlite::Open((std::filesystem::path(dataDir) / FileName).string());
-    if (store == nullptr) return false;
-    UseBackend(std::move(store));
-    return true;
+    return PrefsSqlite::Open((std::filesystem::path(dataDir) / FileName).string());
 }
 
 }  // namespace engine

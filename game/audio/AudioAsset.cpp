@@ -35,6 +35,7 @@ engine::Routine AudioAsset::StopAtEnd(engine::AudioSource* source, double end) {
 }
 
 void AudioAsset::SetSourceSettings(engine::AudioSource* source) {
+    DeriveDurations();
     source->clip = clip;
     source->SetTime(normalizedTime.x * originalClipDuration);
     source->playOnAwake = false;
@@ -73,13 +74,18 @@ void AudioAsset::FollowCurve(engine::AudioSource* source, const engine::Animatio
         ->SetLink(source->gameObject());
 }
 
+void AudioAsset::DeriveDurations() {
+    if (!clip) return;
+    originalClipDuration = RoundTo2(clip->length());
+    // The product is a 32-bit one, as the durations are; only the rounding is wider.
+    usedClipDuration =
+        RoundTo2(static_cast<double>(originalClipDuration * (normalizedTime.y - normalizedTime.x)));
+}
+
 void AudioAsset::OnValidate() {
-    if (clip) {
-        originalClipDuration = RoundTo2(clip->length());
-        // The product is a 32-bit one, as the durations are; only the rounding is wider.
-        usedClipDuration = RoundTo2(
-            static_cast<double>(originalClipDuration * (normalizedTime.y - normalizedTime.x)));
-    }
+    // A clip loaded from a file is decoded at its first play, which derives the durations then;
+    // asking for its length here would decode every sound of a level while the level loads.
+    if (clip && clip->decoded()) DeriveDurations();
     if (minimumDistance >= maximumDistance - 5.0f) {
         if (maximumDistance > 5.0f) {
             minimumDistance = maximumDistance - 5.0f;

@@ -13,7 +13,8 @@
 
 class AudioAsset : public engine::Asset {
 public:
-    engine::AudioClip* clip = nullptr;     // = none // the sound
+    engine::AudioClip* clip = nullptr;  // = none // the sound
+    // Both derived from the clip when it is decoded (at validation, else at the first play).
     float originalClipDuration = 0.0f;     // derived: clip length in s, 2 decimals, half to even
     float usedClipDuration = 0.0f;         // derived: length of the played window in s
     engine::Vector2 normalizedTime{0, 1};  // = (0, 1) // window start and end, fractions of clip
@@ -37,9 +38,11 @@ public:
     void Play();
     void SetSourceSettings(engine::AudioSource* source);
 
-    // Recomputes the derived durations from the clip and keeps the two distances at least 5
-    // apart. Content files are our editor: the loader runs this after reading the fields.
+    // Recomputes the derived durations from a decoded clip and keeps the two distances at least
+    // 5 apart. Content files are our editor: the loader runs this after reading the fields.
     void OnValidate();
+    // The durations from the clip's length and the window (decoding the clip if need be).
+    void DeriveDurations();
     void OnLoaded() { OnValidate(); }
 
     // Name of the objects Play creates.

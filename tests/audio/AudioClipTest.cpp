@@ -2,11 +2,13 @@
 // and every kind of broken file gives its own clear error instead of a crash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -225,20 +227,38 @@ TEST(AudioClip, BrokenFilesGiveClearErrors) {
     }
 }
 
-TEST(AudioClip, LoadReportsOnceAndReturnsASilentClip) {
+// A loaded clip costs nothing until it is used: the file is read at the first use, and a broken
+// one is reported then, once, however many uses and threads ask.
+TEST(AudioClip, LoadDefersTheDecodeAndReportsABrokenFileOnceAtItsFirstUse) {
     const std::string missing = std::string(TW_BINARY_DIR) + "/no/such/sound.ogg";
     testing::internal::CaptureStderr();
     const auto clip = AudioClip::Load(missing);
-    const std::string err = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(clip);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(clip->decoded());
+    EXPECT_EQ(clip->name(), "sound");  // known without decoding
+    EXPECT_FALSE(clip->decoded());
+
+    testing::internal::CaptureStderr();
+    std::thread other([&] { clip->Prepare(); });
     EXPECT_TRUE(clip->IsSilent());
-    EXPECT_EQ(clip->name(), "sound");
+    other.join();
     EXPECT_EQ(clip->length(), 0.0f);
+    EXPECT_EQ(clip->samples(), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(clip->decoded());
     EXPECT_NE(err.find(missing + ": cannot open file"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 
     testing::internal::CaptureStderr();
     const auto good = AudioClip::Load(SoundsDir + "button_click.wav");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(good->decoded());
     EXPECT_FALSE(good->IsSilent());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    // The same samples as decoding the file's bytes at once.
+    const auto eager = AudioClip::TryLoad(SoundsDir + "button_click.wav");
+    ASSERT_TRUE(eager.clip) << eager.error;
+    EXPECT_TRUE(std::equal(good->data().begin(), good->data().end(), eager.clip->data().begin(),
+                           eager.clip->data().end()));
+    EXPECT_EQ(good->frequency(), eager.clip->frequency());
 }

@@ -165,7 +165,7 @@ TEST_F(AudioSourceTest, ClipsLoadThroughTheAssetDatabase) {
 
     testing::internal::CaptureStderr();
     auto* missing = AssetDatabase::Load<AudioClip>("sounds/missing.wav");
+    EXPECT_TRUE(missing->IsSilent());  // read, and found missing, at the first use
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(missing->IsSilent());
     EXPECT_NE(err.find("sounds/missing.wav: cannot open file"), std::string::npos) << err;
 }

@@ -1,7 +1,11 @@
 // The process-wide output: falling back to silence when no device opens, and the master volume.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <thread>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioBackendNull.h"
@@ -34,6 +38,30 @@ TEST_F(AudioTest, NoDeviceSaysSoOnceAndRunsSilently) {
     EXPECT_TRUE(Audio::Backend().IsPlaying(voice));
     Audio::Advance(0.5);
     EXPECT_FALSE(Audio::Backend().IsPlaying(voice));
+}
+
+// Start-up looks for the device on a thread of its own and installs the result on the main
+// thread: the same single report when there is none, and a given device is the one in use.
+TEST_F(AudioTest, ADeviceOpenedOnAnotherThreadIsInstalledOrReportedOnce) {
+    std::unique_ptr<engine::AudioBackend> device;
+    std::string error;
+    std::thread([&] { device = Audio::OpenDevice("no such audio device", error); }).join();
+    EXPECT_FALSE(device);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Audio::UseDevice(std::move(device), error));
+    EXPECT_FALSE(Audio::Open("no such audio device"));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cannot open audio device 'no such audio device'; the game runs without"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+
+    auto given = std::make_unique<AudioBackendNull>();
+    const engine::AudioBackend* raw = given.get();
+    Audio::SetMasterVolume(0.5f);
+    EXPECT_TRUE(Audio::UseDevice(std::move(given), ""));
+    EXPECT_EQ(&Audio::Backend(), raw);
+    EXPECT_EQ(static_cast<AudioBackendNull&>(Audio::Backend()).MasterGain(), 0.5f);
 }
 
 TEST_F(AudioTest, MasterVolumeIsClampedAndFollowsTheBackend) {

@@ -7,7 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
+#include "engine/prefs/Prefs.h"
 #include "engine/render/ImageIO.h"
 #include "tests/platform/RunApp.h"
 
@@ -202,3 +206,56 @@ TEST_F(AppTest, SceneOptionRunsOneSceneAndItsScreenshotMatchesTheGolden) {
 }
 
 }  // namespace
+
+// The start trace names each step once, in the order they happen, with times that never go
+// back, and stops at the first frame of the scene the boot scene opens; a plain run prints none.
+TEST_F(AppTest, TraceStartPrintsTheStepsInOrderUpToTheFirstFrameAfterBoot) {
+    const auto traced = RunTintwell({"--headless", "--frames", "4", "--trace-start"});
+    ASSERT_EQ(traced.status, 0) << traced.output;
+    std::vector<std::string> steps;
+    std::vector<double> times;
+    std::istringstream in(traced.output);
+    for (std::string line; std::getline(in, line);) {
+        const std::string tag = "tintwell: start: ";
+        if (line.rfind(tag, 0) != 0) continue;
+        times.push_back(std::stod(line.substr(tag.size())));
+        steps.push_back(line);
+    }
+    ASSERT_FALSE(steps.empty()) << traced.output;
+    EXPECT_TRUE(std::is_sorted(times.begin(), times.end())) << traced.output;
+    EXPECT_NE(steps.back().find("to the first frame after boot"), std::string::npos)
+        << traced.output;
+    const char* order[] = {
+        "main entered",      "GL context created", "scene loaded scenes/Boot.json",
+        "frame presented 1", "shader built",       "first draw",
+        "frame presented 2"};
+    size_t at = 0;
+    for (const char* want : order) {
+        while (at < steps.size() && steps[at].find(want) == std::string::npos) ++at;
+        EXPECT_LT(at, steps.size()) << "no \"" << want << "\" in order in\n" << traced.output;
+    }
+    // Frames 3 and 4 ran after the trace ended.
+    EXPECT_EQ(traced.output.find("frame presented 3"), std::string::npos) << traced.output;
+
+    const auto plain = RunTintwell({"--headless", "--frames", "4"});
+    EXPECT_EQ(plain.status, 0) << plain.output;
+    EXPECT_EQ(plain.output.find("tintwell: start:"), std::string::npos) << plain.output;
+}
+
+// The preferences' file opens on a thread of its own while the platform starts: a broken store
+// is still moved aside with one message and the run goes on, and what the run stores lands in
+// the fresh file (the store the thread opened is the one the game writes to).
+TEST_F(AppTest, PreferencesOpenedBesideThePlatformReportABrokenStoreOnceAndKeepWhatIsStored) {
+    const auto data = dir / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(data / engine::Prefs::FileName) << "not a database, just some bytes";
+    const auto r = RunTintwell({"--null-renderer", "--frames", "3", "--data-dir", data.string()});
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    EXPECT_NE(r.output.find("is unreadable"), std::string::npos) << r.output;
+
+    ASSERT_TRUE(engine::Prefs::OpenFile(data.string()));
+    // The first value the game stores on every start.
+    EXPECT_EQ(engine::Prefs::GetInt("advertiserTrackingEnabled", -1), 1);
+    engine::Prefs::Close();
+}

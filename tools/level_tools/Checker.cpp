@@ -329,6 +329,7 @@ void CheckSounds(const std::string& root, std::vector<Problem>& out) {
                 continue;
             }
             const engine::Vector2 w = a->normalizedTime;
+            if (a->clip) a->clip->Prepare();  // clips decode lazily; a broken one says so now
             if (!a->clip)
                 out.push_back({rel, "clip", "sound", "no clip"});
             else if (!(w.x >= 0 && w.x <= w.y && w.y <= 1))

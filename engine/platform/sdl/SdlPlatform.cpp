@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/StartTrace.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchEmulation.h"
 #include "engine/render/Graphics.h"
@@ -66,6 +67,7 @@ public:
             return fail(headless ? "cannot start SDL's offscreen video driver"
                                  : "cannot start SDL video (no display?)");
         _sdlStarted = true;
+        StartTrace::Mark("SDL video started");
         if (!headless) {
             // Without a display SDL falls back to drivers that show nothing; a windowed run on
             // one would play unseen forever, so it stops here and says why.
@@ -94,11 +96,13 @@ public:
         _window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    std::max(o.width, 1), std::max(o.height, 1), flags);
         if (!_window) return fail("cannot create the window");
+        StartTrace::Mark("window created");
         _context = SDL_GL_CreateContext(_window);
         if (!_context) return fail("cannot create an OpenGL ES 3.0 context");
         SDL_GL_MakeCurrent(_window, _context);
         // Headless frames run as fast as they can; a window waits for the display.
         SDL_GL_SetSwapInterval(!headless && o.vsync ? 1 : 0);
+        StartTrace::Mark("GL context created");
         _backend = CreateGlBackend();
         Graphics::SetBackend(_backend.get());
         Input::Install();

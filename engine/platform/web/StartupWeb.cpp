@@ -1,10 +1,17 @@
 // Start-up of the web build: the canvas is the only platform, the content tree is the packed
 // /content of tintwell.data, and preferences live in the browser's local storage.
+#include <emscripten.h>
+
+#include "engine/audio/Audio.h"
 #include "engine/platform/Startup.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsWebStorage.h"
 
 namespace engine {
+
+double MillisecondsSinceProcessStart() {
+    return emscripten_get_now();  // since the page's navigation began
+}
 
 PlatformKind DefaultPlatformKind() {
     return PlatformKind::Web;
@@ -13,6 +20,14 @@ PlatformKind DefaultPlatformKind() {
 std::string DefaultContentDir(const std::string&) {
     return "/content";
 }
+
+void BeginOpeningAudio() {}  // no threads here: OpenAudio opens it
+
+void OpenAudio() {
+    Audio::Open();  // on failure it says so once and plays silently
+}
+
+void BeginOpeningPreferences(const std::string&, bool) {}  // the browser's storage opens at once
 
 void OpenPreferences(const std::string&, bool) {
     // No data dir in a browser; on refusal (storage disabled) values stay in memory.

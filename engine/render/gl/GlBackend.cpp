@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/StartTrace.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -53,6 +54,7 @@ struct ProgramGpu {
     GLuint program = 0;
     bool failed = false;
     bool live = false;
+    bool drawn = false;  // for the start trace: its first draw is marked
     const Shader* shader = nullptr;
     std::vector<UniformInfo> uniforms;
     GLint objectToWorld = -1, matrixVP = -1, matrixMVP = -1, time = -1, screen = -1;
@@ -79,7 +81,8 @@ public:
         glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &_maxUnits);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        // A kept picture is copied back with a blit, which a multisampled frame cannot take.
+        // The kept picture may be copied back with a blit (when the copy program cannot be built),
+        // which a multisampled frame cannot take: such a frame shades the board every time.
         GLint sampleBuffers = 0;
         glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
         _canKeepPictures = sampleBuffers == 0;
@@ -88,6 +91,8 @@ public:
         for (GLsync& f : _frameFences)
             if (f) glDeleteSync(f);
         FreeBoardCache();
+        if (_copyProgram) glDeleteProgram(_copyProgram);
+        if (_copyVao) glDeleteVertexArrays(1, &_copyVao);
         FlushReleases();
         for (auto& m : _meshes) FreeMesh(m);
         for (auto& t : _textures) FreeTexture(t);
@@ -208,6 +213,12 @@ public:
         if (partial) glDisable(GL_SCISSOR_TEST);
         if (cacheable) EndCaching();
         ++_drawCalls;
+        // The driver finishes building a program for the first draw's state (and may wait for
+        // the picture a kept copy needs): in a traced start that time is the draw's, not the
+        // next shader's.
+        if (!prog->drawn && StartTrace::enabled())
+            StartTrace::Mark("first draw", shader->assetPath());
+        prog->drawn = true;
     }
 
     void EndFrame() override {
@@ -333,14 +344,73 @@ private:
         return CacheShowsSame(mesh, material, o2w) && _cache.materialVersion == material.version();
     }
 
+    // The kept picture goes back into the frame as one screen-covering triangle that fetches
+    // each pixel unfiltered, an exact copy like a blit. A software driver builds its blit
+    // program from scratch in every process (tens of milliseconds on the first frame), while
+    // this program and its build come from the driver's shader cache like every other.
     // The copy fills every pixel's colour, so a clear put off for it needs only its depth part.
     void CopyCacheToFrame() {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, _cache.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!CopyProgram()) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, _cache.fbo);
+            glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            FlushClear(false);
+            return;
+        }
+        glUseProgram(_copyProgram);
+        _boundProgram = _copyProgram;
+        glDisable(GL_BLEND);
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, _cache.texture);
+        glBindVertexArray(_copyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
         FlushClear(false);
+    }
+
+    // Built at the first copy; false (and the blit is used) if the driver refuses it.
+    bool CopyProgram() {
+        if (_copyProgram) return true;
+        if (_copyFailed) return false;
+        static const char* const vertex =
+            "#version 300 es\n"
+            "void main() {\n"
+            "    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);\n"
+            "    gl_Position = vec4(p, 0.0, 1.0);\n"
+            "}\n";
+        static const char* const fragment =
+            "#version 300 es\n"
+            "precision highp float;\n"
+            "uniform highp sampler2D kept;\n"
+            "out vec4 colour;\n"
+            "void main() { colour = texelFetch(kept, ivec2(gl_FragCoord.xy), 0); }\n";
+        GLuint stages[2] = {glCreateShader(GL_VERTEX_SHADER), glCreateShader(GL_FRAGMENT_SHADER)};
+        const char* sources[2] = {vertex, fragment};
+        const GLuint program = glCreateProgram();
+        for (int i = 0; i < 2; ++i) {
+            glShaderSource(stages[i], 1, &sources[i], nullptr);
+            glCompileShader(stages[i]);
+            glAttachShader(program, stages[i]);
+        }
+        glLinkProgram(program);
+        for (GLuint stage : stages) glDeleteShader(stage);
+        GLint ok = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            glDeleteProgram(program);
+            _copyFailed = true;
+            return false;
+        }
+        glUseProgram(program);
+        glUniform1i(glGetUniformLocation(program, "kept"), 0);
+        _boundProgram = program;
+        glGenVertexArrays(1, &_copyVao);  // no attributes: the vertex stage makes the triangle
+        _copyProgram = program;
+        return true;
     }
 
     bool DrawFromCache(const Mesh& mesh, const Material& material, const Matrix4& o2w) {
@@ -687,6 +757,7 @@ private:
             return p;
         }
         Introspect(*p, shader);
+        StartTrace::Mark("shader built", shader.assetPath());
         return p;
     }
 
@@ -846,6 +917,8 @@ private:
     bool _pendingClear = false;  // a whole-frame clear of _clearColour not yet run
     bool _pendingDepthClear = false;
     BoardCache _cache;
+    GLuint _copyProgram = 0, _copyVao = 0;  // copies the kept picture into the frame
+    bool _copyFailed = false;
     bool _canKeepPictures = true;
     int _maxFramesInFlight = 2;
     GLsync _frameFences[2] = {nullptr, nullptr};

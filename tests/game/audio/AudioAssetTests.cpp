@@ -131,7 +131,9 @@ TEST_F(AudioAssetTest, EmptyWindowStopsInsidePlayAndUnloadingTheSceneEndsTheSoun
     EXPECT_TRUE(OneShotSources().empty());
 }
 
-TEST_F(AudioAssetTest, LoadedAssetsDeriveTheirDurationsFromTheClip) {
+// A level's sounds are not decoded while it loads; the first play decodes the clip, derives the
+// durations from it and is heard.
+TEST_F(AudioAssetTest, LoadedAssetsDeriveTheirDurationsFromTheClipAtTheFirstPlay) {
     std::filesystem::create_directories(root / "sounds");
     std::filesystem::copy_file(
         std::filesystem::path(TW_SOURCE_DIR) / "content/sounds/bird_chirp.ogg",
@@ -140,10 +142,16 @@ TEST_F(AudioAssetTest, LoadedAssetsDeriveTheirDurationsFromTheClip) {
           R"({"type": "AudioAsset", "clip": "sounds/bird_chirp.ogg", "normalizedTime": [0, 0.5],
               "minimumDistance": 2, "maximumDistance": 4})");
     auto* a = AssetDatabase::Load<AudioAsset>("sounds/chirp.json");
+    EXPECT_FALSE(a->clip->decoded());
+    EXPECT_EQ(a->maximumDistance, 5.0f);
+    a->Play();
+    ASSERT_TRUE(a->clip->decoded());
     const float length = a->clip->length();
+    EXPECT_GT(length, 0.1f);
     EXPECT_NEAR(a->originalClipDuration, length, 0.005f);
     EXPECT_NEAR(a->usedClipDuration, length * 0.5f, 0.01f);
-    EXPECT_EQ(a->maximumDistance, 5.0f);
+    ASSERT_EQ(audio->Plays().size(), 1u);
+    EXPECT_EQ(audio->Plays()[0].clipName, "bird_chirp");
 
     Write("sounds/bad.json", R"({"type": "AudioAsset", "clip": 3})");
     try {
