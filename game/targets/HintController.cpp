@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "game/board/ColorData.h"
 #include "game/common/Helpers.h"
+#include "game/settings/ColorAssist.h"
 #include "game/targets/CustomColorPicker.h"
 
 namespace Tintwell::Core {
@@ -76,13 +77,47 @@ void HintPresenter::AdjustColors() {
     // listed twice gets two dots.
     for (const ColorData* c : _myCcp->Colors()) {
         engine::GameObject* dot = engine::Instantiate(presenterCirclePrefab, backgroundPanelRect);
-        if (!dot) continue;
-        if (auto* image = dot->GetComponentInChildren<engine::Image>(true); image && c)
-            image->color = c->Color();
+        if (!dot || !c) continue;
+        engine::Image* mark = nullptr;
+        std::vector<engine::Image*> images;
+        dot->GetComponentsInChildren<engine::Image>(images, true);
+        for (engine::Image* image : images) {
+            if (image->gameObject() == dot)
+                image->color = c->Color();
+            else if (image->gameObject()->name() == "Mark")
+                mark = image;
+        }
+        const auto symbol = static_cast<size_t>(c->symbol);
+        if (!mark || symbol == 0 || symbol > assistMarks.size() || !assistMarks[symbol - 1])
+            continue;
+        mark->texture = assistMarks[symbol - 1];
+        _marks.push_back(mark->gameObject());
+    }
+    ShowMarks(Zarvik::UI::ColorAssist::Enabled());
+}
+
+void HintPresenter::ShowMarks(bool on) {
+    _marksShown = on;
+    for (engine::GameObject* mark : _marks) mark->SetActive(on);
+    // The row of marks goes under the dots: the panel grows down and the dots keep the top.
+    const float row = on && !_marks.empty() ? assistRowHeight : 0;
+    if (rectToManipulate)
+        rectToManipulate->SetSizeDelta({rectToManipulate->sizeDelta().x, height + row});
+    if (backgroundPanelRect) {
+        backgroundPanelRect->SetAnchoredPosition(
+            {backgroundPanelRect->anchoredPosition().x, row / 2});
+        backgroundPanelRect->SetSizeDelta({backgroundPanelRect->sizeDelta().x, -row});
     }
 }
 
+void HintPresenter::Update() {
+    if (Zarvik::UI::ColorAssist::Enabled() != _marksShown)
+        ShowMarks(Zarvik::UI::ColorAssist::Enabled());
+}
+
 void HintPresenter::OnEnable() {
+    if (Zarvik::UI::ColorAssist::Enabled() != _marksShown)
+        ShowMarks(Zarvik::UI::ColorAssist::Enabled());
     // Once for the presenter's life: it is switched on for every hint, and a subscription per
     // activation would pile up entries for ever.
     if (_myCcp && !_subscribed) {

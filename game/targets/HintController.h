@@ -1,6 +1,7 @@
 // Bird hints: a tap on a bird shows its recipe for a while as a row of colour dots. The
 // controller (one per level) finds the tapped bird with a ray and asks its recipe for the hint;
 // each bird's HintPresenter builds its dots once and opens for `peakTime` seconds per request.
+// With colour assist on, each dot also wears its paint's mark, as the board and the bird do.
 #pragma once
 
 #include "engine/assets/FieldFlags.h"
@@ -12,9 +13,12 @@
 #include "engine/math/Ray.h"
 #include "engine/ui/RectTransform.h"
 
+#include <vector>
+
 namespace engine {
 class Camera;
-}
+class Image;
+}  // namespace engine
 
 namespace Tintwell::Core {
 
@@ -58,6 +62,12 @@ public:
     float widthPerColor = 40;
     float height = 40;
     float peakTime = 2;  // seconds the hint stays open
+    // The colour-assist mark images, by symbol (Dot, Triangle, Plus, Ring, Square). A dot shows
+    // its mark on the prefab's child Image named "Mark", printed in ink on the panel's paper
+    // under the dot (a light mark inside a small dot would read as another mark, a red dot as
+    // a ring); a symbol without an image shows none.
+    std::vector<engine::Asset*> assistMarks;
+    float assistRowHeight = 30;  // the panel grows by this below the dots while marks show
 
     template <class F>
     void Fields(F& f) {
@@ -67,6 +77,8 @@ public:
         f("widthPerColor", widthPerColor, engine::Positive);
         f("height", height, engine::Positive);
         f("peakTime", peakTime, engine::NonNegative);
+        f("assistMarks", assistMarks);
+        f("assistRowHeight", assistRowHeight, engine::NonNegative);
     }
 
     void Show();
@@ -76,14 +88,19 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
     void AdjustRectSize();
     void AdjustColors();
+    // Follows the colour-assist switch, which the settings panel may flip while a hint is open.
+    void ShowMarks(bool on);
     engine::Routine HintPeak();
 
     CustomColorPicker* _myCcp = nullptr;
+    std::vector<engine::GameObject*> _marks;  // one per dot of a colour with a mark image
+    bool _marksShown = false;
     bool _alreadyOpen = false;
     bool _subscribed = false;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -62,6 +63,55 @@ size_t BirdCount(const std::string& level) {
     return birds;
 }
 
+// The playable position of the first puzzle whose birds are each one colour, met two at a time,
+// with at least four of them: two drags solve two birds and leave the level unwon.
+int PairedPuzzle() {
+    const std::vector<std::string> levels = PlayableScenes();
+    for (size_t p = 6; p < levels.size(); ++p) {
+        const json scene = ReadJson(Content / "scenes" / (levels[p] + ".json"));
+        int threshold = 0, birds = 0, mixes = 0;
+        for (const auto& o : scene["objects"])
+            for (const auto& c : o.value("components", json::array())) {
+                if (c["type"] == "GameController") threshold = c["hardMatchThreshold"].get<int>();
+                if (c["type"] == "CustomColorPicker") {
+                    ++birds;
+                    mixes += c["colors"].size() != 1;
+                }
+            }
+        if (threshold == 2 && birds >= 4 && mixes == 0) return static_cast<int>(p);
+    }
+    ADD_FAILURE() << "no puzzle of one-colour birds met in pairs";
+    return 6;
+}
+
+// The playable position of the first puzzle whose birds all wait for one batch and each mix two
+// colours, with one drag per colour: its first four drags meet two birds, a soft match of two.
+int SoftMatchPuzzle() {
+    const std::vector<std::string> levels = PlayableScenes();
+    for (size_t p = 6; p < levels.size(); ++p) {
+        const json scene = ReadJson(Content / "scenes" / (levels[p] + ".json"));
+        int threshold = 0, birds = 0, pairs = 0, drags = 0;
+        for (const auto& o : scene["objects"])
+            for (const auto& c : o.value("components", json::array())) {
+                if (c["type"] == "GameController") threshold = c["hardMatchThreshold"].get<int>();
+                if (c["type"] == "CustomColorPicker") {
+                    ++birds;
+                    pairs += c["colors"].size() == 2;
+                }
+            }
+        const json solution = ReadJson(Content / "solutions" / (levels[p] + ".json"));
+        for (const auto& st : solution["steps"]) drags += st.contains("drag");
+        if (threshold >= 3 && birds == threshold && pairs == birds && drags == 2 * birds)
+            return static_cast<int>(p);
+    }
+    ADD_FAILURE() << "no puzzle of two-colour birds solved all at once";
+    return 6;
+}
+
+int Solved(const std::vector<bool>& flags) {
+    return static_cast<int>(std::count(flags.begin(), flags.end(), true));
+}
+
 class Play : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -91,7 +141,8 @@ protected:
     static json Solution(const std::string& level) {
         return ReadJson(Content / "solutions" / (level + ".json"));
     }
-    // The first `drags` drags of a level's solution, then quit.
+    static constexpr size_t EveryDrag = 1000;
+    // The first `drags` drags of a level's solution (EveryDrag: all of them), then quit.
     static json FirstDrags(const std::string& level, size_t drags) {
         json s = Solution(level), steps = json::array();
         int frame = 0;
@@ -192,31 +243,34 @@ TEST_F(Play, ABotWinsEveryLevelOnATallPhoneAndInLandscape) {
 }
 
 TEST_F(Play, SolvedBirdsStayHiddenAfterARestartAndTheLevelIsWonWithTheRest) {
-    // The first puzzle, after the tutorial levels, played as level one: its first two drags
-    // solve its first two birds together; then the game is quit.
-    const std::string level = PlayableScenes().at(FirstPuzzle);
-    const std::vector<std::string> at = {"--level", std::to_string(FirstPuzzle)};
+    // A puzzle of one-colour birds in pairs, played as level one: its first two drags solve two
+    // birds together; then the game is quit.
+    const int position = PairedPuzzle();
+    const std::string level = PlayableScenes().at(static_cast<size_t>(position));
+    const int birds = static_cast<int>(BirdCount(level));
+    const std::vector<std::string> at = {"--level", std::to_string(position)};
     Run(FirstDrags(level, 2), at);
-    EXPECT_EQ(SolvedFlags(1, 4), (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(Solved(SolvedFlags(1, birds)), 2);
     EXPECT_EQ(Stored("levelKey", 0), 0);
 
     // A new process plays the whole solution: the shapes start where the level authored them,
-    // and its first two drags now land on hidden birds; the rest solves the other two and wins.
+    // and its first two drags now land on hidden birds; the rest solves the other birds and wins.
     Run(Solution(level), at);
-    EXPECT_EQ(SolvedFlags(1, 4), (std::vector<bool>{true, true, true, true}));
-    EXPECT_EQ(Stored("levelKey"), FirstPuzzle + 1);
+    EXPECT_EQ(Solved(SolvedFlags(1, birds)), birds);
+    EXPECT_EQ(Stored("levelKey"), position + 1);
     EXPECT_EQ(Stored("fakeLevelKey"), 2);
 }
 
 TEST_F(Play, TheRetryButtonClearsTheLevelsSolvedBirds) {
-    const std::string level = PlayableScenes().at(FirstPuzzle);
+    const int position = PairedPuzzle();
+    const std::string level = PlayableScenes().at(static_cast<size_t>(position));
     json script = FirstDrags(level, 2);
     // The HUD's retry button, top left (130 px at the design size, half that on this window).
     const int quit = script["steps"].back()["frame"].get<int>();
     script["steps"].back() = {{"frame", quit}, {"space", "screen"}, {"tap", {{"at", {50, 918}}}}};
     script["steps"].push_back({{"frame", quit + 40}, {"quit", 0}});
-    Run(script, {"--level", std::to_string(FirstPuzzle)});
-    EXPECT_EQ(SolvedFlags(1, 4), (std::vector<bool>{false, false, false, false}));
+    Run(script, {"--level", std::to_string(position)});
+    EXPECT_EQ(Solved(SolvedFlags(1, static_cast<int>(BirdCount(level)))), 0);
     EXPECT_EQ(Stored("levelKey", 0), 0);
     EXPECT_EQ(Stored("fakeLevelKey", 1), 1);
 }
@@ -226,7 +280,6 @@ TEST_F(Play, TheRetryButtonClearsTheLevelsSolvedBirds) {
 TEST_F(Play, LevelsLookAsTheirReferenceImages) {
     struct Shot {
         const char* name;
-        const char* level;
         size_t drags;  // of the solution, before the picture
         int after;     // frames after the last drag
         int position;  // --level
@@ -235,19 +288,19 @@ TEST_F(Play, LevelsLookAsTheirReferenceImages) {
     // A tall phone and a landscape window, the shapes the layout has to get right.
     const Shot shots[] = {
         // The first puzzle teaches: its hint sits in a row of the top band.
-        {"LevelStartTallPhone", "Level01", 0, 0, FirstPuzzle, "1080x2340"},
-        {"LevelStartLandscape", "Level05", 0, 0, FirstPuzzle + 4, "1920x1080"},
+        {"LevelStartTallPhone", 0, 0, FirstPuzzle, "1080x2340"},
+        {"LevelStartLandscape", 0, 0, FirstPuzzle + 4, "1920x1080"},
         // Two birds soft-matched: numbers 1 and 2 and half-filled dashed outlines.
-        {"TwoSoftMatched", "Level03", 4, 30, FirstPuzzle + 2, "1080x2340"},
+        {"TwoSoftMatched", 4, 30, SoftMatchPuzzle(), "1080x2340"},
         // The win panel once it has entered, after the last batch flew to the bar.
-        {"WinPanel", "Level02", 2, 150, FirstPuzzle + 1, "1920x1080"},
+        {"WinPanel", EveryDrag, 150, FirstPuzzle + 1, "1920x1080"},
         // The first two lessons, their hands halfway through a loop.
-        {"TutorialDragHand", "TutorialLevel01", 0, 0, 0, "1080x2340"},
-        {"TutorialColourMixHand", "TutorialLevel02", 0, 0, 1, "1080x2340"},
+        {"TutorialDragHand", 0, 0, 0, "1080x2340"},
+        {"TutorialColourMixHand", 0, 0, 1, "1080x2340"},
     };
     for (const Shot& s : shots) {
         SCOPED_TRACE(s.name);
-        json script = FirstDrags(s.level, s.drags);
+        json script = FirstDrags(PlayableScenes().at(static_cast<size_t>(s.position)), s.drags);
         script["steps"].erase(script["steps"].end() - 1);  // no quit: --frames ends the run
         int frames = 40;
         if (!script["steps"].empty())
@@ -268,11 +321,46 @@ TEST_F(Play, LevelsLookAsTheirReferenceImages) {
     }
 }
 
+// A tap on a bird of the first puzzle opens its hint panel, one dot per recipe colour: with
+// colour assist off it looks as it always has; on, each dot wears its paint's mark.
+TEST_F(Play, ABirdsHintPanelShowsEachPaintsMarkOnlyWithColourAssistOn) {
+    const std::string level = PlayableScenes().at(FirstPuzzle);
+    const json scene = ReadJson(Content / "scenes" / (level + ".json"));
+    json bird;
+    for (const auto& o : scene["objects"])
+        for (const auto& c : o.value("components", json::array()))
+            if (c["type"] == "Bird" && bird.is_null()) bird = o["transform"]["position"];
+    ASSERT_FALSE(bird.is_null());
+    const json script = {
+        {"space", "board"},
+        {"steps", json::array({{{"frame", 40}, {"tap", {{"at", {bird[0], bird[2]}}}}}})}};
+    const std::string path = (dir / "script.json").string();
+    std::ofstream(path) << script.dump();
+    for (const bool assist : {false, true}) {
+        SCOPED_TRACE(assist ? "assist on" : "assist off");
+        std::filesystem::remove_all(dir / "data");
+        std::filesystem::create_directories(dir / "data");
+        ASSERT_TRUE(engine::Prefs::OpenFile((dir / "data").string()));
+        engine::Prefs::SetInt("ColorAssistKEY", assist ? 1 : 0);
+        engine::Prefs::Close();
+        const std::string name = assist ? "HintPanelColourAssist" : "HintPanel";
+        const std::string shot = (dir / (name + ".png")).string();
+        const auto r =
+            RunTintwell({"--headless", "--window", "1080x2340", "--data-dir",
+                         (dir / "data").string(), "--level", std::to_string(FirstPuzzle),
+                         "--input-script", path, "--frames", "75", "--screenshot", shot});
+        ASSERT_EQ(r.status, 0) << r.output;
+        testsupport::ExpectScreenshotMatches(
+            shot, std::string(TW_SOURCE_DIR) + "/tests/e2e/golden/" + name + ".png");
+    }
+}
+
 // Colour assist switched on as a player does (the settings button, the switch, close), then the
 // first drags of a level: every paint wears its mark, the overlaps show the marks of what they mix
 // and each bird its recipe's marks. The choice is stored for the next start.
 TEST_F(Play, ColourAssistSwitchedOnInTheSettingsMarksEveryPaintAndRecipe) {
-    const char* level = "Level03";
+    const int position = SoftMatchPuzzle();
+    const std::string level = PlayableScenes().at(static_cast<size_t>(position));
     const size_t drags = 4;
     json script = FirstDrags(level, drags);
     script["steps"].erase(script["steps"].end() - 1);  // no quit: --frames ends the run
@@ -291,7 +379,7 @@ TEST_F(Play, ColourAssistSwitchedOnInTheSettingsMarksEveryPaintAndRecipe) {
     std::ofstream(path) << script.dump();
     const auto r =
         RunTintwell({"--headless", "--window", "1080x2340", "--data-dir", (dir / "data").string(),
-                     "--level", std::to_string(FirstPuzzle + 2), "--input-script", path, "--frames",
+                     "--level", std::to_string(position), "--input-script", path, "--frames",
                      std::to_string(frames), "--screenshot", shot});
     ASSERT_EQ(r.status, 0) << r.output;
     testsupport::ExpectScreenshotMatches(

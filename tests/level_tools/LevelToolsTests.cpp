@@ -44,7 +44,9 @@ public:
         for (const auto& e : std::filesystem::directory_iterator(Content))
             if (e.path().filename() != "scenes" && e.path().filename() != "solutions")
                 std::filesystem::create_directory_symlink(e.path(), root / e.path().filename());
-        std::ifstream in(Content / "scenes/Level02.json");
+        // The first puzzle's scene for the layout every level shares; the cases set its birds and
+        // shapes themselves, so they do not change when the puzzles are reordered.
+        std::ifstream in(Content / "scenes/Level01.json");
         scene = json::parse(in);
     }
     void TearDown() override { engine::Statics::ResetAll(); }
@@ -119,6 +121,13 @@ public:
             {"origin", {0, 0, 0}}}.dump();
         Component("ShapeReSetter")["resetPositionData"] = "test_layouts/Test.json";
     }
+    // Gives shape `shape` a colour asset of the case's own.
+    void Paint(int shape, const std::string& asset) {
+        std::filesystem::create_directories(root / "test_colors");
+        std::ofstream(root / "test_colors/Paint.json") << asset;
+        Component("GameController")["shapes"][static_cast<size_t>(shape)]["ColorData"] =
+            "test_colors/Paint.json";
+    }
     std::string Save() {
         std::ofstream(root / "scenes/LevelTest.json") << scene.dump();
         return "scenes/LevelTest.json";
@@ -187,6 +196,48 @@ TEST_F(LevelTools, TheOnlyWinMovesOneShapeOnAfterItSolvedItsFirstBird) {
     std::string error;
     EXPECT_TRUE(tools::ReplayToScript(root.string(), "scenes/LevelTest.json", s, &script, &error))
         << error;
+}
+
+TEST_F(LevelTools, AWinThatTouchCannotPlayIsSetAsideForOneItCan) {
+    // Two red circles for one red bird. The first, which the search tries first, lies under a
+    // smaller blue circle that covers everywhere a finger could press it, so its drag would pick
+    // the blue one; the other red circle plays.
+    Level(1, {{0.0f, 1.6f, {"Red"}}},
+          {{"Circle", -1.0f, -2.0f, 0.75f, 0.75f, "Red"},
+           {"Circle", -1.0f, -2.0f, 0.62f, 0.62f, "Blue"},
+           {"Circle", 1.4f, -2.4f, 0.75f, 0.75f, "Red"}});
+    const tools::Solution first = SolveIt();
+    ASSERT_TRUE(first.solved) << first.why;
+    ASSERT_EQ(first.moves.size(), 1u);
+    ASSERT_EQ(first.moves[0].shape, 0) << "the case needs the search to find the hidden one first";
+    nlohmann::ordered_json script;
+    std::string error;
+    size_t failed = 99;
+    EXPECT_FALSE(tools::ReplayToScript(root.string(), "scenes/LevelTest.json", first, &script,
+                                       &error, false, &failed));
+    EXPECT_NE(error.find("move 1 (shape 0)"), std::string::npos) << error;
+    EXPECT_EQ(failed, 0u);
+
+    tools::Solution s;
+    ASSERT_TRUE(tools::SolvePlayable(root.string(), "scenes/LevelTest.json", &s, &script, &error))
+        << error;
+    ASSERT_TRUE(s.solved) << s.why;
+    EXPECT_EQ(s.unplayableWins, 1);
+    ASSERT_EQ(s.moves.size(), 1u);
+    EXPECT_EQ(s.moves[0].shape, 2);
+    ASSERT_FALSE(script["steps"].empty());
+    EXPECT_TRUE(script["steps"][0].contains("drag"));
+
+    // With the playable circle gone too, the only wins start with the hidden one: the reason
+    // says so instead of naming a win no finger can play.
+    Level(1, {{0.0f, 1.6f, {"Red"}}},
+          {{"Circle", -1.0f, -2.0f, 0.75f, 0.75f, "Red"},
+           {"Circle", -1.0f, -2.0f, 0.62f, 0.62f, "Blue"}});
+    Save();
+    ASSERT_TRUE(tools::SolvePlayable(root.string(), "scenes/LevelTest.json", &s, &script, &error))
+        << error;
+    EXPECT_FALSE(s.solved);
+    EXPECT_NE(s.why.find("could not be played by touch"), std::string::npos) << s.why;
 }
 
 TEST_F(LevelTools, UnwinnableLevelsSayWhy) {
@@ -282,6 +333,15 @@ TEST_F(LevelTools, TheCheckerNamesEachFaultOfABrokenLevel) {
                      c["colors"] = {"assets/colors/Red.json", "assets/colors/Yellow.json"};
          },
          quick, "Bird 1: looks like Bird 2 under protanopia (colour difference"},
+        {"a paint without a colour-assist symbol",
+         [](LevelTools& t) { t.Paint(2, R"({"type": "ColorData", "color": "#808080"})"); }, quick,
+         "Controller: shapes[2]: test_colors/Paint.json has no symbol"},
+        {"a paint with another's symbol",
+         [](LevelTools& t) {
+             t.Paint(2, R"({"type": "ColorData", "color": "#808080", "symbol": "Dot"})");
+         },
+         quick,
+         "Controller: shapes[2]: test_colors/Paint.json has the symbol of assets/colors/Red.json"},
         {"no hard match threshold",
          [](LevelTools& t) { t.Component("GameController")["hardMatchThreshold"] = 0; }, quick,
          "hardMatchThreshold: 0 never needs a bird"},
@@ -317,10 +377,17 @@ TEST_F(LevelTools, TheCheckerNamesEachFaultOfABrokenLevel) {
          {true, false},
          "must land within"},
     };
+    // An orange and a yellow bird; a red circle, a yellow bar and a blue circle.
+    Level(2, {{-0.9f, 1.8f, {"Red", "Yellow"}}, {0.9f, 1.8f, {"Yellow"}}},
+          {{"Circle", -1.4f, -2.4f, 0.8f, 0.8f, "Red"},
+           {"Rectangle", 0.6f, -0.7f, 1.6f, 0.6f, "Yellow"},
+           {"Circle", 1.5f, -2.6f, 0.7f, 0.7f, "Blue"}});
     const json clean = scene;
+    const json layout = json::array({{-1.4, 0, -2.4}, {0.6, 0, -0.7}, {1.5, 0, -2.6}});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         scene = clean;
+        Layout(layout);
         std::filesystem::remove_all(root / "solutions");
         // The shipped level itself passes every check the case runs.
         for (const auto& p : Check(c.options)) ADD_FAILURE() << "unbroken: " << p;

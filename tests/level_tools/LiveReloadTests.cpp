@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -41,8 +42,16 @@ protected:
         for (const auto& e : std::filesystem::directory_iterator(Content))
             if (e.path().filename() != "scenes")
                 std::filesystem::create_directory_symlink(e.path(), root / e.path().filename());
-        std::ifstream in(Content / "scenes/Level02.json");
+        // The first puzzle (any level would do: they share their layout); the cases move its
+        // first bird, whatever the level calls it.
+        std::ifstream in(Content / "scenes/Level01.json");
         scene = json::parse(in);
+        for (auto& o : scene["objects"])
+            if (std::any_of(o["components"].begin(), o["components"].end(),
+                            [](const json& c) { return c["type"] == "Bird"; })) {
+                o["name"] = "Bird 1";
+                break;
+            }
         Save();
 
         engine::Statics::ResetAll();

@@ -33,6 +33,22 @@ inline bool OpenContent(const std::string& content, std::string* error) {
            engine::SceneManager::LoadBuildList(content, error);
 }
 
+// The playable position of the first puzzle: the six tutorial levels open the list.
+inline constexpr int FirstPuzzle = 6;
+
+// Build indices of the loaded build list's playable scenes (a path naming a level), in play
+// order, the way the game counts them. Tests pick a level by its place or by what it holds, since
+// the level maker renames the files whenever the puzzles are reordered.
+inline std::vector<int> PlayableBuildIndices() {
+    std::vector<int> out;
+    for (int i = 0; i < engine::SceneManager::sceneCountInBuildSettings(); ++i) {
+        const std::string path = engine::SceneManager::GetScenePathByBuildIndex(i);
+        if (path.find("Level") != std::string::npos || path.find("level") != std::string::npos)
+            out.push_back(i);
+    }
+    return out;
+}
+
 class ContentRoot {
 public:
     ContentRoot() = default;

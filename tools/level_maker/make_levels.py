@@ -14,11 +14,18 @@ are played through its touch path by tintwell-solve --plan (tools/level_tools), 
 script only when they win, so a level that cannot be won by its solution is never written. The
 end-to-end tests then play every solution through the real executable. tintwell-solve must be
 built first (cmake --build --preset dev --target tintwell-solve; TINTWELL_SOLVE names another
-binary). Usage: make_levels.py [--check] (only check, write nothing).
+binary). The level files are named by their entry's place in levels.json (lessons
+TutorialLevelNN, puzzles LevelNN after them), and content/build.json's level list is written in
+the same order; files of names no longer written are removed.
+
+Usage: make_levels.py [--check]   (--check: play every solution, write nothing, and fail when
+                                   content/ is not what levels.json makes)
+       make_levels.py --difficulty-table   (the solver's figures of content/, as a Markdown table)
 """
 
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -763,6 +770,19 @@ def solution(level, folder):
     with open(script, encoding="utf-8") as f:
         return f.read()
 
+MOVE_LINE = re.compile(r"^\s+\d+\. shape\s+(\d+) to \((-?[\d.]+), (-?[\d.]+)\)")
+
+def solver_win(level, folder):
+    """The solver's win of a level whose files are in the scratch content, as entry moves."""
+    run = subprocess.run([solver_binary(), "--content", folder, "scenes/%s.json" % level["name"]],
+                         capture_output=True, text=True)
+    moves = [{"shape": int(m.group(1)), "to": [float(m.group(2)), float(m.group(3))]}
+             for m in map(MOVE_LINE.match, run.stdout.splitlines()) if m]
+    if run.returncode != 0 or not moves:
+        raise SystemExit("%s (%s): no solution given and the solver finds none: %s"
+                         % (level["name"], level["label"], (run.stdout or run.stderr).strip()))
+    return moves
+
 def compact(data):
     """One object (or input step) per line: diffs of a level stay readable."""
     key = "objects" if "objects" in data else "steps"
@@ -778,10 +798,105 @@ def compact(data):
     lines += ["  ]", "}", ""]
     return "\n".join(lines)
 
-def main():
-    check_only = "--check" in sys.argv[1:]
+# ---- the difficulty table ---------------------------------------------------------------------
+
+SOLVED_LINE = re.compile(r"^scenes/(\S+)\.json: difficulty ([\d.]+): (\d+) moves, (\d+) choices "
+                         r"\(\d+ states searched\), (\d+) red herrings, (\d+) reused, "
+                         r"tolerance ([\d.]+)$")
+
+def difficulty_table(levels):
+    """Prints docs/levels.md's table of the shipped levels, as tintwell-solve finds them in
+    content/ (run the maker first), in play order."""
+    run = subprocess.run([solver_binary(), "--content", CONTENT]
+                         + ["scenes/%s.json" % level["name"] for level in levels],
+                         capture_output=True, text=True)
+    found = {}
+    for line in run.stdout.splitlines():
+        m = SOLVED_LINE.match(line)
+        if m:
+            found[m.group(1)] = m.groups()[1:]
+    print("| Level | Label | Difficulty | Moves | Choices | Reused | Red herrings "
+          "| Smallest tolerance |")
+    print("|---|---|---|---|---|---|---|---|")
+    for level in levels:
+        row = found.get(level["name"])
+        label = level["label"] if level["label"] != level["name"] else ""
+        if row is None:
+            print("| %s | %s | no win | | | | | |" % (level["name"], label))
+            continue
+        difficulty, moves, choices, herrings, reused, tolerance = row
+        print("| %s | %s | %s | %s | %s | %s | %s | %s |"
+              % (level["name"], label, difficulty, moves, choices, reused, herrings,
+                 tolerance))
+
+# ---- the level list ------------------------------------------------------------------------------
+
+# A level's files are named by its place in levels.json: lessons (entries with a "tutorial")
+# count on their own, puzzles after them, so moving an entry is all it takes to reorder.
+TUTORIAL_NAME = "TutorialLevel%02d"
+PUZZLE_NAME = "Level%02d"
+GENERATED_NAME = re.compile(r"^(Tutorial)?Level\d+$")
+
+def name_levels(levels, warn):
+    """Gives every entry its file name from its place in the list. An entry's own "name" is a
+    designer's label only; one that reads like a file name of another place is worth a word,
+    since the label no longer says where the level plays."""
+    lessons = puzzles = 0
+    for n, level in enumerate(levels):
+        if "tutorial" in level:
+            if puzzles:
+                raise SystemExit("entry %d (%s): a tutorial level after a puzzle; the lessons "
+                                 "open the list" % (n + 1, level.get("name", "no label")))
+            lessons += 1
+            name = TUTORIAL_NAME % lessons
+        else:
+            puzzles += 1
+            name = PUZZLE_NAME % puzzles
+        label = level.get("name")
+        if label is not None and not isinstance(label, str):
+            raise SystemExit("entry %d: \"name\" is a label and must be text" % (n + 1))
+        if label and GENERATED_NAME.match(label) and label != name:
+            warn("entry %d labelled %r is written as %s (its place in levels.json)"
+                 % (n + 1, label, name))
+        level["label"] = label or name
+        level["name"] = name
+    return levels
+
+def build_list(levels, current):
+    """content/build.json's scenes: the scenes that are not levels of the maker (the boot
+    scene) in their order, then every level in play order."""
+    keep = [s for s in current if not GENERATED_NAME.match(os.path.splitext(os.path.basename(s))[0])]
+    return keep + ["scenes/%s.json" % level["name"] for level in levels]
+
+# Where the maker's files live; a file of a level name it no longer writes is a level that moved
+# or went, and is removed so it cannot be played or checked by mistake.
+GENERATED_FOLDERS = ("scenes", "solutions", "assets/layouts", "assets/tutorials")
+
+def stale_files(written):
+    out = []
+    for folder in GENERATED_FOLDERS:
+        full = os.path.join(CONTENT, folder)
+        if not os.path.isdir(full):
+            continue
+        for f in sorted(os.listdir(full)):
+            rel = folder + "/" + f
+            stem, ext = os.path.splitext(f)
+            if ext == ".json" and GENERATED_NAME.match(stem) and rel not in written:
+                out.append(rel)
+    return out
+
+def load_levels(warn):
     with open(os.path.join(HERE, "levels.json"), encoding="utf-8") as f:
-        levels = json.load(f)["levels"]
+        return name_levels(json.load(f)["levels"], warn)
+
+def main():
+    args = sys.argv[1:]
+    if "--difficulty-table" in args:
+        difficulty_table(load_levels(lambda _: None))
+        return
+    check_only = "--check" in args
+    levels = load_levels(lambda m: print("warning: " + m, file=sys.stderr))
+    written, outputs, solved = set(), [], []
     folder = tempfile.mkdtemp(prefix="tw_level_maker_")
     try:
         scratch_content(folder)
@@ -802,16 +917,66 @@ def main():
             shutil.rmtree(staging)
             for rel, text in files:
                 write(folder, rel, text)
+            if "solution" not in level:
+                # A designer may leave the moves to the solver; they are kept in levels.json.
+                level["solution"] = solver_win(level, folder)
+                solved.append(level)
             script = solution(level, folder)
-            print("%-8s %d birds, %d shapes, threshold %d: the %d moves win"
-                  % (level["name"], len(level["birds"]), len(level["shapes"]), level["threshold"],
-                     len(level["solution"])))
-            if check_only:
-                continue
-            for rel, text in files + [("solutions/%s.json" % level["name"], script)]:
-                write(CONTENT, rel, text)
+            print("%-15s %-28s %d birds, %d shapes, threshold %d: the %d moves win"
+                  % (level["name"], level["label"], len(level["birds"]), len(level["shapes"]),
+                     level["threshold"], len(level["solution"])))
+            outputs += files + [("solutions/%s.json" % level["name"], script)]
     finally:
         shutil.rmtree(folder, ignore_errors=True)
+    build_path = os.path.join(CONTENT, "build.json")
+    with open(build_path, encoding="utf-8") as f:
+        build = json.load(f)
+    scenes = build_list(levels, build["scenes"])
+    for rel, _ in outputs:
+        written.add(rel.replace(os.sep, "/"))
+    if check_only:
+        # The shipped files must be what the entries make, or a merge or a hand edit has left
+        # content behind levels.json.
+        behind = [rel for rel, text in outputs if read_or_none(os.path.join(CONTENT, rel)) != text]
+        behind += stale_files(written)
+        if scenes != build["scenes"]:
+            behind.append("build.json")
+        if behind:
+            raise SystemExit("content is out of step with levels.json (run make_levels.py): "
+                             + ", ".join(behind))
+        return
+    # Written only once every level has won: a failing level leaves the content as it was.
+    for rel, text in outputs:
+        write(CONTENT, rel, text)
+    for rel in stale_files(written):
+        os.remove(os.path.join(CONTENT, rel))
+        print("removed %s (no entry of levels.json writes it now)" % rel)
+    build["scenes"] = scenes
+    with open(build_path, "w", encoding="utf-8") as out:
+        out.write(json.dumps(build, indent=2) + "\n")
+    if solved:
+        store_solutions(solved)
+
+def store_solutions(solved):
+    """Writes the solver's moves into the entries that had none (found by their place)."""
+    path = os.path.join(HERE, "levels.json")
+    with open(path, encoding="utf-8") as f:
+        data = json.load(f)
+    places = {level["name"]: n for n, level in enumerate(name_levels(
+        json.loads(json.dumps(data["levels"])), lambda _: None))}
+    for level in solved:
+        data["levels"][places[level["name"]]]["solution"] = level["solution"]
+        print("%s (%s): the solver's %d moves stored in levels.json"
+              % (level["name"], level["label"], len(level["solution"])))
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(json.dumps(data, indent=1) + "\n")
+
+def read_or_none(path):
+    try:
+        with open(path, encoding="utf-8") as f:
+            return f.read()
+    except OSError:
+        return None
 
 if __name__ == "__main__":
     main()

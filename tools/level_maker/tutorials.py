@@ -109,6 +109,8 @@ def board_point(p, height=0.5):
 
 
 HINT_DOT = "ui/HintDot.json"
+# The colour-assist marks by symbol number, as the dots show them (tools/art/make_assist_marks.py).
+ASSIST_MARKS = ["textures/assist/%s.png" % s for s in ("Dot", "Triangle", "Plus", "Ring", "Square")]
 DOT_WIDTH = 58
 
 
@@ -135,7 +137,7 @@ def add_hints(ids, objects):
                                                              "component": "RectTransform"},
                                         "presenterCirclePrefab": HINT_DOT,
                                         "widthPerColor": DOT_WIDTH, "height": 64,
-                                        "peakTime": 2},
+                                        "peakTime": 2, "assistMarks": ASSIST_MARKS},
                                        # Exists (and listens) from the start, seen only on a tap.
                                        {"type": "ObjectActivatorOnStart", "status": False}]})
         objects.append({"id": dots, "name": "Dots", "parent": panel, "layer": "Bird",

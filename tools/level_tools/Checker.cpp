@@ -142,6 +142,7 @@ public:
             }
             Structure(level);
             Colours(level);
+            Symbols(level);
             if (level.MetBirds(~0u))
                 Add(Name(level.birds[static_cast<size_t>(std::countr_zero(level.MetBirds(~0u)))]),
                     "start", "met before the first move: the first drop would solve it");
@@ -247,6 +248,40 @@ private:
                 }
     }
 
+    // Colour assist reads a level without colour vision only if every paint it uses carries a
+    // mark, and a mark of its own: named once per colour, at the first shape or bird using it.
+    void Symbols(LiveLevel& level) {
+        using Tintwell::Core::AssistSymbol;
+        using Tintwell::Core::ColorData;
+        std::vector<std::pair<const ColorData*, std::string>> used;
+        auto use = [&](const ColorData* c, const std::string& by) {
+            if (c && std::none_of(used.begin(), used.end(), [&](auto& u) { return u.first == c; }))
+                used.push_back({c, by});
+        };
+        const auto& shapes = level.controller->Shapes();
+        for (size_t i = 0; i < shapes.size(); ++i)
+            use(shapes[i].ColorData(),
+                Name(level.controller) + ": shapes[" + std::to_string(i) + "]");
+        for (const Bird* b : level.birds)
+            if (auto* p = b->gameObject()->GetComponent<Tintwell::Core::CustomColorPicker>())
+                for (const ColorData* c : p->Colors()) use(c, Name(b));
+        for (size_t i = 0; i < used.size(); ++i) {
+            const auto& [colour, by] = used[i];
+            if (colour->symbol == AssistSymbol::None) {
+                Add(by, "symbols",
+                    colour->assetPath() + " has no symbol: colour assist shows no mark for it");
+                continue;
+            }
+            for (size_t j = 0; j < i; ++j)
+                if (used[j].first->symbol == colour->symbol) {
+                    Add(by, "symbols",
+                        colour->assetPath() + " has the symbol of " + used[j].first->assetPath() +
+                            ": colour assist cannot tell them apart");
+                    break;
+                }
+        }
+    }
+
     void Framing(const std::vector<std::pair<int, int>>& windows) {
         // Object -> problem -> the windows it shows at, so each fault is one message.
         std::map<std::pair<std::string, std::string>, std::vector<std::string>> found;
@@ -281,17 +316,18 @@ private:
     }
 
     void Solvable() {
-        Solution s;
-        std::string board = "GameController";
+        std::string board = "GameController", error;
         {
             LiveLevel level;
-            std::string error;
             if (!level.Open(_root, _scene, ScriptWidth, ScriptHeight, &error)) return;
             board = Name(level.controller);
-            s = Solve(level);
         }
+        Solution s;
+        nlohmann::ordered_json script;
+        if (!SolvePlayable(_root, _scene, &s, &script, &error)) return;
         if (!s.solved) {
-            Add(board, "solvable", "cannot be won: " + s.why);
+            Add(board, "solvable",
+                (s.unplayableWins ? "no win can be played by touch: " : "cannot be won: ") + s.why);
             return;
         }
         for (size_t k = 0; k < s.moves.size(); ++k)
@@ -300,10 +336,6 @@ private:
                     "move " + std::to_string(k + 1) + " of the solver's win must land within " +
                         Fixed(s.moves[k].tolerance) + " of its spot (at least " +
                         Fixed(MinTolerance) + " needed)");
-        nlohmann::ordered_json script;
-        std::string error;
-        if (!ReplayToScript(_root, _scene, s, &script, &error))
-            Add(board, "solvable", "the solver's win cannot be played by touch: " + error);
     }
 
     std::string _root, _scene;

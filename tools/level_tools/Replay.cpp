@@ -71,9 +71,11 @@ void Touch(engine::Input::RawKind kind, engine::Vector2 board) {
 
 bool ReplayToScript(const std::string& contentRoot, const std::string& scenePath,
                     const Solution& solution, nlohmann::ordered_json* script, std::string* error,
-                    bool designerPlan) {
+                    bool designerPlan, size_t* failedAt) {
+    size_t at = 0;  // the move being played
     auto fail = [&](const std::string& why) {
         if (error) *error = scenePath + ": " + why;
+        if (failedAt) *failedAt = at;
         return false;
     };
     if (!solution.solved) return fail("no solution to replay: " + solution.why);
@@ -92,6 +94,7 @@ bool ReplayToScript(const std::string& contentRoot, const std::string& scenePath
     int solved = 0;
     until(StartFrame);
     for (size_t k = 0; k < solution.moves.size(); ++k) {
+        at = k;
         const SolvedMove& m = solution.moves[k];
         if (!m.step.empty()) {
             // The author's own input (a tap on a shop button), fed as a script of one step.
@@ -163,6 +166,7 @@ bool ReplayToScript(const std::string& contentRoot, const std::string& scenePath
             return fail(what + ": " + std::to_string(gc.SolvedBirdCount()) +
                         " birds solved where the plan has " + std::to_string(solved));
     }
+    at = solution.moves.size();
     if (gc.SolvedBirdCount() < gc.TotalBirdCount())
         return fail("the moves do not win: " + std::to_string(gc.SolvedBirdCount()) + " of " +
                     std::to_string(gc.TotalBirdCount()) + " birds solved");
@@ -179,6 +183,40 @@ bool ReplayToScript(const std::string& contentRoot, const std::string& scenePath
     steps.push_back({{"frame", frame + AfterNext}, {"quit", 0}});
     *script = {{"space", "board"}, {"steps", steps}};
     return true;
+}
+
+bool SolvePlayable(const std::string& contentRoot, const std::string& scenePath, Solution* out,
+                   nlohmann::ordered_json* script, std::string* error, const SolveOptions& options,
+                   int maxWins) {
+    SolveOptions search = options;
+    std::string last;
+    for (int tried = 0;; ++tried) {
+        {
+            // The solver and the replay each need the engine to themselves.
+            LiveLevel level;
+            if (!level.Open(contentRoot, scenePath, ScriptWidth, ScriptHeight, error)) return false;
+            *out = Solve(level, search);
+        }
+        out->unplayableWins = tried;
+        if (!out->solved) {
+            if (tried)
+                out->why += "; " + std::to_string(tried) +
+                            " wins found before could not be played by touch, the last: " + last;
+            return true;
+        }
+        size_t failed = 0;
+        if (ReplayToScript(contentRoot, scenePath, *out, script, &last, false, &failed))
+            return true;
+        if (tried + 1 >= maxWins) {
+            out->solved = false;
+            out->why = "the first " + std::to_string(tried + 1) +
+                       " wins found cannot be played by touch, the last: " + last;
+            return true;
+        }
+        // Every line sharing the moves up to the one that failed fails there too: the board
+        // is the same up to that move.
+        search.rejected.push_back(out->LineOf(failed + 1));
+    }
 }
 
 namespace {

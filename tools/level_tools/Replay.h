@@ -17,9 +17,20 @@ inline constexpr int ScriptWidth = 540, ScriptHeight = 960;
 
 // `designerPlan`: the moves come from a level's author, not the solver, so only the win at the
 // end is known: a bird met before any move or a win before the last move is the error then.
+// `failedAt`, when given and the replay fails, is the index of the move that failed (the
+// number of moves when the whole line is at fault: it does not win, or no panel follows).
 bool ReplayToScript(const std::string& contentRoot, const std::string& scenePath,
                     const Solution& solution, nlohmann::ordered_json* script, std::string* error,
-                    bool designerPlan = false);
+                    bool designerPlan = false, size_t* failedAt = nullptr);
+
+// Solves the level and plays its win through the touch path. A win that cannot be played (a
+// move no press can pick, a drag starting or ending on the HUD) is set aside with every line
+// that shares its moves up to the failing one, and the search runs again, up to `maxWins`
+// wins. False only when the scene does not load (`error`); otherwise `out` holds the playable
+// win and `script` its input script, or `out->solved` is false and `out->why` says why.
+bool SolvePlayable(const std::string& contentRoot, const std::string& scenePath, Solution* out,
+                   nlohmann::ordered_json* script, std::string* error,
+                   const SolveOptions& options = {}, int maxWins = 8);
 
 // A script as the level maker writes them: one step per line.
 std::string ScriptText(const nlohmann::ordered_json& script);

@@ -91,13 +91,10 @@ int main(int argc, char** argv) {
     for (const std::string& scene : scenes) {
         std::string error;
         tools::Solution s;
-        {
-            tools::LiveLevel level;
-            if (!level.Open(content, scene, tools::ScriptWidth, tools::ScriptHeight, &error)) {
-                std::fprintf(stderr, "tintwell-solve: %s\n", error.c_str());
-                return 2;
-            }
-            s = tools::Solve(level);
+        nlohmann::ordered_json script;
+        if (!tools::SolvePlayable(content, scene, &s, &script, &error)) {
+            std::fprintf(stderr, "tintwell-solve: %s\n", error.c_str());
+            return 2;
         }
         if (!s.solved) {
             std::printf("%s: no win: %s (%zu states)\n", scene.c_str(), s.why.c_str(),
@@ -110,19 +107,15 @@ int main(int argc, char** argv) {
             "herrings, %d reused, tolerance %.2f\n",
             scene.c_str(), s.difficulty, s.moves.size(), s.choices, s.statesExpanded, s.redHerrings,
             s.reused, s.minTolerance);
+        if (s.unplayableWins)
+            std::printf("  (%d wins found first could not be played by touch)\n", s.unplayableWins);
         for (size_t k = 0; k < s.moves.size(); ++k) {
             const auto& m = s.moves[k];
             std::printf(
-                "  %2zu. shape %2d to (%.2f, %.2f)  tolerance %.2f%s  met %d, solved %d%s\n", k + 1,
+                "  %2zu. shape %2d to (%.4f, %.4f)  tolerance %.2f%s  met %d, solved %d%s\n", k + 1,
                 m.shape, m.to.x, m.to.y, m.tolerance,
                 m.tolerance >= tools::ToleranceWindow ? "+" : "", std::popcount(m.met),
                 std::popcount(m.solved), m.reuse ? "  (reused)" : "");
-        }
-        nlohmann::ordered_json script;
-        if (!tools::ReplayToScript(content, scene, s, &script, &error)) {
-            std::fprintf(stderr, "tintwell-solve: %s\n", error.c_str());
-            status = 1;
-            continue;
         }
         if (write) {
             const auto out = std::filesystem::path(content) / "solutions" /

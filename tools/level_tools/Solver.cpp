@@ -210,6 +210,7 @@ public:
                 next.unsolved = Drop(s.unsolved, metHere, affected, &met);
                 auto known = depthOf.find(next);
                 if (known != depthOf.end() && known->second <= depth + 1) continue;
+                if (Rejected(seen, s, depth + 1, i, static_cast<int>(c), options)) continue;
                 depthOf[next] = depth + 1;
                 seen[next] = Parent{s, i, static_cast<int>(c)};
                 if (next.unsolved == 0) {
@@ -225,6 +226,25 @@ public:
     }
 
 private:
+    // Whether the line through `s` and then shape i onto spot c begins with a rejected line.
+    // Only a rejected line ending in this very move at this depth can match, so the line is
+    // walked back only then.
+    static bool Rejected(const std::unordered_map<State, Parent, StateHash>& seen, const State& s,
+                         int depth, int i, int c, const SolveOptions& options) {
+        for (const PlayLine& r : options.rejected) {
+            if (static_cast<int>(r.size()) != depth || r.back() != std::pair{i, c}) continue;
+            bool same = true;
+            State at = s;
+            for (int k = depth - 2; k >= 0 && same; --k) {
+                const Parent& p = seen.at(at);
+                same = r[static_cast<size_t>(k)] == std::pair{p.shape, p.spot};
+                at = p.from;
+            }
+            if (same) return true;
+        }
+        return false;
+    }
+
     // The moves worth trying in `s`: a shape onto a spot that brings its colour to an unsolved
     // ring lacking it, or a shape spoiling an unsolved ring back to where it touches none.
     std::vector<std::pair<int, int>> UsefulMoves(const State& s) const {
@@ -298,6 +318,7 @@ private:
             for (int i = 0; i < _n; ++i) _level.Place(i, where[static_cast<size_t>(i)]);
             SolvedMove m;
             m.shape = p.shape;
+            m.spot = p.spot;
             m.reuse = helped[static_cast<size_t>(p.shape)];
             // Any spot of the shape that matching sees the same way on the unsolved rings
             // would do; the drop is refined from each and the most forgiving one kept.
@@ -434,6 +455,13 @@ private:
 };
 
 }  // namespace
+
+PlayLine Solution::LineOf(size_t count) const {
+    PlayLine out;
+    for (size_t k = 0; k < count && k < moves.size(); ++k)
+        out.push_back({moves[k].shape, moves[k].spot});
+    return out;
+}
 
 Solution Solve(LiveLevel& level, const SolveOptions& options) {
     Search search(level);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Vector.h"
@@ -14,9 +15,16 @@
 
 namespace tools {
 
+// A line of play by the search's own candidate spots: (shape, spot) per move. The spots are
+// numbered the same way every time a level is opened, so a line stays meaningful across runs.
+using PlayLine = std::vector<std::pair<int, int>>;
+
 struct SolveOptions {
     size_t maxStates = 20000;  // states opened before the search gives up (seconds, not minutes)
     int maxMoves = 24;
+    // Lines already known to fail (a win that could not be played by touch, up to the move
+    // that failed): any line starting with one of them is not tried.
+    std::vector<PlayLine> rejected;
 };
 
 struct SolvedMove {
@@ -26,6 +34,7 @@ struct SolvedMove {
     unsigned solved = 0;  // birds this drop hard-matched
     float tolerance = 0;  // how far the drop may miss `to` and still meet the same birds
     bool reuse = false;   // the shape had already helped solve a bird
+    int spot = -1;        // the search's candidate spot the drop was refined from
     // An author's plan may hold other input instead of a drag (a tap on a shop button): the
     // step as JSON, without its frame; `shape` and `to` are unused then.
     std::string step;
@@ -45,6 +54,11 @@ struct Solution {
     // figure that grows with what a player has to find and try.
     double difficulty = 0;
     float minTolerance = 0;
+    // Wins found that could not be played by touch before this one (SolvePlayable).
+    int unplayableWins = 0;
+
+    // The win as the search's line of play, its first `moves` moves.
+    PlayLine LineOf(size_t moves) const;
 };
 
 // The search window for the tolerance: a drop further than this from `to` is not sampled, so

@@ -1,9 +1,11 @@
-// The first level as shipped: its scene file loads strictly, its birds wear their recipes'
-// colours, and a scripted drag (the input path bots and end-to-end runs use) matches a bird.
+// The first puzzle as shipped (whichever level sits there): its scene file loads strictly, its
+// birds wear their recipes' colours, and a scripted drag (the input path bots and end-to-end runs
+// use) matches a bird.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/input/InputScript.h"
 #include "game/board/GameController.h"
@@ -26,20 +28,18 @@ protected:
         std::string error;
         ASSERT_TRUE(testsupport::OpenContent(content, &error)) << error;
         engine::Screen::SetSize(540, 960);
-        for (int i = 0; i < engine::SceneManager::sceneCountInBuildSettings(); ++i)
-            if (engine::SceneManager::GetScenePathByBuildIndex(i).find("Level01") !=
-                std::string::npos)
-                level = i;
-        ASSERT_GE(level, 1) << "the first level follows the boot scene in build.json";
+        const std::vector<int> playable = testsupport::PlayableBuildIndices();
+        ASSERT_GT(playable.size(), static_cast<size_t>(testsupport::FirstPuzzle));
+        level = playable[testsupport::FirstPuzzle];
         ASSERT_TRUE(engine::SceneManager::LoadScene(level));
     }
     void TearDown() override { engine::Statics::ResetAll(); }
 
     static void Frame() { engine::Engine::RunFrame(1.0f / 60.0f); }
-    static Bird* BirdNamed(const std::string& name) {
-        for (Bird* b : engine::FindAll<Bird>())
-            if (b->gameObject()->name() == name) return b;
-        return nullptr;
+    static std::string Drag(int frame, float x0, float z0, float x1, float z1) {
+        return "{\"frame\": " + std::to_string(frame) + ", \"drag\": {\"from\": [" +
+               std::to_string(x0) + ", " + std::to_string(z0) + "], \"to\": [" +
+               std::to_string(x1) + ", " + std::to_string(z1) + "], \"frames\": 10}}";
     }
 
     int level = -1;
@@ -50,7 +50,7 @@ TEST_F(FirstLevel, BirdsWearTheirRecipesMixedWithTheBoardsLiftFromTheStart) {
     ASSERT_NE(board, nullptr);
     const engine::Color lift = board->GetAdditiveBrightness();
     const auto pickers = engine::FindAll<CustomColorPicker>();
-    ASSERT_GE(pickers.size(), 3u);
+    ASSERT_GE(pickers.size(), 2u);
     for (CustomColorPicker* p : pickers) {
         const engine::Color worn = p->rend->material()->GetColor(CustomColorPicker::ColorID());
         const engine::Color mixed = CustomColorPicker::MixRecipe(p->Colors(), lift);
@@ -69,27 +69,39 @@ TEST_F(FirstLevel, BirdsWearTheirRecipesMixedWithTheBoardsLiftFromTheStart) {
 
 TEST_F(FirstLevel, AScriptedDragOntoABirdMatchesItAndDraggingAwayUndoesIt) {
     Frame();
-    Bird* red = BirdNamed("Bird Red");
-    ASSERT_NE(red, nullptr);
-    // The red circle starts at (-0.75, 3); the red bird sits at (-1.4, 0.9).
+    // A bird of one colour and the first shape of that colour, wherever the level puts them.
+    GameController* gc = engine::FindFirst<GameController>();
+    Bird* target = nullptr;
+    engine::Vector4 from;
+    for (Bird* b : gc->BirdsInScene()) {
+        const auto& recipe = b->GetComponent<CustomColorPicker>()->Colors();
+        if (target || recipe.size() != 1) continue;
+        for (const VennShapeData& s : gc->Shapes())
+            if (s.ColorData() == recipe[0]) {
+                target = b;
+                from = s.Position();
+                break;
+            }
+    }
+    ASSERT_NE(target, nullptr) << "the first puzzle has no bird of one colour with its shape";
+    const engine::Vector3 at = target->transform()->position();
+    const std::string script = "{\"space\": \"board\", \"steps\": [" +
+                               Drag(0, from.x, from.z, at.x, at.z) + ", " +
+                               Drag(20, at.x, at.z, at.x, at.z - 2.5f) + "]}";
     std::string error;
-    ASSERT_TRUE(engine::InputScript::Parse(R"({"space": "board", "steps": [
-        {"frame": 0, "drag": {"from": [-0.75, 3.0], "to": [-1.4, 0.9], "frames": 10}},
-        {"frame": 20, "drag": {"from": [-1.4, 0.9], "to": [-1.4, 3.1], "frames": 10}}]})",
-                                           "drag.json", &error))
-        << error;
+    ASSERT_TRUE(engine::InputScript::Parse(script, "drag.json", &error)) << error;
     while (engine::InputScript::frame() < 15) Frame();
-    EXPECT_TRUE(red->GetColorMatchResult());
-    EXPECT_TRUE(red->CurrentlyMatched());
+    EXPECT_TRUE(target->GetColorMatchResult());
+    EXPECT_TRUE(target->CurrentlyMatched());
     for (Bird* b : engine::FindAll<Bird>())
-        if (b != red) {
+        if (b != target) {
             EXPECT_FALSE(b->CurrentlyMatched()) << b->gameObject()->name();
         }
 
     while (!engine::InputScript::finished()) Frame();
     Frame();
-    EXPECT_FALSE(red->GetColorMatchResult());
-    EXPECT_FALSE(red->CurrentlyMatched());
+    EXPECT_FALSE(target->GetColorMatchResult());
+    EXPECT_FALSE(target->CurrentlyMatched());
 }
 
 }  // namespace

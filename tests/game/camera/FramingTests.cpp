@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -100,12 +102,20 @@ Box OnScreen(const engine::RectTransform& rt) {
     return Around({c[0], c[2]});
 }
 
-// The build index of a scene by its file name (build order changes as levels are added).
-int BuildIndexOf(const std::string& stem) {
-    for (int i = 0; i < engine::SceneManager::sceneCountInBuildSettings(); ++i)
-        if (engine::SceneManager::GetScenePathByBuildIndex(i) == "scenes/" + stem + ".json")
-            return i;
-    ADD_FAILURE() << stem << " is not in the build list";
+// The first puzzle, and the first puzzle with (or without) the start hint's row in its top band:
+// picked by what they hold, since the level maker renames levels when the puzzles move.
+int FirstPuzzle() {
+    return testsupport::PlayableBuildIndices().at(testsupport::FirstPuzzle);
+}
+int FirstPuzzleWithHint(bool hint) {
+    const std::vector<int> playable = testsupport::PlayableBuildIndices();
+    for (size_t p = testsupport::FirstPuzzle; p < playable.size(); ++p) {
+        std::ifstream in(testsupport::ShippedContent() /
+                         engine::SceneManager::GetScenePathByBuildIndex(playable[p]));
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        if ((text.find("\"name\": \"Hint\"") != std::string::npos) == hint) return playable[p];
+    }
+    ADD_FAILURE() << "no puzzle " << (hint ? "with" : "without") << " the start hint";
     return 0;
 }
 
@@ -223,7 +233,7 @@ TEST_F(Framing, EveryLevelStartsWithTheBoardInViewAndClearOfTheHudOnEveryScreen)
 // again in the new free area, all before the next frame's game code.
 TEST_F(Framing, TurningThePhoneMidLevelFramesTheBoardAgain) {
     engine::Screen::SetSize(1080, 2340);
-    ASSERT_TRUE(engine::SceneManager::LoadScene(BuildIndexOf("Level03")));
+    ASSERT_TRUE(engine::SceneManager::LoadScene(FirstPuzzle()));
     for (int f = 0; f < 3; ++f) engine::Engine::RunFrame(1.0f / 60);
     const float portrait = engine::Camera::main()->orthographicSize;
     engine::Screen::SetSize(2340, 1080);
@@ -241,7 +251,7 @@ TEST_F(Framing, TurningThePhoneMidLevelFramesTheBoardAgain) {
 // exactly to the free area's edge, no further.
 TEST_F(Framing, PinchAndPanLimitsFollowTheFrame) {
     engine::Screen::SetSize(1080, 2340);
-    ASSERT_TRUE(engine::SceneManager::LoadScene(BuildIndexOf("Level03")));
+    ASSERT_TRUE(engine::SceneManager::LoadScene(FirstPuzzle()));
     for (int f = 0; f < 3; ++f) engine::Engine::RunFrame(1.0f / 60);
     auto* framer = engine::FindFirst<BoardFramer>();
     auto* controller = engine::FindFirst<Zarvik::Managers::CameraController>();
@@ -282,7 +292,7 @@ float Contrast(engine::Color a, engine::Color b) {
 TEST_F(Framing, HudLabelsContrastWithWhatIsBehindThemAndTargetsFitAThumb) {
     engine::Screen::SetSize(1080, 2340);
     // A level whose hint shows and one without.
-    const std::vector<int> levels = {BuildIndexOf("Level01"), BuildIndexOf("Level02")};
+    const std::vector<int> levels = {FirstPuzzleWithHint(true), FirstPuzzleWithHint(false)};
     for (int level : levels) {
         SCOPED_TRACE(engine::SceneManager::GetScenePathByBuildIndex(level));
         ASSERT_TRUE(engine::SceneManager::LoadScene(level));

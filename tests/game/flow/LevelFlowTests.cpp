@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/assets/AssetDatabase.h"
@@ -94,6 +97,33 @@ protected:
     std::filesystem::path data;
     static constexpr int FreshInstall = -1;
     static constexpr int FirstPuzzle = 6;  // Level01, after the six tutorial levels
+    // The playable position of the first puzzle with at least four birds, wherever it stands.
+    static int FourBirdPuzzle() {
+        const std::vector<int> playable = testsupport::PlayableBuildIndices();
+        for (size_t p = FirstPuzzle; p < playable.size(); ++p) {
+            std::ifstream in(testsupport::ShippedContent() /
+                             engine::SceneManager::GetScenePathByBuildIndex(playable[p]));
+            const std::string text{std::istreambuf_iterator<char>(in), {}};
+            size_t birds = 0;
+            for (size_t at = text.find("\"type\": \"Bird\""); at != std::string::npos;
+                 at = text.find("\"type\": \"Bird\"", at + 1))
+                ++birds;
+            if (birds >= 4) return static_cast<int>(p);
+        }
+        ADD_FAILURE() << "no puzzle with four birds";
+        return FirstPuzzle;
+    }
+    static Bird* BirdNumbered(int n) {
+        for (Bird* b : engine::FindAll<Bird>(true))
+            if (b->BirdCountInLevel == n) return b;
+        return nullptr;
+    }
+    // The start of the level's first shape, where a press picks it (no shape lies over it).
+    static engine::Vector2 FirstShapeOnScreen() {
+        const engine::Vector4 p = engine::FindFirst<GameController>()->Shapes()[0].Position();
+        const engine::Vector3 s = engine::Camera::main()->WorldToScreenPoint({p.x, 0, p.z});
+        return {s.x, s.y};
+    }
 };
 
 TEST_F(LevelFlow, AFreshInstallShowsLevelOneAndItsSolutionOpensTheWinPanel) {
@@ -140,23 +170,26 @@ TEST_F(LevelFlow, AFreshInstallShowsLevelOneAndItsSolutionOpensTheWinPanel) {
 TEST_F(LevelFlow, BirdsStoredSolvedStayHiddenAndTheProgressBarCountsThem) {
     engine::Prefs::SetBool(Bird::PrefKey(1, 0), true);
     engine::Prefs::SetBool(Bird::PrefKey(1, 1), true);
-    Boot();
+    Boot(FourBirdPuzzle());
     if (HasFatalFailure()) return;
-    EXPECT_FALSE(BirdNamed("Bird Red")->gameObject()->activeSelf());
-    EXPECT_FALSE(BirdNamed("Bird Blue")->gameObject()->activeSelf());
-    EXPECT_TRUE(BirdNamed("Bird Yellow")->gameObject()->activeSelf());
+    const int birds = static_cast<int>(engine::FindAll<Bird>(true).size());
+    ASSERT_GE(birds, 4);
+    for (int n = 0; n < birds; ++n)
+        EXPECT_EQ(BirdNumbered(n)->gameObject()->activeSelf(), n >= 2) << "bird " << n;
     auto* bar = engine::FindFirst<Zarvik::UI::LevelProgressionSlider>();
     for (int i = 0; i < 30; ++i) Frame();
-    EXPECT_EQ(bar->slider->maxValue(), 4);
-    EXPECT_FLOAT_EQ(bar->slider->value(), 2);  // all four birds, two of them solved
-    EXPECT_EQ(engine::FindFirst<BirdCounter>()->birdCountText->text(), "2");
+    EXPECT_EQ(bar->slider->maxValue(), birds);
+    EXPECT_FLOAT_EQ(bar->slider->value(), 2);  // every bird, two of them solved
+    EXPECT_EQ(engine::FindFirst<BirdCounter>()->birdCountText->text(), std::to_string(birds - 2));
 }
 
 TEST_F(LevelFlow, RetryClearsTheStoredBirdsAndReloadsTheLevelWhole) {
     engine::Prefs::SetBool(Bird::PrefKey(1, 0), true);
-    Boot();
+    const int position = FourBirdPuzzle();
+    Boot(position);
     if (HasFatalFailure()) return;
-    ASSERT_FALSE(BirdNamed("Bird Red")->gameObject()->activeSelf());
+    const size_t birds = engine::FindAll<Bird>(true).size();
+    ASSERT_FALSE(BirdNumbered(0)->gameObject()->activeSelf());
     auto* retry = engine::FindFirst<Zarvik::UI::RetryOnButtonClick>();
     ASSERT_NE(retry, nullptr);
     retry->GetComponent<engine::Button>()->Press();
@@ -164,34 +197,31 @@ TEST_F(LevelFlow, RetryClearsTheStoredBirdsAndReloadsTheLevelWhole) {
     for (int i = 0; i < 5; ++i) Frame();
     for (const Bird* b : engine::FindAll<Bird>(true))
         EXPECT_TRUE(b->gameObject()->activeSelf()) << b->gameObject()->name();
-    EXPECT_EQ(engine::FindFirst<GameController>()->BirdsInScene().size(), 4u);
-    EXPECT_EQ(engine::Prefs::GetInt("levelKey", 0), FirstPuzzle);  // a retry stores no change
+    EXPECT_EQ(engine::FindFirst<GameController>()->BirdsInScene().size(), birds);
+    EXPECT_EQ(engine::Prefs::GetInt("levelKey", 0), position);  // a retry stores no change
 }
 
 TEST_F(LevelFlow, SteadyPlayOfALevelAllocatesNothing) {
     Boot();
     if (HasFatalFailure()) return;
-    const auto screen = [](float x, float z) {
-        const engine::Vector3 p = engine::Camera::main()->WorldToScreenPoint({x, 0, z});
-        return engine::Vector2{p.x, p.y};
-    };
     // Idle: birds sway, the HUD redraws. Then a shape held and moved under the finger.
     for (int i = 0; i < 60; ++i) Frame();
     long before = testsupport::AllocationCounter::count;
     for (int i = 0; i < 60; ++i) Frame();
     EXPECT_EQ(testsupport::AllocationCounter::count, before) << "idle";
 
-    engine::Input::QueueTouch(engine::Input::RawKind::Down, 0, screen(-0.75f, 3.0f));
+    const engine::Vector2 shape = FirstShapeOnScreen();
+    engine::Input::QueueTouch(engine::Input::RawKind::Down, 0, shape);
     for (int i = 0; i < 5; ++i) {
         engine::Input::QueueTouch(engine::Input::RawKind::Move, 0,
-                                  screen(-0.75f, 3.0f - 0.05f * static_cast<float>(i)));
+                                  shape + engine::Vector2{0, 2.0f * static_cast<float>(i)});
         Frame();
     }
     ASSERT_STREQ(engine::FindFirst<GameController>()->BehaviourName(), "HandleDraggableMovement");
     before = testsupport::AllocationCounter::count;
     for (int i = 0; i < 60; ++i) {
         engine::Input::QueueTouch(engine::Input::RawKind::Move, 0,
-                                  screen(-0.75f + 0.01f * static_cast<float>(i % 30), 2.5f));
+                                  shape + engine::Vector2{static_cast<float>(i % 30), 12.0f});
         Frame();
     }
     EXPECT_EQ(testsupport::AllocationCounter::count, before) << "dragging";
@@ -227,6 +257,6 @@ TEST_F(LevelFlow, OneFingerOnTheEmptyBoardPansTheViewButADragOfAShapeDoesNot) {
     EXPECT_LT(x1, x0 - 0.01f);
     EXPECT_NEAR(cam->transform()->position().y, 10.0f, 1e-3f) << "the height stays pinned";
     // A drag that starts on a shape moves the shape, never the view.
-    drag(screen(-0.75f, 3.0f), {60, 0});
+    drag(FirstShapeOnScreen(), {60, 0});
     EXPECT_FLOAT_EQ(cam->transform()->position().x, x1);
 }

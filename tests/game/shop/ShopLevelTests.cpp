@@ -120,10 +120,9 @@ TEST_F(ShopLevel, EveryLevelHasTheShopBarAndALayoutPlaceForEachShape) {
 }
 
 TEST_F(ShopLevel, OnTheFirstPuzzleARainbowIsBoughtAndTheResetUndoesADrag) {
-    int first = -1;
-    for (int i = 0; i < engine::SceneManager::sceneCountInBuildSettings() && first < 0; ++i)
-        if (engine::SceneManager::GetScenePathByBuildIndex(i) == "scenes/Level01.json") first = i;
-    ASSERT_GT(first, 0);
+    const std::vector<int> playable = testsupport::PlayableBuildIndices();
+    ASSERT_GT(playable.size(), static_cast<size_t>(testsupport::FirstPuzzle));
+    const int first = playable[testsupport::FirstPuzzle];
     Open(first);
     auto* controller = engine::FindFirst<GameController>();
     auto* shaders = engine::FindFirst<ShaderController>();

@@ -1,5 +1,6 @@
 // Bird hints on a real scene file through the engine's input stage and physics: a tap on a bird
 // opens its recipe dots for a while, once per request, and tells the game a hint was shown.
+#include <filesystem>
 #include <string>
 
 #include "engine/assets/SceneManager.h"
@@ -11,9 +12,11 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Image.h"
 #include "game/board/ColorData.h"
+#include "game/settings/ColorAssist.h"
 #include "game/targets/CustomColorPicker.h"
 #include "game/targets/HintController.h"
 #include "tests/game/LoopFixture.h"
+#include "tests/support/ContentRoot.h"
 
 using namespace engine;
 using looptest::LoopTest;
@@ -33,9 +36,16 @@ protected:
         std::string error;
         Write("layers.json", R"({"layers": ["Default", "", "", "", "", "UI", "", "Bird"]})");
         ASSERT_TRUE(Layers::Load((root / "layers.json").string(), &error)) << error;
-        Write("colors/Red.json", R"({"type": "ColorData", "color": "#D21840"})");
-        Write("colors/Yellow.json", R"({"type": "ColorData", "color": "#FCD21C"})");
+        // Red has a mark image, yellow's symbol has none.
+        Write("colors/Red.json", R"({"type": "ColorData", "color": "#D21840", "symbol": "Dot"})");
+        Write("colors/Yellow.json",
+              R"({"type": "ColorData", "color": "#FCD21C", "symbol": "Triangle"})");
+        std::filesystem::create_directories(root / "marks");
+        std::filesystem::copy_file(testsupport::ShippedContent() / "textures/assist/Dot.png",
+                                   root / "marks/Dot.png");
         Write("ui/Dot.json", R"({"type": "Prefab", "objects": [{"id": 1, "name": "Dot",
+            "transform": {"type": "RectTransform"}, "components": [{"type": "Image"}]},
+            {"id": 2, "name": "Mark", "parent": 1, "active": false,
             "transform": {"type": "RectTransform"}, "components": [{"type": "Image"}]}]})");
         // A three-colour bird at the origin (red twice), its hint panel, and a second bird
         // beyond the ray's reach below the board.
@@ -54,7 +64,8 @@ protected:
            "components": [{"type": "Canvas", "renderMode": "WorldSpace"},
                           {"type": "HintPresenter", "backgroundPanelRect": {"id": 5, "component": "RectTransform"},
                            "rectToManipulate": {"id": 4, "component": "RectTransform"},
-                           "presenterCirclePrefab": "ui/Dot.json", "widthPerColor": 30, "height": 36}]},
+                           "presenterCirclePrefab": "ui/Dot.json", "widthPerColor": 30, "height": 36,
+                           "assistMarks": ["marks/Dot.png"], "assistRowHeight": 20}]},
           {"id": 5, "name": "Panel", "parent": 4, "transform": {"type": "RectTransform"}},
           {"id": 6, "name": "Far Bird", "layer": "Bird", "transform": {"position": [2, -60, 0]},
            "components": [{"type": "MeshRenderer"}, {"type": "SphereCollider", "radius": 0.5},
@@ -114,6 +125,31 @@ TEST_F(Hints, ATapOnABirdShowsItsRecipeDotsForThePeakTimeOnce) {
     Tap(0, 0);
     EXPECT_TRUE(presenter->isOpen());
     EXPECT_EQ(shown, 3);
+}
+
+// Colour assist, switched while the hint is open: each dot whose paint has a mark image wears it,
+// and the panel grows a row for the marks; switched off, the panel is as it was.
+TEST_F(Hints, WithColourAssistOnTheDotsWearTheirPaintsMarks) {
+    Transform* dots =
+        FindFirst<Tintwell::Core::CustomColorPicker>()->transform()->GetChild(0)->GetChild(0);
+    auto* rect = static_cast<RectTransform*>(presenter->transform());
+    auto mark = [&](int i) { return dots->GetChild(i)->GetChild(0)->gameObject(); };
+    Tap(0, 0);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(mark(i)->activeSelf()) << i;
+    EXPECT_EQ(rect->sizeDelta(), Vector2(90, 36));
+
+    Zarvik::UI::ColorAssist::Enable(true);
+    Frame();
+    EXPECT_TRUE(mark(0)->activeSelf());
+    EXPECT_FALSE(mark(1)->activeSelf()) << "yellow's triangle has no image here";
+    EXPECT_TRUE(mark(2)->activeSelf()) << "red listed twice: two marks";
+    EXPECT_NE(mark(0)->GetComponent<Image>()->texture, nullptr);
+    EXPECT_EQ(rect->sizeDelta(), Vector2(90, 56));
+
+    Zarvik::UI::ColorAssist::Enable(false);
+    Frame();
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(mark(i)->activeSelf()) << i;
+    EXPECT_EQ(rect->sizeDelta(), Vector2(90, 36));
 }
 
 TEST_F(Hints, EmptyBoardAndBirdsBeyondTheRayShowNothing) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -339,8 +340,22 @@ TEST_F(ShippedLevels, LeavingALevelMidLessonSwitchesNoLessonOnInTheDyingScene) {
     EXPECT_TRUE(Won());
 }
 
+// The first puzzle with a triangle, by its file name: picked by what it holds, since the level
+// maker renames levels when the puzzles move.
+std::string PuzzleWithATriangle() {
+    for (int n = 1; n < 100; ++n) {
+        const std::string name = (n < 10 ? "Level0" : "Level") + std::to_string(n);
+        std::ifstream in(Content + "/scenes/" + name + ".json");
+        if (!in) break;
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        if (text.find("\"shapeType\": \"Triangle\"") != std::string::npos) return name;
+    }
+    ADD_FAILURE() << "no puzzle with a triangle";
+    return "Level01";
+}
+
 TEST_F(ShippedLevels, ATapOnAPuzzleBirdShowsItsRecipeAndAShapeOverABirdDragsWithoutPanning) {
-    Load("Level01");
+    Load(PuzzleWithATriangle());
     Bird* bird = engine::FindFirst<Bird>();
     ASSERT_NE(bird, nullptr);
     auto* hint = bird->gameObject()->GetComponentInChildren<HintPresenter>(true);
@@ -356,7 +371,12 @@ TEST_F(ShippedLevels, ATapOnAPuzzleBirdShowsItsRecipeAndAShapeOverABirdDragsWith
     // The triangle put on a bird: the bird's round collider stands above its flat one, and
     // dragging it from there must still move the shape, not the view.
     auto* controller = engine::FindFirst<GameController>();
-    engine::Transform* shape = controller->Draggables()[3]->TransForm();
+    engine::Transform* shape = nullptr;
+    for (auto* d : controller->Draggables())
+        if (!shape && controller->Shapes()[static_cast<size_t>(d->ShaderIndex())].shapeType ==
+                          ShapeType::Triangle)
+            shape = d->TransForm();
+    ASSERT_NE(shape, nullptr);
     const engine::Vector2 at = BoardOf(engine::FindAll<Bird>().back()->transform());
     Play(Drag(BoardOf(shape), at));
     ASSERT_NEAR(BoardOf(shape).x, at.x, 0.05f);
