@@ -2,14 +2,19 @@
 // 1080x1920 (SDL offscreen, EGL; Mesa's llvmpipe without a GPU), timed until the GPU has finished:
 //   - the level still (nothing moves: the common frame between touches);
 //   - the level while a shape is dragged (the board changes every frame);
-//   - the same level with the board's renderer switched off, the yardstick the board is held to.
+//   - the same level with the board's renderer switched off, the yardstick the board is held to;
+//   - the three in turn, one frame of each per iteration (their medians, fair under load).
 // Each reports milliseconds of real time per frame and, as cpu_ms, the process's CPU time per
-// frame over every thread (the software rasteriser's threads included).
+// frame over every thread (the software rasteriser's threads included); kept_px_shaded is how many
+// pixels of the kept board picture a frame shaded again.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
@@ -39,9 +44,11 @@ double ProcessCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-enum class Board { Still, Dragged, Off };
-
-void LevelFrame(benchmark::State& state, Board board) {
+// Runs `body(frame, board, boardRenderer, backend)` with level 1 loaded and settled on the
+// headless GL platform at 1080x1920; frame() runs one frame and waits until the GPU has finished
+// it. Skips the benchmark when there is no GL or the level has no board.
+template <class Body>
+void WithLevel1(benchmark::State& state, Body&& body) {
     engine::Statics::ResetAll();
     RegisterContentTypes();
     engine::AssetDatabase::SetRoot(Content);
@@ -71,30 +78,47 @@ void LevelFrame(benchmark::State& state, Board board) {
         for (int i = 0; i < 90; ++i) frame();
         auto* sc = engine::FindFirst<Tintwell::Core::ShaderController>();
         auto* bg = engine::FindFirst<Tintwell::Core::Background>();
-        if (!sc || !bg) {
+        engine::MeshRenderer* boardRenderer =
+            bg ? bg->gameObject()->GetComponentInChildren<engine::MeshRenderer>() : nullptr;
+        if (!sc || !boardRenderer)
             state.SkipWithError("level 1 has no board");
-        } else {
-            if (board == Board::Off)
-                bg->gameObject()->GetComponentInChildren<engine::MeshRenderer>()->SetEnabled(false);
-            const engine::Vector4 start = sc->GetPositions()[0];
-            int i = 0;
-            frame();
-            const double cpu0 = ProcessCpuSeconds();
-            for (auto _ : state) {
-                if (board == Board::Dragged) {
-                    const float t = static_cast<float>(i++ % 120) / 120.0f;
-                    sc->MoveShape(0, {start.x + t, start.y, start.z + 0.5f * t, 0});
-                }
-                frame();
-            }
-            state.counters["cpu_ms"] =
-                (ProcessCpuSeconds() - cpu0) * 1e3 / static_cast<double>(state.iterations());
-            state.counters["draw_calls"] = engine::Graphics::lastFrame().drawCalls;
-        }
+        else
+            body(frame, *sc, *boardRenderer, *platform->renderBackend());
     }
     engine::Statics::ResetAll();
     platform->Close();
     engine::Statics::ResetAll();
+}
+
+// The drag the benchmarks make: slot 0 one step along a 1-unit line, back at the start every
+// 120 frames.
+void DragStep(Tintwell::Core::ShaderController& sc, engine::Vector4 start, int i) {
+    const float t = static_cast<float>(i % 120) / 120.0f;
+    sc.MoveShape(0, {start.x + t, start.y, start.z + 0.5f * t, 0});
+}
+
+enum class Board { Still, Dragged, Off };
+
+void LevelFrame(benchmark::State& state, Board kind) {
+    WithLevel1(state, [&](auto& frame, Tintwell::Core::ShaderController& sc,
+                          engine::MeshRenderer& board, engine::RenderBackend& gl) {
+        if (kind == Board::Off) board.SetEnabled(false);
+        const engine::Vector4 start = sc.GetPositions()[0];
+        int i = 0;
+        frame();
+        const double cpu0 = ProcessCpuSeconds();
+        double shaded = 0;
+        for (auto _ : state) {
+            if (kind == Board::Dragged) DragStep(sc, start, i++);
+            frame();
+            shaded += static_cast<double>(gl.keptPixelsShaded());
+        }
+        const double frames = static_cast<double>(state.iterations());
+        state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpu0) * 1e3 / frames;
+        // How much of the kept board each frame shaded again (a drag: the moved shape's box).
+        state.counters["kept_px_shaded"] = shaded / frames;
+        state.counters["draw_calls"] = engine::Graphics::lastFrame().drawCalls;
+    });
 }
 BENCHMARK_CAPTURE(LevelFrame, level1_still, Board::Still)
     ->Unit(benchmark::kMillisecond)
@@ -108,6 +132,47 @@ BENCHMARK_CAPTURE(LevelFrame, level1_without_board, Board::Off)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
+
+// The three frames in turn, one of each per iteration, so all three meet the same load on a
+// shared machine; reports each one's median time (ms) and the two ratios the board is held to.
+void LevelFrameInterleaved(benchmark::State& state) {
+    WithLevel1(state, [&](auto& frame, Tintwell::Core::ShaderController& sc,
+                          engine::MeshRenderer& board, engine::RenderBackend&) {
+        const engine::Vector4 start = sc.GetPositions()[0];
+        std::vector<double> ms[3];  // still, dragging, without the board
+        auto timed = [&](std::vector<double>& into) {
+            const auto t0 = std::chrono::steady_clock::now();
+            frame();
+            const auto t1 = std::chrono::steady_clock::now();
+            into.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        };
+        int i = 0;
+        frame();
+        for (auto _ : state) {
+            board.SetEnabled(true);
+            timed(ms[0]);
+            DragStep(sc, start, i++);
+            timed(ms[1]);
+            board.SetEnabled(false);
+            timed(ms[2]);
+        }
+        double median[3];
+        for (int k = 0; k < 3; ++k) {
+            std::sort(ms[k].begin(), ms[k].end());
+            median[k] = ms[k][ms[k].size() / 2];
+        }
+        state.counters["still_ms"] = median[0];
+        state.counters["dragging_ms"] = median[1];
+        state.counters["without_board_ms"] = median[2];
+        state.counters["still_x"] = median[0] / median[2];
+        state.counters["dragging_x"] = median[1] / median[2];
+    });
+}
+BENCHMARK(LevelFrameInterleaved)
+    ->Name("LevelFrame/level1_interleaved")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(6.0);
 
 }  // namespace
 

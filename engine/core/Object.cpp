@@ -15,6 +15,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool value) {
     if (_enabled == value || _destroyed) return;
     _enabled = value;
+    Runtime::HierarchyChanged();
     Runtime::OnComponentEnabledChanged(this);
 }
 
@@ -54,6 +55,12 @@ GameObject* GameObject::Create(const std::string& name) {
     return go;
 }
 
+void GameObject::SetTag(std::string t) {
+    if (t == _tag) return;
+    _tag = std::move(t);
+    Runtime::HierarchyChanged();
+}
+
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = _transform; t; t = t->parent())
         if (!t->gameObject()->_activeSelf) return false;
@@ -65,6 +72,7 @@ void GameObject::SetActive(bool value) {
     if (value && _live && Runtime::RefuseActivation(this, "SetActive(true)")) return;
     const bool was = activeInHierarchy();
     _activeSelf = value;
+    Runtime::HierarchyChanged();
     if (_live) Runtime::OnActiveChanged(this, was);
 }
 
@@ -91,6 +99,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
         return raw;
     }
     _components.push_back(std::move(c));
+    Runtime::HierarchyChanged();
     if (_live) Runtime::OnComponentAdded(raw);
     return raw;
 }
@@ -243,6 +252,7 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 
 GameObject* Scene::Adopt(std::unique_ptr<GameObject> object) {
     GameObject* raw = object.get();
+    Runtime::HierarchyChanged();
     raw->_scene = this;
     _objects.push_back(std::move(object));
     return raw;

@@ -88,7 +88,7 @@ public:
     const std::string& name() const { return _name; }
     void SetName(std::string n) { _name = std::move(n); }
     const std::string& tag() const { return _tag; }
-    void SetTag(std::string t) { _tag = std::move(t); }
+    void SetTag(std::string t);
     int layer() const { return _layer; }
     void SetLayer(int layer) { _layer = layer; }
     Transform* transform() const { return _transform; }

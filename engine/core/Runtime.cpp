@@ -25,6 +25,7 @@ struct State {
     // Both counters restart with the run: two runs in one process give the same ids.
     uint64_t sequence = 1;
     uint64_t instanceId = 1;
+    uint64_t hierarchyVersion = 1;  // never restarts (see HierarchyVersion)
 };
 
 State& S() {
@@ -57,10 +58,18 @@ uint64_t Runtime::NextSequence() {
 uint64_t Runtime::NextInstanceId() {
     return S().instanceId++;
 }
+uint64_t Runtime::HierarchyVersion() {
+    return S().hierarchyVersion;
+}
+void Runtime::HierarchyChanged() {
+    ++S().hierarchyVersion;
+}
+
 Scene* Runtime::ActiveScene() {
     return S().active;
 }
 void Runtime::SetActiveScene(Scene* scene) {
+    HierarchyChanged();  // searches visit the active scene first
     S().active = scene;
 }
 const std::vector<std::unique_ptr<Scene>>& Runtime::LoadedScenes() {
@@ -75,6 +84,7 @@ int Runtime::UpdateListSize() {
 Scene* Runtime::AddScene(std::unique_ptr<Scene> scene) {
     auto& s = S();
     Scene* raw = scene.get();
+    HierarchyChanged();
     s.scenes.push_back(std::move(scene));
     if (!s.active) s.active = raw;
     return raw;
@@ -83,6 +93,7 @@ Scene* Runtime::AddScene(std::unique_ptr<Scene> scene) {
 Scene* Runtime::PersistentScene() {
     auto& s = S();
     if (!s.persistent) {
+        HierarchyChanged();
         s.scenes.push_back(std::make_unique<Scene>("DontDestroyOnLoad", -1));
         s.persistent = s.scenes.back().get();
     }
@@ -334,6 +345,7 @@ void Runtime::ForgetComponent(Component* c) {
 
 void Runtime::DestroyNow(Component* c) {
     if (c->_destroyed) return;
+    HierarchyChanged();
     GameObject* go = c->_gameObject;
     if (c == go->_transform) {
         DestroyNow(go);
@@ -353,6 +365,7 @@ void Runtime::DestroyNow(Component* c) {
 
 void Runtime::DestroyNow(GameObject* root) {
     if (root->_destroyed) return;
+    HierarchyChanged();
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
     if (root->_live && root->activeInHierarchy()) DeactivateTree(root);
@@ -399,6 +412,7 @@ void Runtime::MoveTreeToScene(GameObject* root, Scene* target) {
     // that a parent elsewhere still lists.
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
+    HierarchyChanged();
     for (GameObject* member : tree) {
         member->_dontDestroyOnLoad = target == S().persistent;
         Scene* from = member->_scene;
@@ -415,6 +429,7 @@ void Runtime::MoveTreeToScene(GameObject* root, Scene* target) {
 }
 
 void Runtime::OnParentChanged(GameObject* go) {
+    HierarchyChanged();  // activity follows the parents
     Transform* parent = go->_transform->_parent;
     Scene* target = parent ? parent->gameObject()->_scene : nullptr;
     if (target && go->_scene && target != go->_scene) MoveTreeToScene(go, target);
@@ -433,6 +448,7 @@ bool Runtime::RefuseActivation(const GameObject* go, const char* what) {
 
 void Runtime::UnloadScene(Scene* scene) {
     auto& s = S();
+    HierarchyChanged();
     scene->_unloading = true;
     // Snapshot: OnDisable handlers may create or destroy objects.
     std::vector<GameObject*> objs;
@@ -500,6 +516,7 @@ void Runtime::Reset() {
     s.componentDestroyQueue.clear();
     s.sequence = 1;
     s.instanceId = 1;
+    HierarchyChanged();
 }
 
 }  // namespace engine

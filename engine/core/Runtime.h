@@ -62,6 +62,14 @@ public:
     static uint64_t NextSequence();
     static uint64_t NextInstanceId();
 
+    // Changes whenever the answer to a search over loaded objects by tag, activity or enabled
+    // component may change: an object made, destroyed, re-parented, activated or re-tagged, a
+    // component added, destroyed or switched, a scene loaded, unloaded or made active. A cache
+    // of such a search (the main camera) is good while this stays the same. It only grows,
+    // also across Reset, so a value seen before a reset is never seen again.
+    static uint64_t HierarchyVersion();
+    static void HierarchyChanged();
+
     // Number of components in the Update list (for benchmarks and tests).
     static int UpdateListSize();
     static void Reset();

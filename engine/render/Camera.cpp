@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Statics.h"
 #include "engine/render/Graphics.h"
@@ -59,14 +60,34 @@ void Camera::OnDisable() {
     Graphics::RemoveCamera(this);
 }
 
+namespace {
+// Game code asks for the main camera every frame; the search walks every loaded object, so its
+// answer is kept until anything it depends on may have changed.
+struct MainCamera {
+    Camera* camera = nullptr;
+    uint64_t hierarchyVersion = 0;  // the Runtime::HierarchyVersion the answer belongs to; 0 none
+};
+void ResetMainCamera();
+MainCamera& Main() {
+    return Statics::StateOf<MainCamera>(&ResetMainCamera);
+}
+void ResetMainCamera() {
+    Main() = {};
+}
+}  // namespace
+
 Camera* Camera::main() {
     static const bool registered = (Statics::Register(&Screen::Reset), true);
     (void)registered;
+    MainCamera& kept = Main();
+    const uint64_t version = Runtime::HierarchyVersion();
+    if (kept.hierarchyVersion == version) return kept.camera;
     Camera* first = nullptr;
     Runtime::ForEachLoadedObject([&](GameObject* go) {
         if (first || !go->activeInHierarchy() || go->tag() != "MainCamera") return;
         if (Camera* c = go->GetComponent<Camera>(); c && c->enabled()) first = c;
     });
+    kept = {first, version};
     return first;
 }
 

@@ -59,9 +59,13 @@ public:
     // Distinguishes backend instances, so a GpuSlot filled by an earlier one reads as empty.
     uint32_t serial() const { return _serial; }
     int drawCalls() const { return _drawCalls; }  // since the last BeginFrame
+    // Pixels shaded into kept pictures since the last BeginFrame: the whole picture when it is
+    // drawn again, the changed box when only that is, none when it is copied as it is.
+    int64_t keptPixelsShaded() const { return _keptPixelsShaded; }
 
 protected:
     int _drawCalls = 0;
+    int64_t _keptPixelsShaded = 0;
 
 private:
     uint32_t _serial;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "game/board/Background.h"
+#include "game/board/Geometry.h"
 #include "game/settings/ColorAssist.h"
 #include "pigment/Pigment.h"
 
@@ -39,6 +41,14 @@ const Ids& PropertyIds() {
 
 bool ValidSlot(int i) {
     return i >= 0 && i < ShaderController::ArraySize;
+}
+
+// The slot a float property names (the held slot is stored as one), or -1 for none; the range
+// test comes first, so no float outside int range is ever converted.
+int SlotNamed(float v) {
+    if (!(v >= 0 && v < static_cast<float>(ShaderController::ArraySize)) || v != std::floor(v))
+        return -1;
+    return static_cast<int>(v);
 }
 
 // Replaces entry i of a slot array read back from the material. A material whose array is not
@@ -184,35 +194,97 @@ engine::Color ShaderController::GetAdditiveBrightness() {
 
 void ShaderController::MoveShape(int i, engine::Vector4 newPosition) {
     if (!ValidSlot(i)) return;
-    engine::Material* m = Material();
-    CopyVectorArray(*m, CirclePositionsID(), _positionsCopy);
-    if (_positionsCopy.size() < static_cast<size_t>(ArraySize))
-        _positionsCopy.resize(static_cast<size_t>(ArraySize));
-    const engine::Vector4 oldPosition = _positionsCopy[static_cast<size_t>(i)];
-    const uint32_t before = m->version();
-    Replace(_positionsCopy, i, newPosition);
-    m->SetVectorArray(CirclePositionsID(), _positionsCopy);
-    HintMove(i, before, oldPosition, newPosition);
+    SlotChange change = BeginChange(i);
+    WritePosition(i, newPosition);
+    EndChange(change);
 }
 
-void ShaderController::HintMove(int i, uint32_t before, engine::Vector4 from, engine::Vector4 to) {
-    // A drag moves one shape a little each frame: telling the renderer where, the old place and
-    // the new, lets it repaint that box instead of the whole board.
+void ShaderController::WritePosition(int i, engine::Vector4 newPosition) {
     engine::Material* m = Material();
+    CopyVectorArray(*m, CirclePositionsID(), _positionsCopy);
+    Replace(_positionsCopy, i, newPosition);
+    m->SetVectorArray(CirclePositionsID(), _positionsCopy);
+}
+
+void ShaderController::BoardBox::Add(const BoardBox& b) {
+    everywhere = everywhere || b.everywhere;
+    if (b.empty) return;
+    if (empty) {
+        *this = b;
+        return;
+    }
+    x0 = std::min(x0, b.x0);
+    z0 = std::min(z0, b.z0);
+    x1 = std::max(x1, b.x1);
+    z1 = std::max(z1, b.z1);
+}
+
+ShaderController::BoardBox ShaderController::Footprint(int i) {
+    BoardBox box;
+    if (!ValidSlot(i)) return box;
+    const engine::Material* m = Material();
+    const engine::Material::Value* positions = m->FindValue(CirclePositionsID());
     const engine::Material::Value* sizes = m->FindValue(ShapeSizesID());
     const engine::Material::Value* types = m->FindValue(ShapeTypeArrayID());
     const size_t k = static_cast<size_t>(i);
-    if (!sizes || !types || sizes->data.size() < (k + 1) * 4 || types->data.size() <= k) return;
+    if (!positions || !sizes || !types || positions->data.size() < (k + 1) * 4 ||
+        sizes->data.size() < (k + 1) * 4 || types->data.size() <= k)
+        return box;
+    const float cx = positions->data[k * 4], cz = positions->data[k * 4 + 2];
     const float sx = sizes->data[k * 4], sy = sizes->data[k * 4 + 1];
-    // The shader's own bounding circle of the shape (a triangle's circumradius is below its
-    // side), then the held shadow: offset by up to 0.13 and fading out 0.16 beyond the edge.
-    const float reach =
-        (types->data[k] == 1.0f ? std::sqrt(sx * sx + sy * sy) : std::fabs(sx)) + ShadowReach;
+    // What the shader draws from a NaN or an infinity is anyone's guess: no box bounds it.
+    if (!std::isfinite(cx) || !std::isfinite(cz) || !std::isfinite(sx) || !std::isfinite(sy)) {
+        box.everywhere = true;
+        return box;
+    }
+    // The same empty-slot rules as the shader: a size it would not draw paints nothing.
+    const std::optional<ShapeType> kind = ShapeTypeOfSlot(types->data[k]);
+    if (!kind) return box;
+    switch (*kind) {
+        case ShapeType::Circle:
+            if (!(sx > 0)) return box;
+            box = {cx - sx, cz - sx, cx + sx, cz + sx, false};
+            break;
+        case ShapeType::Rectangle:
+            if (!(sx > 0 && sy > 0)) return box;
+            box = {cx - sx, cz - sy, cx + sx, cz + sy, false};
+            break;
+        case ShapeType::Triangle: {
+            if (sx == 0) return box;
+            const auto t = Geometry::CalculateTriangleCorners({cx, cz}, {sx, sy});
+            // Apex up: the base corners give x and the bottom, the apex the top.
+            box = {t[1].x, t[1].y, t[2].x, t[0].y, false};
+            break;
+        }
+    }
+    const engine::Material::Value* held = m->FindValue(HeldSlotID());
+    if (held && !held->data.empty() && held->data[0] == static_cast<float>(i)) {
+        // The shader's shadow: the shape moved by (0.08, -0.13) and faded out 0.16 beyond it.
+        constexpr float offsetX = 0.08f, offsetZ = -0.13f, fade = 0.16f;
+        box.Add({box.x0 + offsetX - fade, box.z0 + offsetZ - fade, box.x1 + offsetX + fade,
+                 box.z1 + offsetZ + fade, false});
+    }
+    return box;
+}
+
+ShaderController::SlotChange ShaderController::BeginChange(int a, int b) {
+    SlotChange change{a, b, Material()->version(), {}};
+    change.box.Add(Footprint(a));
+    change.box.Add(Footprint(b));
+    return change;
+}
+
+void ShaderController::EndChange(SlotChange& change) {
+    change.box.Add(Footprint(change.a));
+    change.box.Add(Footprint(change.b));
+    // Slots that paint nothing before and after leave no box, and slots with a value no box
+    // bounds leave none either: with no hint the renderer redraws the whole board, which is
+    // always right.
+    if (change.box.empty || change.box.everywhere) return;
     float y = 0;
     if (targetRenderer) y = targetRenderer->transform()->position().y;
-    const engine::Vector3 lo{std::min(from.x, to.x) - reach, y, std::min(from.z, to.z) - reach};
-    const engine::Vector3 hi{std::max(from.x, to.x) + reach, y, std::max(from.z, to.z) + reach};
-    m->HintChangedRegion(before, lo, hi);
+    Material()->HintChangedRegion(change.before, {change.box.x0, y, change.box.z0},
+                                  {change.box.x1, y, change.box.z1});
 }
 
 void ShaderController::AdjustSize(int i, engine::Vector4 newSize) {
@@ -246,17 +318,28 @@ void ShaderController::AdjustSymbol(int i, float symbol) {
 }
 
 void ShaderController::UpdateShader(int i, const VennShapeData& record) {
-    MoveShape(i, record.Position());
+    if (!ValidSlot(i)) return;
+    // Every property of one slot changes together: one box for all of them.
+    SlotChange change = BeginChange(i);
+    WritePosition(i, record.Position());
     AdjustSize(i, {record.Size().x, record.Size().y, 0, 0});
     // A record always has a colour (the loader requires one); one made in code may not.
     const engine::Color c = record.ColorData() ? record.ColorData()->Color() : engine::Color{};
     AdjustColor(i, c);
     AdjustShapeType(i, static_cast<int>(record.shapeType));
     AdjustSymbol(i, record.ColorData() ? static_cast<float>(record.ColorData()->symbol) : 0.0f);
+    EndChange(change);
 }
 
 void ShaderController::SetHeldShape(int slot) {
-    Material()->SetFloat(HeldSlotID(), static_cast<float>(slot));
+    engine::Material* m = Material();
+    const float held = static_cast<float>(slot);
+    // Lock and unlock clear the held slot every time: a board with none held stays still.
+    if (m->GetFloat(HeldSlotID()) == held) return;
+    // The shadow leaves the old slot and falls from the new one.
+    SlotChange change = BeginChange(SlotNamed(m->GetFloat(HeldSlotID())), slot);
+    m->SetFloat(HeldSlotID(), held);
+    EndChange(change);
 }
 
 }  // namespace Tintwell::Core

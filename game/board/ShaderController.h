@@ -44,12 +44,14 @@ public:
     // The shader's own default: the game never writes it.
     engine::Color GetAdditiveBrightness();
 
-    // Slot indices outside 0..12 are ignored.
+    // Slot indices outside 0..12 are ignored. Each call tells the board's renderer which part
+    // of the board it changed (the slot's old and new footprint), so a drag, a re-roll of one
+    // shape or a pick-up repaints that part and not the whole board.
     void MoveShape(int i, engine::Vector4 newPosition);
     void UpdateShader(int i, const VennShapeData& vennShapeData);
 
     // The slot that casts a held shadow on the board (-1 = none). Presentation only: matching
-    // never reads it.
+    // never reads it. Setting the slot already held changes nothing.
     void SetHeldShape(int slot);
 
     // Property ids, looked up once per run.
@@ -81,12 +83,28 @@ private:
     // The board shader's per-slot latent pigment vector of a colour, and its slot count.
     void WriteLatent(int i, engine::Color c);
     void CountSlotsInUse();
-    // Tells the board's renderer that the change since `before` touches only slot i's old and
-    // new places (with its held shadow).
-    void HintMove(int i, uint32_t before, engine::Vector4 from, engine::Vector4 to);
-    // How far the held shadow reaches past a shape's edge, in world units (shader: offset 0.13
-    // at most, faded out 0.16 beyond the offset edge), rounded up.
-    static constexpr float ShadowReach = 0.3f;
+    void WritePosition(int i, engine::Vector4 newPosition);
+
+    // The part of the board (world x, z) that slots paint; empty when they paint nothing,
+    // everywhere when a slot holds a value (NaN, infinity) that no box bounds.
+    struct BoardBox {
+        float x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+        bool empty = true;
+        bool everywhere = false;
+        void Add(const BoardBox& b);
+    };
+    // Where slot i paints now: its shape's bounding box and, while it is the held slot, its
+    // shadow.
+    BoardBox Footprint(int i);
+    // A change to slots a and b (-1 = none): what they painted before it, and the material's
+    // version then. EndChange adds what they paint after and hands the renderer the whole box.
+    struct SlotChange {
+        int a = -1, b = -1;
+        uint32_t before = 0;
+        BoardBox box;
+    };
+    SlotChange BeginChange(int a, int b = -1);
+    void EndChange(SlotChange& change);
 
     std::unique_ptr<engine::Material> instance;
     std::vector<engine::Vector4> _positionsCopy;  // MoveShape's working copy, kept between calls

@@ -3,7 +3,9 @@
 // worked out by hand: the screen's x runs along world +x, its y along world +z.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -90,6 +92,64 @@ TEST_F(CameraTest, PerspectiveRaysStartAtTheCameraAndSpreadWithTheFieldOfView) {
     const engine::Ray top = cam->ScreenPointToRay({500, 1000});
     ExpectNear(top.GetPoint(10 * std::sqrt(2.0f)), {0, 0, 10}, "top edge on the board");
     ExpectNear(cam->WorldToScreenPoint({10, 0, 0}), {1000, 500, 10}, "right edge", 1e-3f);
+}
+
+// The main camera is kept between calls; every change that can change the answer must show in
+// the next call. Each step asks once before its change, so a kept answer is there to go stale.
+TEST_F(CameraTest, MainCameraFollowsEveryChangeThatCanChangeIt) {
+    engine::GameObject* a = cam->gameObject();
+    engine::GameObject* b = engine::GameObject::Create("Second Camera");
+    engine::Camera* second = b->AddComponent<engine::Camera>();
+    engine::GameObject* holder = engine::GameObject::Create("Holder");
+    holder->SetActive(false);
+    engine::Scene* other = nullptr;
+    engine::Camera* third = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::function<engine::Camera*()> expected;
+    };
+    const std::vector<Step> steps = {
+        {"no camera tagged yet", [] {}, [] { return nullptr; }},
+        {"the first tagged", [&] { a->SetTag("MainCamera"); }, [&] { return cam; }},
+        {"a second tagged after it", [&] { b->SetTag("MainCamera"); }, [&] { return cam; }},
+        {"the first disabled", [&] { cam->SetEnabled(false); }, [&] { return second; }},
+        {"the first enabled again", [&] { cam->SetEnabled(true); }, [&] { return cam; }},
+        {"the first deactivated", [&] { a->SetActive(false); }, [&] { return second; }},
+        {"the first active again", [&] { a->SetActive(true); }, [&] { return cam; }},
+        {"the first under an inactive parent",
+         [&] { a->transform()->SetParent(holder->transform()); }, [&] { return second; }},
+        {"the first back at the root", [&] { a->transform()->SetParent(nullptr); },
+         [&] { return cam; }},
+        {"the first untagged", [&] { a->SetTag("Untagged"); }, [&] { return second; }},
+        {"the second destroyed", [&] { engine::DestroyImmediate(b); }, [] { return nullptr; }},
+        {"a scene with a camera loaded and made active",
+         [&] {
+             other = engine::Runtime::AddScene(std::make_unique<engine::Scene>("other"));
+             engine::Runtime::SetActiveScene(other);
+             engine::GameObject* c = engine::GameObject::Create("Level Camera");
+             c->SetTag("MainCamera");
+             third = c->AddComponent<engine::Camera>();
+         },
+         [&] { return third; }},
+        {"the first tagged again, in the scene searched second", [&] { a->SetTag("MainCamera"); },
+         [&] { return third; }},
+        {"that scene unloaded", [&] { engine::Runtime::UnloadScene(other); }, [&] { return cam; }},
+        {"the first disabled, a tagged object without a camera",
+         [&] {
+             holder->SetActive(true);
+             holder->SetTag("MainCamera");
+             cam->SetEnabled(false);
+         },
+         [] { return nullptr; }},
+        {"a camera added to it", [&] { third = holder->AddComponent<engine::Camera>(); },
+         [&] { return third; }},
+    };
+    for (const Step& step : steps) {
+        (void)engine::Camera::main();
+        step.change();
+        EXPECT_EQ(engine::Camera::main(), step.expected()) << step.what;
+    }
 }
 
 }  // namespace

@@ -106,7 +106,9 @@ public:
         WaitForOldFrames();
         FlushReleases();
         _drawCalls = 0;
+        _keptPixelsShaded = 0;
         _drawsSinceClear = -1;  // no whole-frame clear yet
+        _pendingClear = false;
         _viewport = {0, 0, width, height};
         _scissor = false;
         _width = width;
@@ -132,22 +134,21 @@ public:
     }
 
     void Clear(bool colour, Color c, bool depth) override {
-        GLbitfield bits = 0;
-        if (colour) {
-            glClearColor(c.r, c.g, c.b, c.a);
-            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-            bits |= GL_COLOR_BUFFER_BIT;
-        }
-        if (depth) {
-            glDepthMask(GL_TRUE);
-            glClearDepthf(1.0f);
-            bits |= GL_DEPTH_BUFFER_BIT;
-        }
-        if (bits) glClear(bits);
-        if (colour && WholeFrame()) {
+        FlushClear();
+        const bool wholeFrame = colour && WholeFrame() && !_scissor;
+        if (wholeFrame) {
             _drawsSinceClear = 0;
             _clearColour = c;
         }
+        if (wholeFrame && _canKeepPictures && _cache.valid) {
+            // A kept board is likely to be the first thing drawn, and its copy fills every
+            // pixel of the frame: clearing the colour first would be a whole-frame write for
+            // nothing. The clear waits for the first draw and is dropped if that is the copy.
+            _pendingClear = true;
+            _pendingDepthClear = depth;
+            return;
+        }
+        ClearNow(colour, c, depth);
     }
 
     void SetViewProjection(const Matrix4& view, const Matrix4& projection) override {
@@ -174,6 +175,7 @@ public:
         const bool cacheable = _canKeepPictures && shader->cacheWhileUnchanged() &&
                                _drawsSinceClear == 0 && !_scissor && WholeFrame();
         if (_drawsSinceClear >= 0) ++_drawsSinceClear;
+        if (!cacheable) FlushClear();
         if (cacheable && DrawFromCache(mesh, material, objectToWorld)) return;
         PixelRect dirty;
         const bool partial = cacheable && DirtyRegion(mesh, material, objectToWorld, &dirty);
@@ -204,6 +206,7 @@ public:
             BeginRepainting(dirty, material);
         else if (cacheable)
             BeginCaching(mesh, material, objectToWorld);
+        if (!_cache.valid) FlushClear();  // no kept picture after all: drawn into the frame
         glBindVertexArray(m->vao);
         glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
         glBindVertexArray(0);
@@ -219,6 +222,7 @@ public:
     }
 
     void EndFrame() override {
+        FlushClear();  // nothing was drawn after it
         glUseProgram(0);
         _boundProgram = 0;
         // Marks the frame's end, so a later frame can wait until this one is off the queue.
@@ -233,6 +237,7 @@ public:
 
     bool ReadPixels(int* width, int* height, std::vector<uint8_t>& rgba) override {
         if (_width <= 0 || _height <= 0) return false;
+        FlushClear();
         const size_t row = static_cast<size_t>(_width) * 4;
         rgba.resize(row * static_cast<size_t>(_height));
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -262,6 +267,31 @@ public:
     void ReleaseSlot(uint32_t handle) override { _released.push_back(handle); }
 
 private:
+    void ClearNow(bool colour, Color c, bool depth) {
+        GLbitfield bits = 0;
+        if (colour) {
+            glClearColor(c.r, c.g, c.b, c.a);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            bits |= GL_COLOR_BUFFER_BIT;
+        }
+        if (depth) {
+            glDepthMask(GL_TRUE);
+            glClearDepthf(1.0f);
+            bits |= GL_DEPTH_BUFFER_BIT;
+        }
+        if (bits) glClear(bits);
+    }
+
+    // Runs the clear that Clear put off, as it would have run then (whole frame, no scissor);
+    // `colour` false runs only its depth part (the kept picture's copy covered the colour).
+    void FlushClear(bool colour = true) {
+        if (!_pendingClear) return;
+        _pendingClear = false;
+        if (_scissor) glDisable(GL_SCISSOR_TEST);
+        ClearNow(colour, _clearColour, _pendingDepthClear);
+        if (_scissor) glEnable(GL_SCISSOR_TEST);
+    }
+
     bool WholeFrame() const {
         return _viewport.x == 0 && _viewport.y == 0 && _viewport.width == _width &&
                _viewport.height == _height;
@@ -318,6 +348,7 @@ private:
     // each pixel unfiltered, an exact copy like a blit. A software driver builds its blit
     // program from scratch in every process (tens of milliseconds on the first frame), while
     // this program and its build come from the driver's shader cache like every other.
+    // The copy fills every pixel's colour, so a clear put off for it needs only its depth part.
     void CopyCacheToFrame() {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (!CopyProgram()) {
@@ -325,6 +356,7 @@ private:
             glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT,
                               GL_NEAREST);
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            FlushClear(false);
             return;
         }
         glUseProgram(_copyProgram);
@@ -337,6 +369,7 @@ private:
         glBindVertexArray(_copyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
+        FlushClear(false);
     }
 
     // Built at the first copy; false (and the blit is used) if the driver refuses it.
@@ -430,6 +463,7 @@ private:
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT);
         _cache.materialVersion = material.version();
+        _keptPixelsShaded += static_cast<int64_t>(dirty.width) * dirty.height;
     }
 
     void BeginCaching(const Mesh& mesh, const Material& material, const Matrix4& o2w) {
@@ -467,6 +501,7 @@ private:
         c.viewProjection = _viewProjection;
         c.clear = _clearColour;
         c.valid = true;
+        _keptPixelsShaded += static_cast<int64_t>(_width) * _height;
     }
 
     void EndCaching() {
@@ -879,6 +914,8 @@ private:
     bool _scissor = false;
     int _drawsSinceClear = -1;  // draws since a whole-frame colour clear; -1 = none this frame
     Color _clearColour;
+    bool _pendingClear = false;  // a whole-frame clear of _clearColour not yet run
+    bool _pendingDepthClear = false;
     BoardCache _cache;
     GLuint _copyProgram = 0, _copyVao = 0;  // copies the kept picture into the frame
     bool _copyFailed = false;

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -151,12 +153,23 @@ TEST_F(BoardRender, AStillBoardIsKeptAndAnyChangeShowsInTheNextFrame) {
     Frame();  // the circle is now under the middle of the screen
     EXPECT_NEAR(ScreenOf(2, 0).x, Width * 0.5f, 1.0f);
     EXPECT_GT(PixelAt(2, 0)[2] - PixelAt(2, 0)[0], 100) << "the view did not follow the camera";
+
+    // The frame's clear waits for the kept board's copy; with the board gone it must still run.
+    sc->targetRenderer->SetEnabled(false);
+    Frame();
+    const engine::Color bg = engine::Camera::main()->backgroundColor;
+    const std::array<int, 3> cleared = PixelAt(2, 0);
+    const float want[3] = {bg.r, bg.g, bg.b};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(cleared[k], std::lround(engine::Clamp01(want[k]) * 255), 1)
+            << "the board's last picture stayed where the clear should be, channel " << k;
 }
 
-// While a shape is dragged only the box it left and entered is shaded again; every frame of the
-// drag must still equal a full redraw of the same board: the old place repainted, the overlap
-// with a shape it passes over mixed, the held shadow following it.
-TEST_F(BoardRender, ADraggedShapeRepaintsOnlyWhereItWasAndIsYetMatchesAFullRedraw) {
+// While a shape is picked up, dragged, re-coloured, re-sized or dropped only the part of the
+// board it changed is shaded again; every such frame must still equal a full redraw of the same
+// board: the old place repainted, the overlap with a shape it passes over mixed, the held shadow
+// following it, appearing and going.
+TEST_F(BoardRender, EachHintedChangeRepaintsOnlyItsBoxYetMatchesAFullRedraw) {
     json scene = json::parse(
         Scene(json::array({Shape("Circle", {-2, 0, 0, 0}, {0.7f, 0}, "Red"),
                            Shape("Rectangle", {0.5f, 0, 0.3f, 0}, {0.8f, 0.6f}, "Yellow"),
@@ -165,28 +178,70 @@ TEST_F(BoardRender, ADraggedShapeRepaintsOnlyWhereItWasAndIsYetMatchesAFullRedra
     scene["objects"][0]["components"][0]["cullingMask"] = {"Board"};
     Load(scene.dump());
     auto* sc = engine::FindFirst<ShaderController>();
-    sc->SetHeldShape(0);
+    engine::Material* board = sc->targetRenderer->sharedMaterial();
     // The assist marks too: they are printed only where a shape covers them whole.
-    sc->targetRenderer->sharedMaterial()->SetFloat(ShaderController::ColorAssistID(), 1);
+    board->SetFloat(ShaderController::ColorAssistID(), 1);
     Frame();
+    engine::RenderBackend* gl = platform->renderBackend();
+    const int64_t wholeFrame = static_cast<int64_t>(Width) * Height;
     auto pixels = [&] {
         int w = 0, h = 0;
         std::vector<uint8_t> rgba;
-        EXPECT_TRUE(platform->renderBackend()->ReadPixels(&w, &h, rgba));
+        EXPECT_TRUE(gl->ReadPixels(&w, &h, rgba));
         return rgba;
     };
     const std::vector<uint8_t> start = pixels();
-    // From the left across the rectangle (overlapping it at x = 0.5) and on past it.
-    const std::vector<engine::Vector4> path = {{-1.6f, 0, 0.1f, 0}, {-0.8f, 0, 0.2f, 0},
-                                               {0.2f, 0, 0.3f, 0},  {0.6f, 0, 0.2f, 0},
-                                               {1.4f, 0, -0.4f, 0}, {2.4f, 0, -0.6f, 0}};
-    for (size_t step = 0; step < path.size(); ++step) {
-        sc->MoveShape(0, path[step]);
-        Frame();  // the kept picture, repainted where the circle was and is
+    const GameController* game = engine::FindFirst<GameController>();
+    auto withColour = [&](int slot, const char* colour) {
+        VennShapeData r = game->Shapes()[static_cast<size_t>(slot)];
+        r.ChangeColor(engine::AssetDatabase::Load<ColorData>(std::string("assets/colors/") +
+                                                             colour + ".json"));
+        sc->UpdateShader(slot, r);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    // The finger picks the circle up, drags it from the left across the rectangle (overlapping
+    // it at x = 0.5) and on past it, and lets go; then one shape changes colour, one size, and
+    // another is held.
+    const std::vector<Step> steps = {
+        {"pick-up", [&] { Down(-2, 0); }},
+        {"drag 1", [&] { MoveTo(-1.6f, 0.1f); }},
+        {"drag 2", [&] { MoveTo(-0.8f, 0.2f); }},
+        {"drag 3", [&] { MoveTo(0.2f, 0.3f); }},
+        {"drag 4", [&] { MoveTo(0.6f, 0.2f); }},
+        {"drag 5", [&] { MoveTo(1.4f, -0.4f); }},
+        {"drop", [&] { Up(2.4f, -0.6f); }},
+        {"colour of the rectangle",
+         [&] {
+             withColour(1, "Red");
+             Frame();
+         }},
+        {"size of the triangle",
+         [&] {
+             const VennShapeData& t = game->Shapes()[2];
+             sc->UpdateShader(
+                 2, VennShapeData(t.Position(), {1.0f, 0}, t.ColorData(), ShapeType::Triangle));
+             Frame();
+         }},
+        {"the triangle held",
+         [&] {
+             sc->SetHeldShape(2);
+             Frame();
+         }},
+    };
+    const int paperGrain = engine::Shader::PropertyToID("_PaperGrain");
+    for (const Step& step : steps) {
+        step.change();
+        const int64_t repainted = gl->keptPixelsShaded();
         const std::vector<uint8_t> partial = pixels();
         // The same value again: a change with no hint, so the next frame shades every pixel.
-        sc->SetHeldShape(0);
+        board->SetFloat(paperGrain, board->GetFloat(paperGrain));
         Frame();
+        ASSERT_EQ(gl->keptPixelsShaded(), wholeFrame) << step.what << ": no full redraw";
+        EXPECT_GT(repainted, 0) << step.what << ": the kept board was not repainted";
+        EXPECT_LT(repainted, wholeFrame / 2) << step.what << ": repainted as a whole";
         const std::vector<uint8_t> full = pixels();
         ASSERT_EQ(partial.size(), full.size());
         int worst = 0;
@@ -196,10 +251,15 @@ TEST_F(BoardRender, ADraggedShapeRepaintsOnlyWhereItWasAndIsYetMatchesAFullRedra
                 worst = std::abs(partial[k] - full[k]);
                 off = k / 4;
             }
-        EXPECT_LE(worst, 1) << "step " << step << ": pixel (" << off % Width << ", " << off / Width
+        EXPECT_LE(worst, 1) << step.what << ": pixel (" << off % Width << ", " << off / Width
                             << ") differs from a full redraw by " << worst;
     }
-    EXPECT_NE(pixels(), start) << "the drag did not show";
+    EXPECT_NE(pixels(), start) << "the changes did not show";
+
+    // A shape sent to a NaN place may paint anywhere: no box is hinted, the board is drawn whole.
+    sc->MoveShape(0, {std::numeric_limits<float>::quiet_NaN(), 0, 0, 0});
+    Frame();
+    EXPECT_EQ(gl->keptPixelsShaded(), wholeFrame);
 }
 
 // ---- the first level at start ------------------------------------------------------------
