@@ -390,18 +390,14 @@ private:
             "void main() { colour = texelFetch(kept, ivec2(gl_FragCoord.xy), 0); }\n";
         GLuint stages[2] = {glCreateShader(GL_VERTEX_SHADER), glCreateShader(GL_FRAGMENT_SHADER)};
         const char* sources[2] = {vertex, fragment};
-        const GLuint program = glCreateProgram();
         for (int i = 0; i < 2; ++i) {
             glShaderSource(stages[i], 1, &sources[i], nullptr);
-            glCompileShader(stages[i]);
-            glAttachShader(program, stages[i]);
+            glCompileShader(stages[i]);  // a stage that fails to compile fails the link
         }
-        glLinkProgram(program);
+        std::string unused;
+        const GLuint program = LinkStages(stages[0], stages[1], unused);
         for (GLuint stage : stages) glDeleteShader(stage);
-        GLint ok = GL_FALSE;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            glDeleteProgram(program);
+        if (!program) {
             _copyFailed = true;
             return false;
         }
@@ -698,6 +694,24 @@ private:
         return s;
     }
 
+    // Links two compiled stages into a program, or returns 0 with the driver's log in `info`.
+    static GLuint LinkStages(GLuint vs, GLuint fs, std::string& info) {
+        const GLuint program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        GLint ok = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (ok) return program;
+        GLint len = 0;
+        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &len);
+        info.assign(static_cast<size_t>(std::max(len, 1)), '\0');
+        glGetProgramInfoLog(program, len, nullptr, info.data());
+        info.resize(std::strlen(info.c_str()));
+        glDeleteProgram(program);
+        return 0;
+    }
+
     ProgramGpu* Program(const Shader& shader, std::string* logOut) {
         if (ProgramGpu* p = Lookup(_programs, shader.gpu, KindProgram, serial());
             p && shader.gpu.uploadedVersion == shader.version()) {
@@ -726,20 +740,9 @@ private:
         const GLuint fs = CompileStage(GL_FRAGMENT_SHADER,
                                        shader.StageSource(Shader::Stage::Fragment), shader, log);
         if (vs && fs) {
-            p->program = glCreateProgram();
-            glAttachShader(p->program, vs);
-            glAttachShader(p->program, fs);
-            glLinkProgram(p->program);
-            GLint ok = GL_FALSE;
-            glGetProgramiv(p->program, GL_LINK_STATUS, &ok);
-            if (!ok) {
-                GLint len = 0;
-                glGetProgramiv(p->program, GL_INFO_LOG_LENGTH, &len);
-                std::string info(static_cast<size_t>(std::max(len, 1)), '\0');
-                glGetProgramInfoLog(p->program, len, nullptr, info.data());
-                info.resize(std::strlen(info.c_str()));
-                log += shader.assetPath() + ": link error: " + info;
-            }
+            std::string info;
+            p->program = LinkStages(vs, fs, info);
+            if (!p->program) log += shader.assetPath() + ": link error: " + info;
         }
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
