@@ -110,14 +110,17 @@ void HintPresenter::ShowMarks(bool on) {
     }
 }
 
-void HintPresenter::Update() {
+void HintPresenter::FollowColorAssist() {
     if (Zarvik::UI::ColorAssist::Enabled() != _marksShown)
         ShowMarks(Zarvik::UI::ColorAssist::Enabled());
 }
 
+void HintPresenter::Update() {
+    FollowColorAssist();
+}
+
 void HintPresenter::OnEnable() {
-    if (Zarvik::UI::ColorAssist::Enabled() != _marksShown)
-        ShowMarks(Zarvik::UI::ColorAssist::Enabled());
+    FollowColorAssist();
     // Once for the presenter's life: it is switched on for every hint, and a subscription per
     // activation would pile up entries for ever.
     if (_myCcp && !_subscribed) {

@@ -96,6 +96,7 @@ private:
     void AdjustColors();
     // Follows the colour-assist switch, which the settings panel may flip while a hint is open.
     void ShowMarks(bool on);
+    void FollowColorAssist();  // ShowMarks when the switch differs from what is shown
     engine::Routine HintPeak();
 
     CustomColorPicker* _myCcp = nullptr;
