@@ -209,6 +209,7 @@ TEST_F(AppTest, SceneOptionRunsOneSceneAndItsScreenshotMatchesTheGolden) {
 
 // The start trace names each step once, in the order they happen, with times that never go
 // back, and stops at the first frame of the scene the boot scene opens; a plain run prints none.
+// The boot scene's frame draws nothing and hands over to the level, so it is run, not shown.
 TEST_F(AppTest, TraceStartPrintsTheStepsInOrderUpToTheFirstFrameAfterBoot) {
     const auto traced = RunTintwell({"--headless", "--frames", "4", "--trace-start"});
     ASSERT_EQ(traced.status, 0) << traced.output;
@@ -226,14 +227,15 @@ TEST_F(AppTest, TraceStartPrintsTheStepsInOrderUpToTheFirstFrameAfterBoot) {
     EXPECT_NE(steps.back().find("to the first frame after boot"), std::string::npos)
         << traced.output;
     const char* order[] = {
-        "main entered",      "GL context created", "scene loaded scenes/Boot.json",
-        "frame presented 1", "shader built",       "first draw",
+        "main entered",     "GL context created", "scene loaded scenes/Boot.json",
+        "frame run 1",      "shader built",       "first draw",
         "frame presented 2"};
     size_t at = 0;
     for (const char* want : order) {
         while (at < steps.size() && steps[at].find(want) == std::string::npos) ++at;
         EXPECT_LT(at, steps.size()) << "no \"" << want << "\" in order in\n" << traced.output;
     }
+    EXPECT_EQ(traced.output.find("frame presented 1"), std::string::npos) << traced.output;
     // Frames 3 and 4 ran after the trace ended.
     EXPECT_EQ(traced.output.find("frame presented 3"), std::string::npos) << traced.output;
 

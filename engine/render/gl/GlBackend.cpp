@@ -54,7 +54,8 @@ struct ProgramGpu {
     GLuint program = 0;
     bool failed = false;
     bool live = false;
-    bool drawn = false;  // for the start trace: its first draw is marked
+    bool drawn = false;  // has drawn once: its first draw is marked in a traced start, and only
+                         // later draws may keep their picture
     const Shader* shader = nullptr;
     std::vector<UniformInfo> uniforms;
     GLint objectToWorld = -1, matrixVP = -1, matrixMVP = -1, time = -1, screen = -1;
@@ -172,7 +173,11 @@ public:
         if (!prog || prog->failed) return;  // reported once when it failed to build
         MeshGpu* m = MeshBuffers(mesh);
         if (!m) return;
-        const bool cacheable = _canKeepPictures && shader->cacheWhileUnchanged() &&
+        // A program's first draw goes straight into the frame. Keeping its picture costs a
+        // buffer of its own and the copy's program, which a software rasteriser builds at their
+        // first use for about as long as the draw itself takes; the first frame of a level
+        // shows sooner without them, and the picture is kept from the next frame on.
+        const bool cacheable = _canKeepPictures && shader->cacheWhileUnchanged() && prog->drawn &&
                                _drawsSinceClear == 0 && !_scissor && WholeFrame();
         if (_drawsSinceClear >= 0) ++_drawsSinceClear;
         if (!cacheable) FlushClear();
