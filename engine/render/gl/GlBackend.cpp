@@ -366,6 +366,7 @@ private:
         }
         glUseProgram(_copyProgram);
         _boundProgram = _copyProgram;
+        glUniform2f(_copySize, static_cast<float>(_width), static_cast<float>(_height));
         glDisable(GL_BLEND);
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
@@ -377,22 +378,29 @@ private:
         FlushClear(false);
     }
 
-    // Built at the first copy; false (and the blit is used) if the driver refuses it.
+    // Built at the first copy; false (and the blit is used) if the driver refuses it. The pixel
+    // to fetch comes in as one vec2 varying, the board's own layout of inputs, rather than from
+    // gl_FragCoord: a software rasteriser builds a triangle set-up routine for each layout it
+    // meets, and this one it has already built for the board.
     bool CopyProgram() {
         if (_copyProgram) return true;
         if (_copyFailed) return false;
         static const char* const vertex =
             "#version 300 es\n"
+            "uniform vec2 size;\n"
+            "out vec2 pixel;\n"
             "void main() {\n"
             "    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);\n"
+            "    pixel = (p * 0.5 + 0.5) * size;\n"
             "    gl_Position = vec4(p, 0.0, 1.0);\n"
             "}\n";
         static const char* const fragment =
             "#version 300 es\n"
             "precision highp float;\n"
             "uniform highp sampler2D kept;\n"
+            "in vec2 pixel;\n"
             "out vec4 colour;\n"
-            "void main() { colour = texelFetch(kept, ivec2(gl_FragCoord.xy), 0); }\n";
+            "void main() { colour = texelFetch(kept, ivec2(pixel), 0); }\n";
         GLuint stages[2] = {glCreateShader(GL_VERTEX_SHADER), glCreateShader(GL_FRAGMENT_SHADER)};
         const char* sources[2] = {vertex, fragment};
         for (int i = 0; i < 2; ++i) {
@@ -408,6 +416,7 @@ private:
         }
         glUseProgram(program);
         glUniform1i(glGetUniformLocation(program, "kept"), 0);
+        _copySize = glGetUniformLocation(program, "size");
         _boundProgram = program;
         glGenVertexArrays(1, &_copyVao);  // no attributes: the vertex stage makes the triangle
         _copyProgram = program;
@@ -926,6 +935,7 @@ private:
     bool _pendingDepthClear = false;
     BoardCache _cache;
     GLuint _copyProgram = 0, _copyVao = 0;  // copies the kept picture into the frame
+    GLint _copySize = -1;
     bool _copyFailed = false;
     bool _canKeepPictures = true;
     int _maxFramesInFlight = 2;
