@@ -127,6 +127,7 @@ int main(int argc, char** argv) {
     po.width = o.width;
     po.height = o.height;
     po.vsync = o.vsync;
+    po.programCacheDir = engine::ProgramCacheDir(o.dataDir, o.headless);
     if (!g_run.platform->Open(po, &error)) {
         if (kind == engine::PlatformKind::Headless) error += " (--null-renderer runs without GL)";
         return Fail(1, error);

@@ -82,6 +82,39 @@ TEST_F(AppTest, RunsFramesHeadlessOnTheRealContentAndExitsZero) {
     }
 }
 
+// A run that keeps files keeps the driver's builds of its shader programs in the cache dir, a
+// run that keeps none (headless without a data dir) leaves it alone, and kept files that are
+// garbage are built again and replaced, not trusted: the run still draws and ends cleanly.
+TEST_F(AppTest, ShaderProgramsAreKeptInTheCacheDirAndBrokenOnesBuiltAgain) {
+    const auto cache = dir / "cache";
+    const std::string env = "env TINTWELL_CACHE_DIR=" + cache.string();
+    const auto programs = [&] {
+        std::vector<std::filesystem::path> files;
+        if (std::filesystem::exists(cache / "programs"))
+            for (const auto& e : std::filesystem::directory_iterator(cache / "programs"))
+                files.push_back(e.path());
+        return files;
+    };
+    auto r = RunTintwell({"--headless", "--frames", "3"}, env);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(programs().empty()) << "a run that keeps no files wrote the cache";
+
+    const std::string data = (dir / "data").string();
+    r = RunTintwell({"--headless", "--frames", "3", "--data-dir", data}, env);
+    ASSERT_EQ(r.status, 0) << r.output;
+    const auto kept = programs();
+    ASSERT_FALSE(kept.empty()) << r.output;
+    std::vector<std::uintmax_t> sizes;
+    for (const auto& f : kept) {
+        sizes.push_back(std::filesystem::file_size(f));
+        std::ofstream(f, std::ios::binary | std::ios::trunc) << "TWPB garbage";
+    }
+    r = RunTintwell({"--headless", "--frames", "3", "--data-dir", data}, env);
+    EXPECT_EQ(r.status, 0) << r.output;
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(std::filesystem::file_size(kept[i]), sizes[i]) << kept[i] << " was not rebuilt";
+}
+
 // Without a display SDL falls back to drivers that show nothing: a windowed run refuses them
 // with one message instead of playing unseen until killed.
 TEST_F(AppTest, AWindowedRunWithoutADisplayStopsAndSaysWhy) {

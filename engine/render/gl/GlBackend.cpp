@@ -17,6 +17,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/DriverAllocations.h"
+#include "engine/render/gl/ProgramCache.h"
 
 namespace engine {
 
@@ -101,6 +102,8 @@ public:
     }
 
     const char* name() const override { return "gles3"; }
+
+    void SetProgramCacheDir(const std::string& dir) override { _programCache.Open(dir); }
     bool drawsPixels() const override { return true; }
 
     void BeginFrame(int width, int height) override {
@@ -401,15 +404,20 @@ private:
             "in vec2 pixel;\n"
             "out vec4 colour;\n"
             "void main() { colour = texelFetch(kept, ivec2(pixel), 0); }\n";
-        GLuint stages[2] = {glCreateShader(GL_VERTEX_SHADER), glCreateShader(GL_FRAGMENT_SHADER)};
-        const char* sources[2] = {vertex, fragment};
-        for (int i = 0; i < 2; ++i) {
-            glShaderSource(stages[i], 1, &sources[i], nullptr);
-            glCompileShader(stages[i]);  // a stage that fails to compile fails the link
+        GLuint program = _programCache.Load(vertex, fragment);
+        if (!program) {
+            GLuint stages[2] = {glCreateShader(GL_VERTEX_SHADER),
+                                glCreateShader(GL_FRAGMENT_SHADER)};
+            const char* sources[2] = {vertex, fragment};
+            for (int i = 0; i < 2; ++i) {
+                glShaderSource(stages[i], 1, &sources[i], nullptr);
+                glCompileShader(stages[i]);  // a stage that fails to compile fails the link
+            }
+            std::string unused;
+            program = LinkStages(stages[0], stages[1], unused);
+            for (GLuint stage : stages) glDeleteShader(stage);
+            if (program) _programCache.Store(program, vertex, fragment);
         }
-        std::string unused;
-        const GLuint program = LinkStages(stages[0], stages[1], unused);
-        for (GLuint stage : stages) glDeleteShader(stage);
         if (!program) {
             _copyFailed = true;
             return false;
@@ -709,8 +717,9 @@ private:
     }
 
     // Links two compiled stages into a program, or returns 0 with the driver's log in `info`.
-    static GLuint LinkStages(GLuint vs, GLuint fs, std::string& info) {
+    GLuint LinkStages(GLuint vs, GLuint fs, std::string& info) const {
         const GLuint program = glCreateProgram();
+        _programCache.LinkHint(program);
         glAttachShader(program, vs);
         glAttachShader(program, fs);
         glLinkProgram(program);
@@ -749,17 +758,21 @@ private:
         ProgramGpu* p = &_programs[index];
         p->shader = &shader;
         std::string log;
-        const GLuint vs =
-            CompileStage(GL_VERTEX_SHADER, shader.StageSource(Shader::Stage::Vertex), shader, log);
-        const GLuint fs = CompileStage(GL_FRAGMENT_SHADER,
-                                       shader.StageSource(Shader::Stage::Fragment), shader, log);
-        if (vs && fs) {
-            std::string info;
-            p->program = LinkStages(vs, fs, info);
-            if (!p->program) log += shader.assetPath() + ": link error: " + info;
+        const std::string vertex = shader.StageSource(Shader::Stage::Vertex);
+        const std::string fragment = shader.StageSource(Shader::Stage::Fragment);
+        p->program = _programCache.Load(vertex, fragment);
+        if (!p->program) {
+            const GLuint vs = CompileStage(GL_VERTEX_SHADER, vertex, shader, log);
+            const GLuint fs = CompileStage(GL_FRAGMENT_SHADER, fragment, shader, log);
+            if (vs && fs) {
+                std::string info;
+                p->program = LinkStages(vs, fs, info);
+                if (!p->program) log += shader.assetPath() + ": link error: " + info;
+            }
+            if (vs) glDeleteShader(vs);
+            if (fs) glDeleteShader(fs);
+            if (p->program && log.empty()) _programCache.Store(p->program, vertex, fragment);
         }
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
         if (!log.empty()) {
             p->failed = true;
             if (p->program) glDeleteProgram(p->program);
@@ -934,6 +947,7 @@ private:
     bool _pendingClear = false;  // a whole-frame clear of _clearColour not yet run
     bool _pendingDepthClear = false;
     BoardCache _cache;
+    ProgramCache _programCache;             // programs linked by earlier runs
     GLuint _copyProgram = 0, _copyVao = 0;  // copies the kept picture into the frame
     GLint _copySize = -1;
     bool _copyFailed = false;
