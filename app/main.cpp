@@ -23,6 +23,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/Startup.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/ImageIO.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/RemoteSettings.h"
 #include "game/GameTypes.h"
@@ -99,6 +100,9 @@ int main(int argc, char** argv) {
     RegisterContentTypes();
     Transition::startPositionOverride = o.level;
     engine::AssetDatabase::SetRoot(content);
+    // The default font's atlas (fonts/ui_font.json names it): every scene's text draws from it,
+    // so it is decoded while the platform opens rather than inside the first level's first frame.
+    engine::PrefetchPng(engine::AssetDatabase::FullPath("fonts/ui_font.png"));
     if (!engine::Layers::Load(content + "/layers.json", &error)) return Fail(2, error);
     if (!engine::SceneManager::LoadBuildList(content, &error)) return Fail(2, error);
     // One scene on its own (a demo, a render check): it is the whole build list of this run.
@@ -123,6 +127,7 @@ int main(int argc, char** argv) {
     po.width = o.width;
     po.height = o.height;
     po.vsync = o.vsync;
+    po.programCacheDir = engine::ProgramCacheDir(o.dataDir, o.headless);
     if (!g_run.platform->Open(po, &error)) {
         if (kind == engine::PlatformKind::Headless) error += " (--null-renderer runs without GL)";
         return Fail(1, error);

@@ -113,6 +113,10 @@ bool SceneManager::LoadNow(int buildIndex) {
     return true;
 }
 
+bool SceneManager::loadPending() {
+    return !S().pending.empty();
+}
+
 void SceneManager::ProcessPendingLoads() {
     auto& s = S();
     if (s.pending.empty()) return;

@@ -51,6 +51,8 @@ public:
 
     // The SceneLoads stage's hook.
     static void ProcessPendingLoads();
+    // A load is queued and completes at the start of the next frame.
+    static bool loadPending();
 
     // Where load failures are reported; the default prints to stderr and quits with status 2.
     using ErrorHandler = void (*)(const std::string& message);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/assets/SceneManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/StartTrace.h"
 #include "engine/platform/Platform.h"
@@ -80,6 +81,11 @@ bool MainLoop::Step() {
         Present();
         return Finish(code);
     }
+    // A frame that drew nothing, its scene about to be replaced (the boot scene's only frame),
+    // holds no picture anyone should see: the black it was cleared to would only flash before
+    // the next scene. Not presenting it also spares the start the wait for its first swap.
+    const Graphics::FrameStats& drew = Graphics::lastFrame();
+    if (drew.cameras == 0 && drew.drawCalls == 0 && SceneManager::loadPending()) return true;
     Present();
     return true;
 }

@@ -24,6 +24,8 @@ struct PlatformOptions {
     int height = 960;  // portrait by default, like the phones the game is made for
     bool vsync = true;
     std::string title = "Tintwell";
+    // Where the GL driver's builds of shader programs are kept between runs; empty keeps none.
+    std::string programCacheDir;
 };
 
 class Platform {

@@ -30,6 +30,12 @@ void OpenPreferences(const std::string& dataDirOption, bool headless);
 // on desktop when the preferences are kept on disk, else none (empty). The browser has none.
 std::string PersistentDataDir(const std::string& dataDirOption);
 
+// Where the GL driver's builds of the shader programs are kept, so a later start loads them
+// instead of compiling: programs/ in the cache dir (ResolveCacheDir). None (empty) for a run
+// that keeps no files (headless without a data dir), and in the browser, whose WebGL has no
+// program binaries.
+std::string ProgramCacheDir(const std::string& dataDirOption, bool headless);
+
 // Start-up work the first frame will need but that needs nothing from the platform (decoding a
 // table): on desktop it runs on a thread of its own while the window and GPU context open; the
 // browser runs it at once. JoinStartupWork waits for it and for a preferences open still under

@@ -154,6 +154,12 @@ void OpenAudio() {
     Audio::UseDevice(std::move(a.device), a.error);
 }
 
+std::string ProgramCacheDir(const std::string& dataDirOption, bool headless) {
+    if (PreferencesDir(dataDirOption, headless).empty()) return {};  // a run that keeps no files
+    const std::string cache = ResolveCacheDir();
+    return cache.empty() ? cache : cache + "/programs";
+}
+
 std::string PersistentDataDir(const std::string& dataDirOption) {
     return Prefs::IsPersistent() ? ResolveDataDir(dataDirOption) : std::string();
 }

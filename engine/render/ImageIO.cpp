@@ -1,7 +1,9 @@
 #include "engine/render/ImageIO.h"
 
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <mutex>
 
 // The third-party PNG codecs, private to this file: STB_*_STATIC keeps their symbols internal so
 // they cannot collide with another copy linked into the same program.
@@ -50,7 +52,75 @@ bool DecodePng(const uint8_t* data, size_t size, PixelImage& out, std::string* e
     return true;
 }
 
+namespace {
+
+struct PngResult {
+    bool ok = false;
+    PixelImage image;
+    std::string error;
+};
+
+bool ReadPngHere(const std::string& path, PixelImage& out, std::string* error);
+
+// Images being decoded ahead of their first read. Rarely more than one; each is taken once.
+struct PngPrefetches {
+    std::mutex mutex;
+    std::vector<std::pair<std::string, std::future<PngResult>>> pending;
+};
+PngPrefetches& Prefetches() {
+    static PngPrefetches p;  // an untaken prefetch is waited for when the program ends
+    return p;
+}
+
+bool TakePrefetched(const std::string& path, PixelImage& out, std::string* error, bool* ok) {
+    std::future<PngResult> result;
+    {
+        PngPrefetches& p = Prefetches();
+        const std::lock_guard<std::mutex> lock(p.mutex);
+        for (auto it = p.pending.begin(); it != p.pending.end(); ++it)
+            if (it->first == path) {
+                result = std::move(it->second);
+                p.pending.erase(it);
+                break;
+            }
+    }
+    if (!result.valid()) return false;
+    PngResult r = result.get();
+    *ok = r.ok;
+    if (r.ok)
+        out = std::move(r.image);
+    else if (error)
+        *error = r.error;
+    return true;
+}
+
+}  // namespace
+
+void PrefetchPng(const std::string& path) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    (void)path;  // no threads: the read happens when it is asked for
+#else
+    PngPrefetches& p = Prefetches();
+    const std::lock_guard<std::mutex> lock(p.mutex);
+    for (const auto& entry : p.pending)
+        if (entry.first == path) return;
+    p.pending.emplace_back(path, std::async(std::launch::async, [path] {
+                               PngResult r;
+                               r.ok = ReadPngHere(path, r.image, &r.error);
+                               return r;
+                           }));
+#endif
+}
+
 bool ReadPng(const std::string& path, PixelImage& out, std::string* error) {
+    bool ok = false;
+    if (TakePrefetched(path, out, error, &ok)) return ok;
+    return ReadPngHere(path, out, error);
+}
+
+namespace {
+
+bool ReadPngHere(const std::string& path, PixelImage& out, std::string* error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (error) *error = path + ": cannot open file";
@@ -65,6 +135,8 @@ bool ReadPng(const std::string& path, PixelImage& out, std::string* error) {
     }
     return true;
 }
+
+}  // namespace
 
 namespace {
 void AppendBytes(void* context, void* data, int size) {

@@ -47,6 +47,9 @@ public:
     // How many frames the CPU may queue ahead of the GPU before BeginFrame waits (at most 2;
     // 0 = never wait, for a host such as the browser that paces frames itself).
     virtual void SetMaxFramesInFlight(int frames) { (void)frames; }
+    // Where shader programs built by the driver may be kept for later runs (empty: nowhere).
+    // Backends without such programs ignore it.
+    virtual void SetProgramCacheDir(const std::string& dir) { (void)dir; }
 
     // The frame drawn last, RGBA8, top row first. False when the backend has no pixels.
     virtual bool ReadPixels(int* width, int* height, std::vector<uint8_t>& rgba) = 0;

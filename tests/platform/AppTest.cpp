@@ -82,6 +82,39 @@ TEST_F(AppTest, RunsFramesHeadlessOnTheRealContentAndExitsZero) {
     }
 }
 
+// A run that keeps files keeps the driver's builds of its shader programs in the cache dir, a
+// run that keeps none (headless without a data dir) leaves it alone, and kept files that are
+// garbage are built again and replaced, not trusted: the run still draws and ends cleanly.
+TEST_F(AppTest, ShaderProgramsAreKeptInTheCacheDirAndBrokenOnesBuiltAgain) {
+    const auto cache = dir / "cache";
+    const std::string env = "env TINTWELL_CACHE_DIR=" + cache.string();
+    const auto programs = [&] {
+        std::vector<std::filesystem::path> files;
+        if (std::filesystem::exists(cache / "programs"))
+            for (const auto& e : std::filesystem::directory_iterator(cache / "programs"))
+                files.push_back(e.path());
+        return files;
+    };
+    auto r = RunTintwell({"--headless", "--frames", "3"}, env);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(programs().empty()) << "a run that keeps no files wrote the cache";
+
+    const std::string data = (dir / "data").string();
+    r = RunTintwell({"--headless", "--frames", "3", "--data-dir", data}, env);
+    ASSERT_EQ(r.status, 0) << r.output;
+    const auto kept = programs();
+    ASSERT_FALSE(kept.empty()) << r.output;
+    std::vector<std::uintmax_t> sizes;
+    for (const auto& f : kept) {
+        sizes.push_back(std::filesystem::file_size(f));
+        std::ofstream(f, std::ios::binary | std::ios::trunc) << "TWPB garbage";
+    }
+    r = RunTintwell({"--headless", "--frames", "3", "--data-dir", data}, env);
+    EXPECT_EQ(r.status, 0) << r.output;
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(std::filesystem::file_size(kept[i]), sizes[i]) << kept[i] << " was not rebuilt";
+}
+
 // Without a display SDL falls back to drivers that show nothing: a windowed run refuses them
 // with one message instead of playing unseen until killed.
 TEST_F(AppTest, AWindowedRunWithoutADisplayStopsAndSaysWhy) {
@@ -209,6 +242,7 @@ TEST_F(AppTest, SceneOptionRunsOneSceneAndItsScreenshotMatchesTheGolden) {
 
 // The start trace names each step once, in the order they happen, with times that never go
 // back, and stops at the first frame of the scene the boot scene opens; a plain run prints none.
+// The boot scene's frame draws nothing and hands over to the level, so it is run, not shown.
 TEST_F(AppTest, TraceStartPrintsTheStepsInOrderUpToTheFirstFrameAfterBoot) {
     const auto traced = RunTintwell({"--headless", "--frames", "4", "--trace-start"});
     ASSERT_EQ(traced.status, 0) << traced.output;
@@ -226,14 +260,15 @@ TEST_F(AppTest, TraceStartPrintsTheStepsInOrderUpToTheFirstFrameAfterBoot) {
     EXPECT_NE(steps.back().find("to the first frame after boot"), std::string::npos)
         << traced.output;
     const char* order[] = {
-        "main entered",      "GL context created", "scene loaded scenes/Boot.json",
-        "frame presented 1", "shader built",       "first draw",
+        "main entered",     "GL context created", "scene loaded scenes/Boot.json",
+        "frame run 1",      "shader built",       "first draw",
         "frame presented 2"};
     size_t at = 0;
     for (const char* want : order) {
         while (at < steps.size() && steps[at].find(want) == std::string::npos) ++at;
         EXPECT_LT(at, steps.size()) << "no \"" << want << "\" in order in\n" << traced.output;
     }
+    EXPECT_EQ(traced.output.find("frame presented 1"), std::string::npos) << traced.output;
     // Frames 3 and 4 ran after the trace ended.
     EXPECT_EQ(traced.output.find("frame presented 3"), std::string::npos) << traced.output;
 

@@ -34,8 +34,11 @@ private:
     std::optional<std::string> _old;
 };
 
-TEST(ResolveDataDir, TakesTheFirstUsableSource) {
+// The data dir and the cache dir follow the same rules, each with its own variables; the cache
+// has no command-line value (its cases leave `cli` empty).
+TEST(ResolveDataDir, TakesTheFirstUsableSourceAndSoDoesTheCacheDir) {
     struct Case {
+        bool cache;
         const char* cli;
         const char* tintwell;
         const char* xdg;
@@ -43,22 +46,27 @@ TEST(ResolveDataDir, TakesTheFirstUsableSource) {
         const char* expected;
     };
     const Case cases[] = {
-        {"/cli", "/env", "/xdg", "/home/p", "/cli"},
-        {"", "/env", "/xdg", "/home/p", "/env"},
-        {"", "rel/env", "/xdg", "/home/p", "rel/env"},  // ours may be relative
-        {"", "", "/xdg", "/home/p", "/xdg/tintwell"},   // empty counts as unset
-        {"", nullptr, "/xdg", "/home/p", "/xdg/tintwell"},
-        {"", nullptr, "rel/xdg", "/home/p",
+        {false, "/cli", "/env", "/xdg", "/home/p", "/cli"},
+        {false, "", "/env", "/xdg", "/home/p", "/env"},
+        {false, "", "rel/env", "/xdg", "/home/p", "rel/env"},  // ours may be relative
+        {false, "", "", "/xdg", "/home/p", "/xdg/tintwell"},   // empty counts as unset
+        {false, "", nullptr, "/xdg", "/home/p", "/xdg/tintwell"},
+        {false, "", nullptr, "rel/xdg", "/home/p",
          "/home/p/.local/share/tintwell"},  // relative XDG ignored
-        {"", nullptr, "", "/home/p", "/home/p/.local/share/tintwell"},
-        {"", nullptr, nullptr, nullptr, ""},
+        {false, "", nullptr, "", "/home/p", "/home/p/.local/share/tintwell"},
+        {false, "", nullptr, nullptr, nullptr, ""},
+        {true, "", "/env", "/xdg", "/home/p", "/env"},
+        {true, "", "", "/xdg", "/home/p", "/xdg/tintwell"},
+        {true, "", nullptr, "rel/xdg", "/home/p", "/home/p/.cache/tintwell"},
+        {true, "", nullptr, nullptr, nullptr, ""},
     };
     for (const Case& c : cases) {
-        const EnvScope tintwell("TINTWELL_DATA_DIR", c.tintwell);
-        const EnvScope xdg("XDG_DATA_HOME", c.xdg);
+        const EnvScope tintwell(c.cache ? "TINTWELL_CACHE_DIR" : "TINTWELL_DATA_DIR", c.tintwell);
+        const EnvScope xdg(c.cache ? "XDG_CACHE_HOME" : "XDG_DATA_HOME", c.xdg);
         const EnvScope home("HOME", c.home);
-        EXPECT_EQ(engine::ResolveDataDir(c.cli), c.expected)
-            << "cli='" << c.cli << "' tintwell=" << (c.tintwell ? c.tintwell : "(unset)")
+        EXPECT_EQ(c.cache ? engine::ResolveCacheDir() : engine::ResolveDataDir(c.cli), c.expected)
+            << (c.cache ? "cache" : "data") << " cli='" << c.cli
+            << "' tintwell=" << (c.tintwell ? c.tintwell : "(unset)")
             << " xdg=" << (c.xdg ? c.xdg : "(unset)") << " home=" << (c.home ? c.home : "(unset)");
     }
 }

@@ -104,6 +104,7 @@ public:
         SDL_GL_SetSwapInterval(!headless && o.vsync ? 1 : 0);
         StartTrace::Mark("GL context created");
         _backend = CreateGlBackend();
+        _backend->SetProgramCacheDir(o.programCacheDir);
         Graphics::SetBackend(_backend.get());
         Input::Install();
         // Controllers only matter to a player at a window; their absence is no error.

@@ -34,6 +34,10 @@ void OpenPreferences(const std::string&, bool) {
     Prefs::UseBackend(OpenWebStoragePrefs());
 }
 
+std::string ProgramCacheDir(const std::string&, bool) {
+    return {};
+}
+
 std::string PersistentDataDir(const std::string&) {
     return {};  // analytics go to the console, remote settings come from the packed content
 }

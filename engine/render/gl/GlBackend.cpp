@@ -17,6 +17,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/DriverAllocations.h"
+#include "engine/render/gl/ProgramCache.h"
 
 namespace engine {
 
@@ -56,7 +57,8 @@ struct ProgramGpu {
     GLuint program = 0;
     bool failed = false;
     bool live = false;
-    bool drawn = false;  // for the start trace: its first draw is marked
+    bool drawn = false;  // has drawn once: its first draw is marked in a traced start, and only
+                         // later draws may keep their picture
     const Shader* shader = nullptr;
     std::vector<UniformInfo> uniforms;
     GLint objectToWorld = -1, matrixVP = -1, matrixMVP = -1, time = -1, screen = -1;
@@ -102,6 +104,8 @@ public:
     }
 
     const char* name() const override { return "gles3"; }
+
+    void SetProgramCacheDir(const std::string& dir) override { _programCache.Open(dir); }
     bool drawsPixels() const override { return true; }
 
     void BeginFrame(int width, int height) override {
@@ -174,7 +178,11 @@ public:
         if (!prog || prog->failed) return;  // reported once when it failed to build
         MeshGpu* m = MeshBuffers(mesh);
         if (!m) return;
-        const bool cacheable = _canKeepPictures && shader->cacheWhileUnchanged() &&
+        // A program's first draw goes straight into the frame. Keeping its picture costs a
+        // buffer of its own and the copy's program, which a software rasteriser builds at their
+        // first use for about as long as the draw itself takes; the first frame of a level
+        // shows sooner without them, and the picture is kept from the next frame on.
+        const bool cacheable = _canKeepPictures && shader->cacheWhileUnchanged() && prog->drawn &&
                                _drawsSinceClear == 0 && !_scissor && WholeFrame();
         if (_drawsSinceClear >= 0) ++_drawsSinceClear;
         if (!cacheable) FlushClear();
@@ -363,6 +371,7 @@ private:
         }
         glUseProgram(_copyProgram);
         _boundProgram = _copyProgram;
+        glUniform2f(_copySize, static_cast<float>(_width), static_cast<float>(_height));
         glDisable(GL_BLEND);
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
@@ -374,37 +383,50 @@ private:
         FlushClear(false);
     }
 
-    // Built at the first copy; false (and the blit is used) if the driver refuses it.
+    // Built at the first copy; false (and the blit is used) if the driver refuses it. The pixel
+    // to fetch comes in as one vec2 varying, the board's own layout of inputs, rather than from
+    // gl_FragCoord: a software rasteriser builds a triangle set-up routine for each layout it
+    // meets, and this one it has already built for the board.
     bool CopyProgram() {
         if (_copyProgram) return true;
         if (_copyFailed) return false;
         static const char* const vertex =
             "#version 300 es\n"
+            "uniform vec2 size;\n"
+            "out vec2 pixel;\n"
             "void main() {\n"
             "    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);\n"
+            "    pixel = (p * 0.5 + 0.5) * size;\n"
             "    gl_Position = vec4(p, 0.0, 1.0);\n"
             "}\n";
         static const char* const fragment =
             "#version 300 es\n"
             "precision highp float;\n"
             "uniform highp sampler2D kept;\n"
+            "in vec2 pixel;\n"
             "out vec4 colour;\n"
-            "void main() { colour = texelFetch(kept, ivec2(gl_FragCoord.xy), 0); }\n";
-        GLuint stages[2] = {glCreateShader(GL_VERTEX_SHADER), glCreateShader(GL_FRAGMENT_SHADER)};
-        const char* sources[2] = {vertex, fragment};
-        for (int i = 0; i < 2; ++i) {
-            glShaderSource(stages[i], 1, &sources[i], nullptr);
-            glCompileShader(stages[i]);  // a stage that fails to compile fails the link
+            "void main() { colour = texelFetch(kept, ivec2(pixel), 0); }\n";
+        GLuint program = _programCache.Load(vertex, fragment);
+        if (!program) {
+            GLuint stages[2] = {glCreateShader(GL_VERTEX_SHADER),
+                                glCreateShader(GL_FRAGMENT_SHADER)};
+            const char* sources[2] = {vertex, fragment};
+            for (int i = 0; i < 2; ++i) {
+                glShaderSource(stages[i], 1, &sources[i], nullptr);
+                glCompileShader(stages[i]);  // a stage that fails to compile fails the link
+            }
+            std::string unused;
+            program = LinkStages(stages[0], stages[1], unused);
+            for (GLuint stage : stages) glDeleteShader(stage);
+            if (program) _programCache.Store(program, vertex, fragment);
         }
-        std::string unused;
-        const GLuint program = LinkStages(stages[0], stages[1], unused);
-        for (GLuint stage : stages) glDeleteShader(stage);
         if (!program) {
             _copyFailed = true;
             return false;
         }
         glUseProgram(program);
         glUniform1i(glGetUniformLocation(program, "kept"), 0);
+        _copySize = glGetUniformLocation(program, "size");
         _boundProgram = program;
         glGenVertexArrays(1, &_copyVao);  // no attributes: the vertex stage makes the triangle
         _copyProgram = program;
@@ -717,8 +739,9 @@ private:
     }
 
     // Links two compiled stages into a program, or returns 0 with the driver's log in `info`.
-    static GLuint LinkStages(GLuint vs, GLuint fs, std::string& info) {
+    GLuint LinkStages(GLuint vs, GLuint fs, std::string& info) const {
         const GLuint program = glCreateProgram();
+        _programCache.LinkHint(program);
         glAttachShader(program, vs);
         glAttachShader(program, fs);
         glLinkProgram(program);
@@ -757,17 +780,21 @@ private:
         ProgramGpu* p = &_programs[index];
         p->shader = &shader;
         std::string log;
-        const GLuint vs =
-            CompileStage(GL_VERTEX_SHADER, shader.StageSource(Shader::Stage::Vertex), shader, log);
-        const GLuint fs = CompileStage(GL_FRAGMENT_SHADER,
-                                       shader.StageSource(Shader::Stage::Fragment), shader, log);
-        if (vs && fs) {
-            std::string info;
-            p->program = LinkStages(vs, fs, info);
-            if (!p->program) log += shader.assetPath() + ": link error: " + info;
+        const std::string vertex = shader.StageSource(Shader::Stage::Vertex);
+        const std::string fragment = shader.StageSource(Shader::Stage::Fragment);
+        p->program = _programCache.Load(vertex, fragment);
+        if (!p->program) {
+            const GLuint vs = CompileStage(GL_VERTEX_SHADER, vertex, shader, log);
+            const GLuint fs = CompileStage(GL_FRAGMENT_SHADER, fragment, shader, log);
+            if (vs && fs) {
+                std::string info;
+                p->program = LinkStages(vs, fs, info);
+                if (!p->program) log += shader.assetPath() + ": link error: " + info;
+            }
+            if (vs) glDeleteShader(vs);
+            if (fs) glDeleteShader(fs);
+            if (p->program && log.empty()) _programCache.Store(p->program, vertex, fragment);
         }
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
         if (!log.empty()) {
             p->failed = true;
             if (p->program) glDeleteProgram(p->program);
@@ -957,7 +984,9 @@ private:
     bool _pendingClear = false;  // a whole-frame clear of _clearColour not yet run
     bool _pendingDepthClear = false;
     BoardCache _cache;
+    ProgramCache _programCache;             // programs linked by earlier runs
     GLuint _copyProgram = 0, _copyVao = 0;  // copies the kept picture into the frame
+    GLint _copySize = -1;
     bool _copyFailed = false;
     bool _canKeepPictures = true;
     int _maxFramesInFlight = 2;

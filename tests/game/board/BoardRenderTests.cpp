@@ -184,6 +184,10 @@ TEST_F(BoardRender, EachHintedChangeRepaintsOnlyItsBoxYetMatchesAFullRedraw) {
     Frame();
     engine::RenderBackend* gl = platform->renderBackend();
     const int64_t wholeFrame = static_cast<int64_t>(Width) * Height;
+    // The board's first draw goes straight into the frame; the next one keeps its picture.
+    ASSERT_EQ(gl->keptPixelsShaded(), 0) << "the first draw kept a picture";
+    Frame();
+    ASSERT_EQ(gl->keptPixelsShaded(), wholeFrame) << "the second draw kept no picture";
     auto pixels = [&] {
         int w = 0, h = 0;
         std::vector<uint8_t> rgba;

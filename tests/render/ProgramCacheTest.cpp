@@ -1,0 +1,122 @@
+// The program cache against a real driver: a program it kept loads back in place of a build,
+// while other sources, another folder, and a kept file that is damaged or cut short are misses
+// (the caller builds the program again), never a program the driver half-accepts.
+#include <GLES3/gl3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/render/gl/ProgramCache.h"
+#include "tests/render/RenderFixture.h"
+
+namespace {
+
+const std::string Vertex =
+    "#version 300 es\nvoid main() { gl_Position = vec4(0.0, 0.0, 0.0, 1.0); }\n";
+const std::string Fragment =
+    "#version 300 es\nprecision highp float;\nuniform vec4 tint;\nout vec4 colour;\n"
+    "void main() { colour = tint * 0.5; }\n";
+
+class ProgramCacheTest : public rendertest::GlTest {
+protected:
+    void SetUp() override {
+        Open(64, 64);
+        dir = std::filesystem::temp_directory_path() /
+              ("tw_programs_" + std::to_string(testing::UnitTest::GetInstance()->random_seed()));
+        std::filesystem::remove_all(dir);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir);
+        GlTest::TearDown();
+    }
+    GLuint Build(const engine::ProgramCache& cache, const std::string& fragment) {
+        const GLuint program = glCreateProgram();
+        cache.LinkHint(program);
+        const std::string* sources[2] = {&Vertex, &fragment};
+        const GLenum kinds[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
+        for (int i = 0; i < 2; ++i) {
+            const GLuint s = glCreateShader(kinds[i]);
+            const char* text = sources[i]->c_str();
+            glShaderSource(s, 1, &text, nullptr);
+            glCompileShader(s);
+            glAttachShader(program, s);
+            glDeleteShader(s);
+        }
+        glLinkProgram(program);
+        GLint ok = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        EXPECT_EQ(ok, GL_TRUE);
+        return program;
+    }
+    std::vector<std::filesystem::path> Kept() const {
+        std::vector<std::filesystem::path> files;
+        if (std::filesystem::exists(dir))
+            for (const auto& e : std::filesystem::directory_iterator(dir))
+                files.push_back(e.path());
+        return files;
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(ProgramCacheTest, AKeptProgramLoadsBackAndAnythingElseIsAMiss) {
+    engine::ProgramCache cache;
+    cache.Open(dir.string());
+    if (!cache.enabled()) GTEST_SKIP() << "this driver offers no program binaries";
+    EXPECT_EQ(cache.Load(Vertex, Fragment), 0u) << "an empty folder holds nothing";
+    const GLuint built = Build(cache, Fragment);
+    cache.Store(built, Vertex, Fragment);
+    glDeleteProgram(built);
+    ASSERT_EQ(Kept().size(), 1u);
+
+    // A later run (a fresh cache on the same folder) loads it: linked, its uniform in place.
+    engine::ProgramCache later;
+    later.Open(dir.string());
+    const GLuint loaded = later.Load(Vertex, Fragment);
+    ASSERT_NE(loaded, 0u);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(loaded, GL_LINK_STATUS, &ok);
+    EXPECT_EQ(ok, GL_TRUE);
+    EXPECT_GE(glGetUniformLocation(loaded, "tint"), 0);
+    glDeleteProgram(loaded);
+
+    EXPECT_EQ(later.Load(Vertex, Fragment + "\n"), 0u) << "other sources are another program";
+    engine::ProgramCache none;
+    none.Open("");
+    EXPECT_FALSE(none.enabled());
+    EXPECT_EQ(none.Load(Vertex, Fragment), 0u);
+
+    // Damage: one byte of the driver's binary changed, then the file cut short, then emptied.
+    const std::filesystem::path file = Kept().front();
+    std::vector<char> bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(bytes.size(), 40u);
+    auto rewrite = [&](const std::vector<char>& b) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(b.data(), static_cast<std::streamsize>(b.size()));
+    };
+    std::vector<char> flipped = bytes;
+    flipped[bytes.size() - 7] ^= 0x5a;
+    rewrite(flipped);
+    EXPECT_EQ(later.Load(Vertex, Fragment), 0u) << "a changed byte";
+    rewrite(std::vector<char>(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2)));
+    EXPECT_EQ(later.Load(Vertex, Fragment), 0u) << "a file cut short";
+    rewrite({});
+    EXPECT_EQ(later.Load(Vertex, Fragment), 0u) << "an empty file";
+
+    // Kept again over the damaged file, it loads once more.
+    const GLuint rebuilt = Build(later, Fragment);
+    later.Store(rebuilt, Vertex, Fragment);
+    glDeleteProgram(rebuilt);
+    const GLuint again = later.Load(Vertex, Fragment);
+    EXPECT_NE(again, 0u);
+    glDeleteProgram(again);
+    EXPECT_EQ(Kept().size(), 1u) << "no part-written files are left behind";
+}
+
+}  // namespace
