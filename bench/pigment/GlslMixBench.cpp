@@ -4,6 +4,8 @@
 // ...VsAverage runs draw a shader and the average in alternating blocks and print the median
 // ratio; the others time one kind alone (compare their items_per_second). The kinds:
 //   - pigment: colours that differ per pixel, each turned into its latent through the table;
+//   - exact: the same with PIGMENT_EXACT_INTERPOLATION (eight texel fetches weighed in the shader
+//     instead of one filtered fetch);
 //   - latents: three latents made on the CPU (pigment::RgbToLatent) and passed as uniforms, each
 //     weighted per pixel, then converted once: how the board mixes its shapes;
 //   - average: the plain RGB average of the same per-pixel colours.
@@ -101,6 +103,7 @@ public:
     GLuint pigmentProgram = 0;
     GLuint averageProgram = 0;
     GLuint latentProgram = 0;
+    GLuint exactProgram = 0;
     GLuint fetchesProgram = 0;
     GLuint conversionsProgram = 0;
 
@@ -147,12 +150,16 @@ private:
         const std::string head =
             "#version 300 es\nprecision highp float;\n" + include.str() + Inputs;
         pigmentProgram = Link(head + PigmentMain);
+        exactProgram = Link(
+            "#version 300 es\nprecision highp float;\n"
+            "#define PIGMENT_EXACT_INTERPOLATION\n" +
+            include.str() + Inputs + PigmentMain);
         averageProgram = Link(head + AverageMain);
         latentProgram = Link(head + LatentMain);
         fetchesProgram = Link(head + FetchesMain);
         conversionsProgram = Link(head + ConversionsMain);
-        ok = pigmentProgram != 0 && averageProgram != 0 && latentProgram != 0 &&
-             fetchesProgram != 0 && conversionsProgram != 0;
+        ok = pigmentProgram != 0 && exactProgram != 0 && averageProgram != 0 &&
+             latentProgram != 0 && fetchesProgram != 0 && conversionsProgram != 0;
     }
 
     static GLuint Link(const std::string& fragment) {
@@ -180,13 +187,15 @@ private:
     }
 };
 
-enum class Kind { Pigment, Latents, Average, Fetches, Conversions };
+enum class Kind { Pigment, Exact, Latents, Average, Fetches, Conversions };
 
 GLuint Program(Kind kind) {
     const Gl& gl = Gl::Get();
     switch (kind) {
         case Kind::Pigment:
             return gl.pigmentProgram;
+        case Kind::Exact:
+            return gl.exactProgram;
         case Kind::Latents:
             return gl.latentProgram;
         case Kind::Fetches:
@@ -295,6 +304,9 @@ void BM_GlslPigmentMix3VsAverage(benchmark::State& state) {
 void BM_GlslLatentMix3VsAverage(benchmark::State& state) {
     DrawAgainstAverage(state, Kind::Latents);
 }
+void BM_GlslPigmentMix3ExactVsAverage(benchmark::State& state) {
+    DrawAgainstAverage(state, Kind::Exact);
+}
 void BM_GlslTableFetches3VsAverage(benchmark::State& state) {
     DrawAgainstAverage(state, Kind::Fetches);
 }
@@ -305,6 +317,7 @@ BENCHMARK(BM_GlslPigmentMix3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GlslLatentMix3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GlslRgbAverage3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GlslPigmentMix3VsAverage)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_GlslPigmentMix3ExactVsAverage)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_GlslLatentMix3VsAverage)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_GlslTableFetches3VsAverage)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_GlslConversions4VsAverage)->Unit(benchmark::kMillisecond)->UseManualTime();

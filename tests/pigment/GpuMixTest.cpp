@@ -196,11 +196,12 @@ std::vector<MixCase> Cases() {
     return cases;
 }
 
-// Renders every case through the include, one pixel each, with the table uploaded as `texels`
-// (RGBA16F, 64^3) and sampled with `filter`, and returns the worst channel difference from
-// pigment::Mix in 1/255 steps; `failures` gets the cases beyond 2/255.
+// Renders every case through the include (after `defines`), one pixel each, with the table
+// uploaded as `texels` (RGBA16F, 64^3) and sampled with `filter`, and returns the worst channel
+// difference from pigment::Mix in 1/255 steps; `failures` gets the cases beyond 2/255.
 float WorstAgainstCpu(const std::vector<MixCase>& cases, const std::vector<std::uint8_t>& texels,
-                      GLint filter, std::vector<std::string>& failures) {
+                      GLint filter, const std::string& defines,
+                      std::vector<std::string>& failures) {
     constexpr int Columns = 64;
     const int rows = (static_cast<int>(cases.size()) + Columns - 1) / Columns;
     [[maybe_unused]] const DriverAllocations driverAllocations;
@@ -224,9 +225,9 @@ float WorstAgainstCpu(const std::vector<MixCase>& cases, const std::vector<std::
     EXPECT_FALSE(include.empty());
     std::string log;
     const GLuint vs = Compile(GL_VERTEX_SHADER, VertexShader, log);
-    const GLuint fs =
-        Compile(GL_FRAGMENT_SHADER,
-                "#version 300 es\nprecision highp float;\n" + include + FragmentMain, log);
+    const GLuint fs = Compile(
+        GL_FRAGMENT_SHADER,
+        "#version 300 es\nprecision highp float;\n" + defines + include + FragmentMain, log);
     EXPECT_TRUE(log.empty()) << log;
     const GLuint program = glCreateProgram();
     glAttachShader(program, vs);
@@ -284,15 +285,23 @@ TEST(PigmentGpu, GlslMixesMatchTheCpuWithinTwoLevels) {
     const std::vector<std::uint8_t> table =
         engine::HalfTexelBytes(Lut::Shared().GridConcentrations());
     std::vector<std::string> failures;
-    const float worst = WorstAgainstCpu(cases, table, GL_LINEAR, failures);
+    const float worst = WorstAgainstCpu(cases, table, GL_LINEAR, "", failures);
     if (worst < 0) GTEST_SKIP() << "OpenGL ES offscreen unavailable";
     for (const std::string& f : failures) ADD_FAILURE() << f;
     RecordProperty("worst_channel_diff_x255", std::to_string(worst));
 
+    // The interpolation done in the shader, for GPUs that filter coarsely; it reads texels only,
+    // so the texture's filter must not matter.
+    failures.clear();
+    const float exact = WorstAgainstCpu(cases, table, GL_NEAREST,
+                                        "#define PIGMENT_EXACT_INTERPOLATION\n", failures);
+    for (const std::string& f : failures) ADD_FAILURE() << "exact interpolation: " << f;
+    RecordProperty("exact_worst_channel_diff_x255", std::to_string(exact));
+
     // The cases must be able to tell a wrong table: the same table without its filtering (each
     // colour snapped to its nearest grid point), and one with red and blue swapped.
     std::vector<std::string> ignored;
-    EXPECT_GT(WorstAgainstCpu(cases, table, GL_NEAREST, ignored), 2.0f) << "nearest grid point";
+    EXPECT_GT(WorstAgainstCpu(cases, table, GL_NEAREST, "", ignored), 2.0f) << "nearest grid point";
     std::vector<std::uint8_t> swapped(table.size());
     constexpr std::size_t Texel = 8;
     for (int b = 0; b < LutSteps; ++b)
@@ -302,7 +311,8 @@ TEST(PigmentGpu, GlslMixesMatchTheCpuWithinTwoLevels) {
                 const std::size_t to = ((std::size_t(r) * LutSteps + g) * LutSteps + b) * Texel;
                 std::copy_n(table.begin() + from, Texel, swapped.begin() + to);
             }
-    EXPECT_GT(WorstAgainstCpu(cases, swapped, GL_LINEAR, ignored), 2.0f) << "red and blue swapped";
+    EXPECT_GT(WorstAgainstCpu(cases, swapped, GL_LINEAR, "", ignored), 2.0f)
+        << "red and blue swapped";
 }
 
 }  // namespace

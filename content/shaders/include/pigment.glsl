@@ -18,7 +18,8 @@
 //   vec3 c = pigment_rgb(pigment_scaled(sum, 1.0 / (w0 + w1)));    // divide by the total
 //
 // Cost: one filtered table fetch and one conversion to RGB (for the residual) per colour, and one
-// conversion per mix. On a software rasteriser the fetches are most of it (bench/pigment).
+// conversion per mix. On a software rasteriser the fetches are most of it (bench/pigment). See
+// pigment_table for PIGMENT_EXACT_INTERPOLATION, for GPUs whose texture filter weighs coarsely.
 
 uniform highp sampler3D _TinctaLUT;
 
@@ -82,15 +83,42 @@ highp vec3 pigment_compose_table(highp vec4 p) {
 // The 64^3 grid puts grid point i at texel centre (i + 0.5) / 64, so the texture unit's trilinear
 // filter interpolates between the eight grid points around the colour, as pigment::Lut::Sample
 // does. With half floats and a filter that weighs in float (as Mesa's software rasteriser does)
-// that stays within 0.6/255 of the CPU; a GPU that weighs with fewer bits moves a mix further.
+// that stays within 0.6/255 of the CPU. A filter that weighs with 8 bits of fraction, as many GPUs
+// do, moves a mix next to a pure pigment by up to about 4/255 (Mesa's 8-bit filtering path shows
+// it); a shader that must match the CPU on such a GPU defines PIGMENT_EXACT_INTERPOLATION before
+// the include, which fetches the eight grid points and weighs them here: exact everywhere, eight
+// fetches instead of one. rgb must be within 0..1.
+highp vec4 pigment_table(highp vec3 rgb) {
+#ifdef PIGMENT_EXACT_INTERPOLATION
+    highp vec3 q = rgb * 63.0;
+    ivec3 i0 = ivec3(q);
+    highp vec3 f = q - vec3(i0);
+    // At the top edge the fraction is zero; the clamp only keeps the fetch inside the grid.
+    ivec3 i1 = min(i0 + 1, ivec3(63));
+    highp vec4 s0 = mix(mix(texelFetch(_TinctaLUT, i0, 0),
+                            texelFetch(_TinctaLUT, ivec3(i1.x, i0.y, i0.z), 0), f.x),
+                        mix(texelFetch(_TinctaLUT, ivec3(i0.x, i1.y, i0.z), 0),
+                            texelFetch(_TinctaLUT, ivec3(i1.x, i1.y, i0.z), 0), f.x),
+                        f.y);
+    highp vec4 s1 = mix(mix(texelFetch(_TinctaLUT, ivec3(i0.x, i0.y, i1.z), 0),
+                            texelFetch(_TinctaLUT, ivec3(i1.x, i0.y, i1.z), 0), f.x),
+                        mix(texelFetch(_TinctaLUT, ivec3(i0.x, i1.y, i1.z), 0),
+                            texelFetch(_TinctaLUT, i1, 0), f.x),
+                        f.y);
+    return mix(s0, s1, f.z);
+#else
+    return texture(_TinctaLUT, rgb * (63.0 / 64.0) + 0.5 / 64.0);
+#endif
+}
+
 highp vec4 pigment_concentrations(highp vec3 rgb) {
-    return texture(_TinctaLUT, clamp(rgb, 0.0, 1.0) * (63.0 / 64.0) + 0.5 / 64.0);
+    return pigment_table(clamp(rgb, 0.0, 1.0));
 }
 
 PigmentLatent pigment_latent(highp vec3 rgb) {
     rgb = clamp(rgb, 0.0, 1.0);
     PigmentLatent l;
-    l.p = texture(_TinctaLUT, rgb * (63.0 / 64.0) + 0.5 / 64.0);
+    l.p = pigment_table(rgb);
     l.white = max(1.0 - (l.p.x + l.p.y + l.p.z + l.p.w), 0.0);
     l.residual = rgb - pigment_compose_table(l.p);
     return l;
