@@ -80,6 +80,19 @@ std::array<std::uint8_t, 4> Lut::Texel(int r, int g, int b) const {
     return {t[0], t[1], t[2], t[3]};
 }
 
+std::vector<float> Lut::GridConcentrations() const {
+    std::vector<float> out(static_cast<std::size_t>(LutSteps) * LutSteps * LutSteps * 4);
+    float* o = out.data();
+    for (int b = 0; b < LutSteps; ++b) {
+        for (int g = 0; g < LutSteps; ++g) {
+            // One row of red is 64 consecutive texels of the 2-D mosaic.
+            const std::uint8_t* t = _rgba.data() + LutTexelOffset(0, g, b);
+            for (int i = 0; i < LutSteps * 4; ++i) *o++ = float(t[i]) * (1.0f / 255.0f);
+        }
+    }
+    return out;
+}
+
 Concentrations Lut::Sample(float r, float g, float b) const {
     // Grid coordinates: grid point i sits at texel centre i + 0.5 of its slice's tile.
     const float qr = Unit(r) * float(Last);
@@ -96,10 +109,10 @@ Concentrations Lut::Sample(float r, float g, float b) const {
     const int g1 = std::min(g0 + 1, Last);
     const int b1 = std::min(b0 + 1, Last);
 
-    // The shader's order of operations: mix(a, b, t) = a * (1 - t) + b * t along red, green and
-    // blue in turn. It scales texels to 0..1 first; scaling the result instead is the same value
-    // within a rounding and saves 31 divisions. Written four channels wide so the compiler can use
-    // SIMD.
+    // Trilinear: mix(a, b, t) = a * (1 - t) + b * t along red, green and blue in turn, in float
+    // weights, as a texture unit filters the shaders' table. Scaling the texels to 0..1 after
+    // interpolating is the same value within a rounding and saves 31 divisions. Written four
+    // channels wide so the compiler can use SIMD.
     const std::uint8_t* t = _rgba.data();
     const std::size_t offsets[8] = {LutTexelOffset(r0, g0, b0), LutTexelOffset(r1, g0, b0),
                                     LutTexelOffset(r0, g1, b0), LutTexelOffset(r1, g1, b0),

@@ -1,8 +1,7 @@
-// The sRGB -> pigment concentration table: a 64-step grid solved once, quantised to 8 bits and laid
-// out exactly as the GPU texture content/textures/pigment_lut.png holds it, and sampled with the
-// same trilinear arithmetic as content/shaders/include/pigment.glsl. RgbToLatent
-// samples it; the baker tool writes it out; a renderer may upload Rgba() directly instead of
-// reading the PNG.
+// The sRGB -> pigment concentration table: a 64-step grid solved once, quantised to 8 bits and kept
+// as the 2-D mosaic of content/textures/pigment_lut.png (the baker's picture of it), and sampled
+// trilinearly. RgbToLatent samples it; the baker tool writes it out; GridConcentrations gives the
+// same values in the order of the 3-D texture that content/shaders/include/pigment.glsl samples.
 #pragma once
 
 #include <array>
@@ -22,7 +21,7 @@ inline constexpr int LutHeight = LutSteps * LutTilesPerRow;  // 512
 // Texel layout: grid point (r, g, b) (each 0..63) is pixel x = (b % 8) * 64 + r,
 // y = (b / 8) * 64 + g, counted from the first row of the image. Channels R, G, B, A: the red,
 // yellow, blue and black concentrations times 255; the white is 255 minus their sum. Alpha is data,
-// not coverage: upload the bytes as they are (GL_RGBA8, no premultiplying, no sRGB decoding).
+// not coverage: the PNG's bytes are the table as they are (no premultiplying, no sRGB decoding).
 inline std::size_t LutTexelOffset(int r, int g, int b) {
     const int x = (b % LutTilesPerRow) * LutSteps + r;
     const int y = (b / LutTilesPerRow) * LutSteps + g;
@@ -46,9 +45,16 @@ public:
 
     const std::vector<std::uint8_t>& Rgba() const { return _rgba; }  // LutWidth * LutHeight * 4
 
+    // The same table as the GPU's 3-D texture takes it (content/shaders/include/pigment.glsl):
+    // grid point (r, g, b) at float index ((b * 64 + g) * 64 + r) * 4, its red, yellow, blue and
+    // black concentrations as 0..1 (the stored byte / 255). LutSteps^3 * 4 floats, built on each
+    // call (about 3 ms with the conversion to half floats), so only a renderer that samples the
+    // table pays for it.
+    std::vector<float> GridConcentrations() const;
+
     // Concentrations of the sRGB colour (r, g, b), each channel clamped to 0..1 (NaN as 0),
-    // interpolated trilinearly between the eight surrounding grid points with the same arithmetic
-    // as pigment.glsl.
+    // interpolated trilinearly between the eight surrounding grid points, as pigment.glsl's
+    // filtered fetch from the 3-D table does.
     Concentrations Sample(float r, float g, float b) const;
 
 private:

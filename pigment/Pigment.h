@@ -1,6 +1,6 @@
 // Colours that mix like paint. The game's recipe colour (bird bodies) and the tools convert sRGB to
-// a latent pigment vector, average latents, and convert back; the board shader does the same on the
-// GPU through content/shaders/include/pigment.glsl and its lookup texture.
+// a latent pigment vector, average latents, and convert back; a shader does the same on the GPU
+// through content/shaders/include/pigment.glsl and its 3-D lookup table.
 //
 // The model, in short. Five primary pigments (red, yellow, blue, black, white; Model.h) each
 // absorb (K) and scatter (S) light per band of linear-light RGB. A mixture with concentrations p

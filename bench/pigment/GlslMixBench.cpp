@@ -1,11 +1,17 @@
 // GPU cost per pixel of pigment.glsl mixing three colours, against the same shader averaging the
 // three in RGB: full-screen draws into an offscreen 540 x 960 RGBA8 target, timed to glFinish.
-// The ...VsAverage runs draw a mix and the average in alternating blocks and print the median
-// ratio; the others time one kind alone (compare their items_per_second). Three kinds of mix:
+// The table is the include's 64^3 RGBA16F 3-D texture, made as the game makes it. The
+// ...VsAverage runs draw a shader and the average in alternating blocks and print the median
+// ratio; the others time one kind alone (compare their items_per_second). The kinds:
 //   - pigment: colours that differ per pixel, each turned into its latent through the table;
+//   - exact: the same with PIGMENT_EXACT_INTERPOLATION (eight texel fetches weighed in the shader
+//     instead of one filtered fetch);
 //   - latents: three latents made on the CPU (pigment::RgbToLatent) and passed as uniforms, each
 //     weighted per pixel, then converted once: how the board mixes its shapes;
 //   - average: the plain RGB average of the same per-pixel colours.
+// And the pigment mix's parts, each on top of the average's own work, to show where its time
+// goes: fetches (the three table fetches, nothing else) and conversions (the four conversions to
+// RGB a three-colour mix makes, on colours that need no table).
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
@@ -19,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Half.h"
 #include "pigment/Lut.h"
 #include "pigment/Pigment.h"
 
@@ -63,6 +70,23 @@ void main() {
 }
 )";
 
+constexpr const char* FetchesMain = R"(
+void main() {
+    highp vec4 p = pigment_concentrations(vary(uA, 0.0031)) + pigment_concentrations(vary(uB, 0.0023)) +
+                   pigment_concentrations(vary(uC, 0.0041));
+    fragColour = vec4(p.rgb / 3.0, 1.0);
+}
+)";
+
+constexpr const char* ConversionsMain = R"(
+void main() {
+    highp vec3 a = vary(uA, 0.0031), b = vary(uB, 0.0023), c = vary(uC, 0.0041);
+    highp vec3 r = pigment_compose_table(vec4(a, 0.1)) + pigment_compose_table(vec4(b, 0.1)) +
+                   pigment_compose_table(vec4(c, 0.1));
+    fragColour = vec4(pigment_compose(vec4((a + b + c) / 3.0, 0.1), 0.2) - r / 3.0, 1.0);
+}
+)";
+
 constexpr const char* AverageMain = R"(
 void main() {
     fragColour = vec4((vary(uA, 0.0031) + vary(uB, 0.0023) + vary(uC, 0.0041)) / 3.0, 1.0);
@@ -79,6 +103,9 @@ public:
     GLuint pigmentProgram = 0;
     GLuint averageProgram = 0;
     GLuint latentProgram = 0;
+    GLuint exactProgram = 0;
+    GLuint fetchesProgram = 0;
+    GLuint conversionsProgram = 0;
 
 private:
     Gl() {
@@ -101,14 +128,18 @@ private:
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb);
         glViewport(0, 0, Width, Height);
 
-        const auto& lut = pigment::Lut::Shared().Rgba();
+        const std::vector<std::uint8_t> table =
+            engine::HalfTexelBytes(pigment::Lut::Shared().GridConcentrations());
         GLuint tex = 0;
         glGenTextures(1, &tex);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pigment::LutWidth, pigment::LutHeight, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, lut.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_3D, tex);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA16F, pigment::LutSteps, pigment::LutSteps,
+                     pigment::LutSteps, 0, GL_RGBA, GL_HALF_FLOAT, table.data());
+        glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
+            glTexParameteri(GL_TEXTURE_3D, wrap, GL_CLAMP_TO_EDGE);
         GLuint vao = 0;
         glGenVertexArrays(1, &vao);
         glBindVertexArray(vao);
@@ -119,9 +150,16 @@ private:
         const std::string head =
             "#version 300 es\nprecision highp float;\n" + include.str() + Inputs;
         pigmentProgram = Link(head + PigmentMain);
+        exactProgram = Link(
+            "#version 300 es\nprecision highp float;\n"
+            "#define PIGMENT_EXACT_INTERPOLATION\n" +
+            include.str() + Inputs + PigmentMain);
         averageProgram = Link(head + AverageMain);
         latentProgram = Link(head + LatentMain);
-        ok = pigmentProgram != 0 && averageProgram != 0 && latentProgram != 0;
+        fetchesProgram = Link(head + FetchesMain);
+        conversionsProgram = Link(head + ConversionsMain);
+        ok = pigmentProgram != 0 && exactProgram != 0 && averageProgram != 0 &&
+             latentProgram != 0 && fetchesProgram != 0 && conversionsProgram != 0;
     }
 
     static GLuint Link(const std::string& fragment) {
@@ -149,13 +187,25 @@ private:
     }
 };
 
-enum class Kind { Pigment, Latents, Average };
+enum class Kind { Pigment, Exact, Latents, Average, Fetches, Conversions };
 
 GLuint Program(Kind kind) {
     const Gl& gl = Gl::Get();
-    return kind == Kind::Pigment   ? gl.pigmentProgram
-           : kind == Kind::Latents ? gl.latentProgram
-                                   : gl.averageProgram;
+    switch (kind) {
+        case Kind::Pigment:
+            return gl.pigmentProgram;
+        case Kind::Exact:
+            return gl.exactProgram;
+        case Kind::Latents:
+            return gl.latentProgram;
+        case Kind::Fetches:
+            return gl.fetchesProgram;
+        case Kind::Conversions:
+            return gl.conversionsProgram;
+        case Kind::Average:
+            break;
+    }
+    return gl.averageProgram;
 }
 
 // Makes kind's program current with its inputs set (they stay with the program), and draws once
@@ -254,10 +304,22 @@ void BM_GlslPigmentMix3VsAverage(benchmark::State& state) {
 void BM_GlslLatentMix3VsAverage(benchmark::State& state) {
     DrawAgainstAverage(state, Kind::Latents);
 }
+void BM_GlslPigmentMix3ExactVsAverage(benchmark::State& state) {
+    DrawAgainstAverage(state, Kind::Exact);
+}
+void BM_GlslTableFetches3VsAverage(benchmark::State& state) {
+    DrawAgainstAverage(state, Kind::Fetches);
+}
+void BM_GlslConversions4VsAverage(benchmark::State& state) {
+    DrawAgainstAverage(state, Kind::Conversions);
+}
 BENCHMARK(BM_GlslPigmentMix3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GlslLatentMix3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GlslRgbAverage3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GlslPigmentMix3VsAverage)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_GlslPigmentMix3ExactVsAverage)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_GlslLatentMix3VsAverage)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_GlslTableFetches3VsAverage)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_GlslConversions4VsAverage)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Start-up cost of the built-in lookup table: decoding the compact form the library carries,
-// against decoding the same table from the PNG, as the library did before (the comparison).
+// against decoding the same table from the PNG, as the library did before (the comparison); and
+// what making the shaders' 3-D half-float table from it costs the first draw that samples it.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -7,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Half.h"
+#include "pigment/Lut.h"
 #include "pigment/LutDeltas.h"
 
 #define STB_IMAGE_STATIC
@@ -54,5 +57,18 @@ void BM_DecodeLutPng(benchmark::State& state) {
     state.SetLabel(std::to_string(bytes.size()) + " B carried");
 }
 BENCHMARK(BM_DecodeLutPng)->Unit(benchmark::kMillisecond);
+
+// What the game's texture maker runs (game/board/BoardTypes.cpp): the table as floats, then as
+// half floats, ready for upload.
+void BM_MakeLutVolumeTexels(benchmark::State& state) {
+    const pigment::Lut& lut = pigment::Lut::Shared();
+    for (auto _ : state) {
+        const std::vector<std::uint8_t> texels = engine::HalfTexelBytes(lut.GridConcentrations());
+        benchmark::DoNotOptimize(texels.data());
+    }
+    state.SetLabel(std::to_string(pigment::LutSteps * pigment::LutSteps * pigment::LutSteps * 8) +
+                   " B of RGBA16F");
+}
+BENCHMARK(BM_MakeLutVolumeTexels)->Unit(benchmark::kMillisecond);
 
 }  // namespace

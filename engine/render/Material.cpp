@@ -184,7 +184,8 @@ Texture* Material::GetTexture(int id) const {
     if (const Value* v = FindValue(id); v && v->texture) return v->texture;
     const ShaderProperty* p = Declared(_shader, id);
     if (!p || p->type != ShaderPropertyType::Texture) return nullptr;
-    return p->defaultBlack ? Texture::black() : Texture::white();
+    const TextureDimension shape = p->volume ? TextureDimension::Tex3D : TextureDimension::Tex2D;
+    return p->defaultBlack ? Texture::black(shape) : Texture::white(shape);
 }
 
 std::vector<float> Material::GetFloatArray(int id) const {

@@ -84,7 +84,7 @@ int ComponentsOf(const std::string& type, ShaderPropertyType* kind) {
     if (type == "vec2") return *kind = ShaderPropertyType::Vector, 2;
     if (type == "vec3") return *kind = ShaderPropertyType::Vector, 3;
     if (type == "vec4") return *kind = ShaderPropertyType::Vector, 4;
-    if (type == "sampler2D") return *kind = ShaderPropertyType::Texture, 1;
+    if (type == "sampler2D" || type == "sampler3D") return *kind = ShaderPropertyType::Texture, 1;
     return 0;
 }
 
@@ -322,10 +322,11 @@ void Shader::ParseUniform(const std::string& t, const std::string& where) {
     ShaderProperty p;
     p.name = w[1];
     p.components = ComponentsOf(w[0], &p.type);
+    p.volume = w[0] == "sampler3D";
     if (p.components == 0)
         throw LoadError(where + ": uniform type \"" + w[0] +
                         "\" is not a material property type (float, int, vec2, vec3, vec4, "
-                        "sampler2D)");
+                        "sampler2D, sampler3D)");
     if (StartsWith(p.name, "tw_"))
         throw LoadError(where + ": names starting with tw_ belong to the engine");
     if (!arrayPart.empty()) {
@@ -386,6 +387,7 @@ std::string Shader::StageSource(Stage stage) const {
     std::string s = "#version 300 es\n";
     s += stage == Stage::Vertex ? "#define VERTEX 1\n" : "#define FRAGMENT 1\n";
     s += "precision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+         "precision highp sampler3D;\n"
          "uniform highp mat4 tw_ObjectToWorld;\nuniform highp mat4 tw_MatrixVP;\n"
          "uniform highp mat4 tw_MatrixMVP;\nuniform highp vec4 tw_Time;\n"
          "uniform highp vec4 tw_ScreenSize;\n";

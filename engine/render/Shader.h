@@ -13,6 +13,7 @@
 //   uniform vec4 _Color;   // default: 1 1 1 1
 //   uniform float _Size;   // default: 0.5
 //   uniform sampler2D _MainTex;  // default: white   (white | black)
+//   uniform highp sampler3D _Table;              // a 3-D texture, default white as well
 //   #ifdef VERTEX
 //   ... void main() { gl_Position = tw_MatrixMVP * vec4(tw_Position, 1.0); } ...
 //   #endif
@@ -53,6 +54,7 @@ struct ShaderProperty {
     int arraySize = 0;   // 0 = not an array
     float defaultValue[4] = {0, 0, 0, 0};
     bool defaultBlack = false;  // textures: black instead of white
+    bool volume = false;        // textures: a sampler3D, which takes 3-D textures
 };
 
 class Shader : public Asset {

@@ -4,8 +4,9 @@
 
 namespace Tintwell::Core {
 
-// The content path of the pigment lookup texture (ShaderController.tinctaTex); it is made from
-// the pigment library's own table, not read from a file.
+// The content path of the pigment lookup texture (ShaderController.tinctaTex), the 3-D table that
+// content/shaders/include/pigment.glsl samples; it is made from the pigment library's own table,
+// not read from a file.
 inline constexpr const char* LutTexturePath = "textures/pigment_lut.png";
 
 void RegisterBoardTypes();

@@ -1,6 +1,7 @@
-// The GLSL include against the CPU: mixes rendered offscreen through pigment.glsl with the
-// committed lookup texture must match pigment::Mix within 2/255 per channel. Runs on any EGL
-// device; with Mesa's software rasteriser it needs no GPU and no display.
+// The GLSL include against the CPU: mixes rendered offscreen through pigment.glsl with the 3-D
+// table made as the game makes it (the library's table, as half floats, linearly filtered) must
+// match pigment::Mix within 2/255 per channel. Runs on any EGL device; with Mesa's software
+// rasteriser it needs no GPU and no display.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Half.h"
 #include "pigment/Lut.h"
 #include "pigment/Palette.h"
 #include "pigment/Pigment.h"
@@ -142,13 +144,16 @@ struct MixCase {
     std::array<float, 3> w;
 };
 
-TEST(PigmentGpu, GlslMixesMatchTheCpuWithinTwoLevels) {
+// The hand-picked mixes (the paints, their pairs and triples, the gamut's corners), then seeded
+// random triples with random weights, some of them at the cube's faces where the table's edge
+// texels are read.
+std::vector<MixCase> Cases() {
     using namespace palette;
     const Rgb red = Red.ToRgb(), yellow = Yellow.ToRgb(), blue = Blue.ToRgb(),
               white = White.ToRgb(), black = Black.ToRgb();
     const Rgb cyan{0, 1, 1}, pureGreen{0, 1, 0}, navy{0.05f, 0.08f, 0.3f},
         skin{0.93f, 0.76f, 0.62f};
-    const std::vector<MixCase> cases = {
+    std::vector<MixCase> cases = {
         // single colours: the GPU's own round trip
         {red, red, red, {1, 0, 0}},
         {skin, red, red, {1, 0, 0}},
@@ -173,81 +178,141 @@ TEST(PigmentGpu, GlslMixesMatchTheCpuWithinTwoLevels) {
         {cyan, skin, navy, {1, 1, 1}},
         {pureGreen, yellow, blue, {1, 2, 3}},
     };
+    std::uint32_t seed = 12345;
+    auto unit = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / 16777216.0f;
+    };
+    for (int i = 0; i < 480; ++i) {
+        MixCase c;
+        for (Rgb* colour : {&c.a, &c.b, &c.c})
+            for (float& v : *colour) v = unit();
+        if (i % 3 == 0) {
+            for (float& v : c.a) v = v < 0.5f ? 0.0f : 1.0f;
+        }
+        for (float& w : c.w) w = 0.05f + unit();
+        cases.push_back(c);
+    }
+    return cases;
+}
 
-    const int width = static_cast<int>(cases.size());
+// Renders every case through the include (after `defines`), one pixel each, with the table
+// uploaded as `texels` (RGBA16F, 64^3) and sampled with `filter`, and returns the worst channel
+// difference from pigment::Mix in 1/255 steps; `failures` gets the cases beyond 2/255.
+float WorstAgainstCpu(const std::vector<MixCase>& cases, const std::vector<std::uint8_t>& texels,
+                      GLint filter, const std::string& defines,
+                      std::vector<std::string>& failures) {
+    constexpr int Columns = 64;
+    const int rows = (static_cast<int>(cases.size()) + Columns - 1) / Columns;
     [[maybe_unused]] const DriverAllocations driverAllocations;
-    OffscreenGl gl(width, 1);
-    if (!gl.error().empty()) GTEST_SKIP() << "OpenGL ES offscreen unavailable: " << gl.error();
+    OffscreenGl gl(Columns, rows);
+    if (!gl.error().empty()) return -1.0f;
 
-    const test::Image lut = test::ReadPng(test::CommittedLutPath());
-    ASSERT_EQ(lut.width, LutWidth) << test::CommittedLutPath();
     GLuint tex = 0;
     glGenTextures(1, &tex);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, tex);
+    glBindTexture(GL_TEXTURE_3D, tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, lut.width, lut.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 lut.rgba.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage3D(GL_TEXTURE_3D, 0, GL_RGBA16F, LutSteps, LutSteps, LutSteps, 0, GL_RGBA,
+                 GL_HALF_FLOAT, texels.data());
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_3D, GL_TEXTURE_MAG_FILTER, filter);
+    for (GLenum wrap : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
+        glTexParameteri(GL_TEXTURE_3D, wrap, GL_CLAMP_TO_EDGE);
 
     const std::string include =
         ReadText(std::string(TW_SOURCE_DIR) + "/content/shaders/include/pigment.glsl");
-    ASSERT_FALSE(include.empty());
+    EXPECT_FALSE(include.empty());
     std::string log;
     const GLuint vs = Compile(GL_VERTEX_SHADER, VertexShader, log);
-    const GLuint fs =
-        Compile(GL_FRAGMENT_SHADER,
-                "#version 300 es\nprecision highp float;\n" + include + FragmentMain, log);
-    ASSERT_TRUE(log.empty()) << log;
+    const GLuint fs = Compile(
+        GL_FRAGMENT_SHADER,
+        "#version 300 es\nprecision highp float;\n" + defines + include + FragmentMain, log);
+    EXPECT_TRUE(log.empty()) << log;
     const GLuint program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);
     GLint linked = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    ASSERT_TRUE(linked);
+    EXPECT_TRUE(linked);
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "_TinctaLUT"), 0);
     GLuint vao = 0;
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
 
-    // One pixel per case.
-    for (int i = 0; i < width; ++i) {
+    for (std::size_t i = 0; i < cases.size(); ++i) {
         const MixCase& c = cases[i];
-        glViewport(i, 0, 1, 1);
+        glViewport(static_cast<int>(i) % Columns, static_cast<int>(i) / Columns, 1, 1);
         glUniform3fv(glGetUniformLocation(program, "uA"), 1, c.a.data());
         glUniform3fv(glGetUniformLocation(program, "uB"), 1, c.b.data());
         glUniform3fv(glGetUniformLocation(program, "uC"), 1, c.c.data());
         glUniform3fv(glGetUniformLocation(program, "uW"), 1, c.w.data());
         glDrawArrays(GL_TRIANGLES, 0, 3);
     }
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * 4);
-    glReadPixels(0, 0, width, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(Columns) * rows * 4);
+    glReadPixels(0, 0, Columns, rows, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
     float worst = 0.0f;
-    for (int i = 0; i < width; ++i) {
+    for (std::size_t i = 0; i < cases.size(); ++i) {
         const MixCase& c = cases[i];
         const Rgb colours[3] = {c.a, c.b, c.c};
         const Rgb cpu = Mix(colours, c.w);
-        const Rgb gpu{pixels[i * 4] / 255.0f, pixels[i * 4 + 1] / 255.0f,
-                      pixels[i * 4 + 2] / 255.0f};
-        worst = std::max(worst, test::MaxChannelDiff(cpu, gpu));
-        EXPECT_LE(test::MaxChannelDiff(cpu, gpu), 2.0f / 255.0f)
-            << "case " << i << ": cpu (" << cpu[0] * 255 << ", " << cpu[1] * 255 << ", "
-            << cpu[2] * 255 << ") gpu (" << gpu[0] * 255 << ", " << gpu[1] * 255 << ", "
-            << gpu[2] * 255 << ")";
+        const std::uint8_t* p = &pixels[i * 4];
+        const Rgb gpu{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+        const float diff = test::MaxChannelDiff(cpu, gpu) * 255.0f;
+        worst = std::max(worst, diff);
+        if (diff > 2.0f) {
+            failures.push_back("case " + std::to_string(i) + ": cpu (" +
+                               std::to_string(cpu[0] * 255) + ", " + std::to_string(cpu[1] * 255) +
+                               ", " + std::to_string(cpu[2] * 255) + ") gpu (" +
+                               std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " +
+                               std::to_string(p[2]) + ")");
+        }
     }
-    RecordProperty("worst_channel_diff_x255", std::to_string(worst * 255.0f));
     glDeleteVertexArrays(1, &vao);
     glDeleteProgram(program);
     glDeleteShader(vs);
     glDeleteShader(fs);
     glDeleteTextures(1, &tex);
+    return worst;
+}
+
+TEST(PigmentGpu, GlslMixesMatchTheCpuWithinTwoLevels) {
+    const std::vector<MixCase> cases = Cases();
+    const std::vector<std::uint8_t> table =
+        engine::HalfTexelBytes(Lut::Shared().GridConcentrations());
+    std::vector<std::string> failures;
+    const float worst = WorstAgainstCpu(cases, table, GL_LINEAR, "", failures);
+    if (worst < 0) GTEST_SKIP() << "OpenGL ES offscreen unavailable";
+    for (const std::string& f : failures) ADD_FAILURE() << f;
+    RecordProperty("worst_channel_diff_x255", std::to_string(worst));
+
+    // The interpolation done in the shader, for GPUs that filter coarsely; it reads texels only,
+    // so the texture's filter must not matter.
+    failures.clear();
+    const float exact = WorstAgainstCpu(cases, table, GL_NEAREST,
+                                        "#define PIGMENT_EXACT_INTERPOLATION\n", failures);
+    for (const std::string& f : failures) ADD_FAILURE() << "exact interpolation: " << f;
+    RecordProperty("exact_worst_channel_diff_x255", std::to_string(exact));
+
+    // The cases must be able to tell a wrong table: the same table without its filtering (each
+    // colour snapped to its nearest grid point), and one with red and blue swapped.
+    std::vector<std::string> ignored;
+    EXPECT_GT(WorstAgainstCpu(cases, table, GL_NEAREST, "", ignored), 2.0f) << "nearest grid point";
+    std::vector<std::uint8_t> swapped(table.size());
+    constexpr std::size_t Texel = 8;
+    for (int b = 0; b < LutSteps; ++b)
+        for (int g = 0; g < LutSteps; ++g)
+            for (int r = 0; r < LutSteps; ++r) {
+                const std::size_t from = ((std::size_t(b) * LutSteps + g) * LutSteps + r) * Texel;
+                const std::size_t to = ((std::size_t(r) * LutSteps + g) * LutSteps + b) * Texel;
+                std::copy_n(table.begin() + from, Texel, swapped.begin() + to);
+            }
+    EXPECT_GT(WorstAgainstCpu(cases, swapped, GL_LINEAR, "", ignored), 2.0f)
+        << "red and blue swapped";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/math/Half.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -151,6 +152,82 @@ TEST_F(DrawTest, TexturesLandUprightAndPointFilteringKeepsTexelsApart) {
     EXPECT_GT(mid.g, 0.2f);
     EXPECT_GT(mid.b, 0.2f);
     EXPECT_LT(mid.r, 0.8f);
+}
+
+// A 3-D half-float texture reaches a sampler3D whole: every slice where it belongs with
+// point sampling, a blend across slices with filtering, and values an 8-bit texture cannot hold.
+// Its maker runs at the first draw that samples it and never for a shader that only declares it.
+TEST_F(DrawTest, VolumeTexturesOfHalfFloatsAreSampledAndMadeOnlyWhenSampled) {
+    SetUpScene();
+    const char* body =
+        "uniform highp sampler3D _Table;  // default: black\n"
+        "uniform float _Slice;  // default: 0\n"
+        "#ifdef VERTEX\nout vec2 vUV;\n"
+        "void main() { vUV = tw_UV; gl_Position = tw_MatrixMVP * vec4(tw_Position, 1.0); }\n"
+        "#endif\n#ifdef FRAGMENT\nin vec2 vUV;\nout vec4 fragColor;\n"
+        "void main() { fragColor = SAMPLE; }\n#endif\n";
+    auto shaderWith = [&](const std::string& path, const std::string& sample) {
+        std::string source = body;
+        source.replace(source.find("SAMPLE"), 6, sample);
+        return engine::Shader::FromSource(path, source);
+    };
+    const std::unique_ptr<engine::Shader> sampling =
+        shaderWith("shaders/volume_test.glsl",
+                   "vec4(texture(_Table, vec3(vUV.x, 1.0 - vUV.y, _Slice)).rgb, 1.0)");
+    const std::unique_ptr<engine::Shader> declaring =
+        shaderWith("shaders/volume_unused.glsl", "vec4(0.0, 0.0, 1.0, 1.0)");
+
+    // 2 x 2 x 2, slice 0 then slice 1, top row first. Slice 1's right column holds 0.3 and 0.7,
+    // levels between bytes that an RGBA8 texture would round.
+    const float texels[2][2][2][4] = {
+        {{{1, 0, 0, 1}, {0, 1, 0, 1}}, {{0, 0, 1, 1}, {1, 1, 1, 1}}},
+        {{{0, 0, 0, 1}, {0.3f, 0.7f, 0.3f, 1}}, {{1, 1, 0, 1}, {0.7f, 0.3f, 0.7f, 1}}}};
+    const std::vector<uint8_t> halves =
+        engine::HalfTexelBytes(std::span<const float>(&texels[0][0][0][0], 32));
+    int made = 0;
+    engine::Texture tex;
+    tex.SetTexelMaker(engine::TextureDimension::Tex3D, engine::TextureFormat::RGBA16F, 2, 2, 2,
+                      [&] {
+                          ++made;
+                          return halves;
+                      });
+    tex.filterMode = engine::FilterMode::Point;
+    Material unused(declaring.get());
+    unused.SetTexture("_Table", &tex);
+    engine::MeshRenderer* r = Quad(&unused, 0);
+    ExpectColour(Pixel(8, 8), {0, 0, 1, 1}, "a shader that does not sample the table");
+    EXPECT_EQ(made, 0) << "made for a shader that never samples it";
+
+    Material m(sampling.get());
+    m.SetTexture("_Table", &tex);
+    r->SetSharedMaterial(&m);
+    struct Case {
+        float slice;
+        int x, y;
+        Color want;
+        const char* what;
+    };
+    const Case cases[] = {{0.25f, 8, 8, {1, 0, 0, 1}, "slice 0, top left"},
+                          {0.25f, 56, 8, {0, 1, 0, 1}, "slice 0, top right"},
+                          {0.25f, 8, 56, {0, 0, 1, 1}, "slice 0, bottom left"},
+                          {0.75f, 8, 56, {1, 1, 0, 1}, "slice 1, bottom left"},
+                          {0.75f, 56, 8, {0.3f, 0.7f, 0.3f, 1}, "slice 1, top right"},
+                          {0.75f, 56, 56, {0.7f, 0.3f, 0.7f, 1}, "slice 1, bottom right"}};
+    for (const Case& c : cases) {
+        m.SetFloat("_Slice", c.slice);
+        ExpectColour(Pixel(c.x, c.y), c.want, c.what);
+    }
+    EXPECT_EQ(made, 1) << "made once, at the first draw that samples it";
+
+    // Filtered: halfway between the slices, the top right texel blends green with (0.3, 0.7, 0.3).
+    tex.filterMode = engine::FilterMode::Bilinear;
+    m.SetFloat("_Slice", 0.5f);
+    ExpectColour(Pixel(60, 4), {0.15f, 0.85f, 0.15f, 1}, "between slices 0 and 1");
+
+    // A 2-D texture on a sampler3D is not sampled as garbage: the property's default instead.
+    engine::Texture flat(1, 1);
+    m.SetTexture("_Table", &flat);
+    ExpectColour(Pixel(32, 32), {0, 0, 0, 1}, "2-D texture on a sampler3D");
 }
 
 // Array properties reach the shader element by element, int arrays included, and elements never

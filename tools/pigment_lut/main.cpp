@@ -1,5 +1,6 @@
-// Bakes the sRGB -> pigment concentration table and writes it twice: as the lookup texture a
-// shader samples (PNG) and in the compact form the pigment library builds in (pigment/LutDeltas.h).
+// Bakes the sRGB -> pigment concentration table and writes it twice: as a picture of the table, its
+// 64 blue slices side by side (PNG), and in the compact form the pigment library builds in
+// (pigment/LutDeltas.h), from which the shaders' 3-D table is made at run time.
 // Run it after changing the pigments in pigment/Model.h, then rebuild: the library builds the new
 // table in.
 #include <stb/stb_image_write.h>

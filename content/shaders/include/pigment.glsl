@@ -1,21 +1,27 @@
 // Paint-like colour mixing for GLSL ES 3.00: the GPU side of pigment/Pigment.h, with the same
-// pigments (pigment/Model.h) and the same texel arithmetic as pigment::Lut::Sample, so a mix here
-// matches the CPU's within 2/255.
+// pigments (pigment/Model.h) and the same lookup table as pigment::Lut, so a mix here matches the
+// CPU's within 2/255.
 //
-// Paste or include after the shader's precision statements. It declares the lookup texture:
-//   uniform highp sampler2D _TinctaLUT;
-// bind content/textures/pigment_lut.png (512 x 512) to it as GL_RGBA8 exactly as stored: first PNG
-// row first, no premultiplying, no sRGB decoding. Only level 0 is read, with texelFetch, so the
-// filter and wrap modes do not matter (GL_NEAREST is the natural choice). Colours in and out are
-// sRGB, 0..1.
+// Paste or include after the shader's precision statements. It declares the lookup table:
+//   uniform highp sampler3D _TinctaLUT;
+// a 64 x 64 x 64 RGBA16F 3-D texture, linear filtering (GL_LINEAR, no mipmaps), clamp to edge:
+// texel (r, g, b) holds the red, yellow, blue and black concentrations of the sRGB colour
+// (r, g, b) / 63, which is pigment::Lut::GridConcentrations() converted to half floats (the white
+// is one minus the four). In the game it is the board controller's tinctaTex, made from the
+// pigment library's table the first time a drawn shader samples it. Colours in and out are sRGB,
+// 0..1.
 //
 //   vec3 c = pigment_mix(a, b, 0.5);                    // two colours, weight of b
 //   vec3 c = pigment_mix(a, b, c, vec3(1.0));           // three colours, any weights (sum > 0)
 //   PigmentLatent sum = pigment_scaled(pigment_latent(a), w0);     // any number of colours:
 //   sum = pigment_sum(sum, pigment_scaled(pigment_latent(b), w1)); // accumulate, then
 //   vec3 c = pigment_rgb(pigment_scaled(sum, 1.0 / (w0 + w1)));    // divide by the total
+//
+// Cost: one filtered table fetch and one conversion to RGB (for the residual) per colour, and one
+// conversion per mix. On a software rasteriser the fetches are most of it (bench/pigment). See
+// pigment_table for PIGMENT_EXACT_INTERPOLATION, for GPUs whose texture filter weighs coarsely.
 
-uniform highp sampler2D _TinctaLUT;
+uniform highp sampler3D _TinctaLUT;
 
 // Concentrations of red, yellow, blue, black (p) and white; residual is the sRGB correction.
 struct PigmentLatent {
@@ -35,6 +41,12 @@ const highp mat4x3 PIGMENT_S = mat4x3(1.4, 0.08, 0.12,
                                       0.1, 0.3, 1.0,
                                       0.06, 0.06, 0.06);
 const highp float PIGMENT_WHITE_S = 1.6;
+// PIGMENT_S less the white's scattering: with the white making up the rest of the paint,
+// S = PIGMENT_S * p + 1.6 * (1 - sum(p)) = PIGMENT_S_BEYOND_WHITE * p + 1.6.
+const highp mat4x3 PIGMENT_S_BEYOND_WHITE = mat4x3(1.4 - 1.6, 0.08 - 1.6, 0.12 - 1.6,
+                                                   0.4 - 1.6, 1.3 - 1.6, 0.3 - 1.6,
+                                                   0.1 - 1.6, 0.3 - 1.6, 1.0 - 1.6,
+                                                   0.06 - 1.6, 0.06 - 1.6, 0.06 - 1.6);
 
 // The sRGB curve without pow, which costs a log2 and an exp2 per channel and is the dearest step
 // of every conversion to RGB. A fit in l^1/2, l^1/4 and l^1/8 (three square roots) and l stays
@@ -47,48 +59,68 @@ highp vec3 pigment_linear_to_srgb(highp vec3 l) {
     return mix(curve, l * 12.92, lessThanEqual(l, vec3(0.0031308)));
 }
 
-// Kubelka–Munk: the sRGB colour of an opaque layer of the mixture.
+// Kubelka–Munk reflectance of an opaque layer, per band, from its absorption k and scattering s:
+// R = 1 + k/s - sqrt((k/s)^2 + 2k/s), in the form without cancellation for dark mixtures.
+highp vec3 pigment_reflectance(highp vec3 k, highp vec3 s) {
+    return s / (s + k + sqrt(k * (k + 2.0 * s)));
+}
+
+// The sRGB colour of an opaque layer of the mixture; negative amounts count as none.
 highp vec3 pigment_compose(highp vec4 p, highp float white) {
     p = max(p, vec4(0.0));
     white = max(white, 0.0);
-    highp vec3 k = PIGMENT_K * p;
     highp vec3 s = max(PIGMENT_S * p + white * PIGMENT_WHITE_S, vec3(1e-20));
-    // R = 1 + k/s - sqrt((k/s)^2 + 2k/s), in the form without cancellation for dark mixtures.
-    highp vec3 r = s / (s + k + sqrt(k * (k + 2.0 * s)));
-    return pigment_linear_to_srgb(r);
+    return pigment_linear_to_srgb(pigment_reflectance(PIGMENT_K * p, s));
 }
 
-// The 64^3 grid is stored as 64 slices of 64 x 64 texels (red across, green down), slice b at tile
-// (b % 8, b / 8). Trilinear interpolation is done here with exact texel fetches rather than by the
-// texture unit: filtering hardware blends with as little as 8 bits of fraction, and next to a pure
-// pigment that alone moves a mix by several levels.
-highp vec4 pigment_texel(ivec3 g) {
-    return texelFetch(_TinctaLUT, ivec2((g.z % 8) * 64 + g.x, (g.z / 8) * 64 + g.y), 0);
+// The same for concentrations straight from the table, which are never negative and leave the
+// white its share: no guards, and the white folded into the scattering.
+highp vec3 pigment_compose_table(highp vec4 p) {
+    highp vec3 s = PIGMENT_S_BEYOND_WHITE * p + PIGMENT_WHITE_S;
+    return pigment_linear_to_srgb(pigment_reflectance(PIGMENT_K * p, s));
 }
 
-highp vec4 pigment_concentrations(highp vec3 rgb) {
-    highp vec3 q = clamp(rgb, 0.0, 1.0) * 63.0;
+// The 64^3 grid puts grid point i at texel centre (i + 0.5) / 64, so the texture unit's trilinear
+// filter interpolates between the eight grid points around the colour, as pigment::Lut::Sample
+// does. With half floats and a filter that weighs in float (as Mesa's software rasteriser does)
+// that stays within 0.6/255 of the CPU. A filter that weighs with 8 bits of fraction, as many GPUs
+// do, moves a mix next to a pure pigment by up to about 4/255 (Mesa's 8-bit filtering path shows
+// it); a shader that must match the CPU on such a GPU defines PIGMENT_EXACT_INTERPOLATION before
+// the include, which fetches the eight grid points and weighs them here: exact everywhere, eight
+// fetches instead of one. rgb must be within 0..1.
+highp vec4 pigment_table(highp vec3 rgb) {
+#ifdef PIGMENT_EXACT_INTERPOLATION
+    highp vec3 q = rgb * 63.0;
     ivec3 i0 = ivec3(q);
     highp vec3 f = q - vec3(i0);
     // At the top edge the fraction is zero; the clamp only keeps the fetch inside the grid.
     ivec3 i1 = min(i0 + 1, ivec3(63));
-    highp vec4 s0 = mix(mix(pigment_texel(i0), pigment_texel(ivec3(i1.x, i0.y, i0.z)), f.x),
-                        mix(pigment_texel(ivec3(i0.x, i1.y, i0.z)),
-                            pigment_texel(ivec3(i1.x, i1.y, i0.z)), f.x),
+    highp vec4 s0 = mix(mix(texelFetch(_TinctaLUT, i0, 0),
+                            texelFetch(_TinctaLUT, ivec3(i1.x, i0.y, i0.z), 0), f.x),
+                        mix(texelFetch(_TinctaLUT, ivec3(i0.x, i1.y, i0.z), 0),
+                            texelFetch(_TinctaLUT, ivec3(i1.x, i1.y, i0.z), 0), f.x),
                         f.y);
-    highp vec4 s1 = mix(mix(pigment_texel(ivec3(i0.x, i0.y, i1.z)),
-                            pigment_texel(ivec3(i1.x, i0.y, i1.z)), f.x),
-                        mix(pigment_texel(ivec3(i0.x, i1.y, i1.z)), pigment_texel(i1), f.x),
+    highp vec4 s1 = mix(mix(texelFetch(_TinctaLUT, ivec3(i0.x, i0.y, i1.z), 0),
+                            texelFetch(_TinctaLUT, ivec3(i1.x, i0.y, i1.z), 0), f.x),
+                        mix(texelFetch(_TinctaLUT, ivec3(i0.x, i1.y, i1.z), 0),
+                            texelFetch(_TinctaLUT, i1, 0), f.x),
                         f.y);
     return mix(s0, s1, f.z);
+#else
+    return texture(_TinctaLUT, rgb * (63.0 / 64.0) + 0.5 / 64.0);
+#endif
+}
+
+highp vec4 pigment_concentrations(highp vec3 rgb) {
+    return pigment_table(clamp(rgb, 0.0, 1.0));
 }
 
 PigmentLatent pigment_latent(highp vec3 rgb) {
     rgb = clamp(rgb, 0.0, 1.0);
     PigmentLatent l;
-    l.p = pigment_concentrations(rgb);
+    l.p = pigment_table(rgb);
     l.white = max(1.0 - (l.p.x + l.p.y + l.p.z + l.p.w), 0.0);
-    l.residual = rgb - pigment_compose(l.p, l.white);
+    l.residual = rgb - pigment_compose_table(l.p);
     return l;
 }
 

@@ -38,6 +38,7 @@ struct MeshGpu {
 
 struct TextureGpu {
     GLuint id = 0;
+    GLenum target = GL_TEXTURE_2D;  // what the name was first bound as, for good
     bool live = false;
 };
 
@@ -46,7 +47,8 @@ struct UniformInfo {
     GLenum type = 0;
     GLint count = 1;  // array elements the program uses
     int components = 1;
-    int unit = -1;  // texture unit for samplers
+    int unit = -1;             // texture unit for samplers
+    bool warnedShape = false;  // a texture of the wrong shape was bound here and reported
     const ShaderProperty* property = nullptr;
     std::vector<float> defaults;  // count * components floats
 };
@@ -667,7 +669,12 @@ private:
         return m;
     }
 
-    GLuint TextureId(const Texture& tex) {
+    // Binds tex to the active unit, uploading it when it changed. A texture made on demand
+    // (Texture::SetTexelMaker) is made here, at the first draw that samples it.
+    GLuint TextureId(Texture& tex) {
+        tex.MakeTexels();
+        const bool volume = tex.dimension() == TextureDimension::Tex3D;
+        const GLenum target = volume ? GL_TEXTURE_3D : GL_TEXTURE_2D;
         TextureGpu* t = Lookup(_textures, tex.gpu, KindTexture, serial());
         if (!t) {
             tex.gpu.handle = NewEntry(_textures, KindTexture);
@@ -675,23 +682,38 @@ private:
             tex.gpu.uploadedVersion = 0;
             t = &_textures[(tex.gpu.handle & IndexMask) - 1];
             glGenTextures(1, &t->id);
+            t->target = target;
+        } else if (t->target != target) {
+            // A GL texture keeps the target it was first bound to: a new shape needs a new name.
+            glDeleteTextures(1, &t->id);
+            glGenTextures(1, &t->id);
+            t->target = target;
+            tex.gpu.uploadedVersion = 0;
         }
-        glBindTexture(GL_TEXTURE_2D, t->id);
+        glBindTexture(target, t->id);
         if (tex.gpu.uploadedVersion != tex.version()) {
-            const bool empty = tex.width() == 0 || tex.height() == 0;
+            const bool empty = tex.width() == 0 || tex.height() == 0 || tex.pixels().empty();
             static const uint8_t white[4] = {255, 255, 255, 255};
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, empty ? 1 : tex.width(),
-                         empty ? 1 : tex.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         empty ? white : tex.pixels().data());
+            const bool half = !empty && tex.format() == TextureFormat::RGBA16F;
+            const GLint internal = half ? GL_RGBA16F : GL_RGBA8;
+            const GLenum type = half ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE;
+            const void* data = empty ? white : tex.pixels().data();
+            const GLsizei w = empty ? 1 : tex.width(), h = empty ? 1 : tex.height();
+            if (volume)
+                glTexImage3D(GL_TEXTURE_3D, 0, internal, w, h, empty ? 1 : tex.depth(), 0, GL_RGBA,
+                             type, data);
+            else
+                glTexImage2D(GL_TEXTURE_2D, 0, internal, w, h, 0, GL_RGBA, type, data);
             tex.gpu.uploadedVersion = tex.version();
         }
         // Sampling settings are public fields and may change without a new version.
         const GLint filter = tex.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
         const GLint wrap = tex.wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        glTexParameteri(target, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(target, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
+        if (volume) glTexParameteri(target, GL_TEXTURE_WRAP_R, wrap);
         return t->id;
     }
 
@@ -819,7 +841,7 @@ private:
             u.count = size;
             u.components = ComponentsOf(type);
             u.property = prop;
-            if (type == GL_SAMPLER_2D) {
+            if (type == GL_SAMPLER_2D || type == GL_SAMPLER_3D) {
                 if (nextUnit >= _maxUnits) continue;  // more samplers than the GPU has units
                 u.unit = nextUnit++;
                 glUniform1i(u.location, u.unit);
@@ -837,11 +859,26 @@ private:
     }
 
     void UploadMaterial(ProgramGpu& p, const Material& material) {
-        for (const UniformInfo& u : p.uniforms) {
+        for (UniformInfo& u : p.uniforms) {
             if (u.unit < 0) continue;
-            const Texture* tex = material.GetTexture(u.property->id);
+            Texture* tex = material.GetTexture(u.property->id);
+            const TextureDimension shape =
+                u.property->volume ? TextureDimension::Tex3D : TextureDimension::Tex2D;
+            if (tex && tex->dimension() != shape) {
+                // Sampling a texture of the other shape is undefined in GL: the default instead.
+                if (!u.warnedShape)
+                    std::fprintf(stderr,
+                                 "tintwell: %s: %s takes a %s texture; drawing it with %s\n",
+                                 p.shader->assetPath().c_str(), u.property->name.c_str(),
+                                 u.property->volume ? "3-D" : "2-D",
+                                 u.property->defaultBlack ? "black" : "white");
+                u.warnedShape = true;
+                tex = nullptr;
+            }
+            if (!tex)
+                tex = u.property->defaultBlack ? Texture::black(shape) : Texture::white(shape);
             glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
-            TextureId(tex ? *tex : *Texture::white());
+            TextureId(*tex);
         }
         glActiveTexture(GL_TEXTURE0);
         if (p.uploadedMaterialVersion == material.version()) return;
