@@ -3,6 +3,8 @@
 // (the caller builds the program again), never a program the driver half-accepts.
 #include <GLES3/gl3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -117,6 +119,24 @@ TEST_F(ProgramCacheTest, AKeptProgramLoadsBackAndAnythingElseIsAMiss) {
     EXPECT_NE(again, 0u);
     glDeleteProgram(again);
     EXPECT_EQ(Kept().size(), 1u) << "no part-written files are left behind";
+
+    // Programs beyond the limit, all written long ago: storing one more removes the oldest,
+    // and the program just stored stays.
+    for (size_t i = 0; i < engine::ProgramCache::MaxPrograms + 5; ++i) {
+        const auto stale = dir / ("stale" + std::to_string(i) + ".bin");
+        std::ofstream(stale) << "old";
+        std::filesystem::last_write_time(
+            stale, std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 + i));
+    }
+    const GLuint fresh = Build(later, Fragment);
+    later.Store(fresh, Vertex, Fragment);
+    glDeleteProgram(fresh);
+    const auto kept = Kept();
+    EXPECT_EQ(kept.size(), engine::ProgramCache::MaxPrograms);
+    EXPECT_NE(std::find(kept.begin(), kept.end(), file), kept.end());
+    EXPECT_FALSE(std::filesystem::exists(
+        dir / ("stale" + std::to_string(engine::ProgramCache::MaxPrograms + 4) + ".bin")))
+        << "the oldest stayed";
 }
 
 }  // namespace

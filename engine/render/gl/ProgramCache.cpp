@@ -18,6 +18,7 @@ void ProgramCache::LinkHint(unsigned) const {}
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -155,6 +156,19 @@ void ProgramCache::Store(unsigned program, const std::string& vertex, const std:
     }
     std::filesystem::rename(part, path, ec);
     if (ec) std::filesystem::remove(part, ec);
+    RemoveOldest();
+}
+
+void ProgramCache::RemoveOldest() const {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<std::pair<fs::file_time_type, fs::path> > kept;
+    for (fs::directory_iterator it(_dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".bin")
+            kept.emplace_back(it->last_write_time(ec), it->path());
+    if (kept.size() <= MaxPrograms) return;
+    std::sort(kept.begin(), kept.end());
+    for (size_t i = 0; i + MaxPrograms < kept.size(); ++i) fs::remove(kept[i].second, ec);
 }
 
 void ProgramCache::LinkHint(unsigned program) const {

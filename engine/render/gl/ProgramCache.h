@@ -5,6 +5,7 @@
 // a file that is missing, foreign, truncated or refused by the driver is a miss, never an error.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,10 @@ namespace engine {
 
 class ProgramCache {
 public:
+    // The folder keeps this many programs at most; storing one more removes the oldest written.
+    // The game has about ten; what goes beyond them is left by shaders edited or replaced.
+    static constexpr size_t MaxPrograms = 64;
+
     // `dir` empty, or a driver that offers no binary format: nothing is kept. Needs the
     // context current (the driver's identity is part of every key).
     void Open(const std::string& dir);
@@ -27,6 +32,7 @@ public:
 
 private:
     std::string PathOf(uint64_t key) const;
+    void RemoveOldest() const;
     uint64_t KeyOf(const std::string& vertex, const std::string& fragment, uint64_t seed) const;
 
     std::string _dir;
