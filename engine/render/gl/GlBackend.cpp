@@ -406,20 +406,8 @@ private:
             "in vec2 pixel;\n"
             "out vec4 colour;\n"
             "void main() { colour = texelFetch(kept, ivec2(pixel), 0); }\n";
-        GLuint program = _programCache.Load(vertex, fragment);
-        if (!program) {
-            GLuint stages[2] = {glCreateShader(GL_VERTEX_SHADER),
-                                glCreateShader(GL_FRAGMENT_SHADER)};
-            const char* sources[2] = {vertex, fragment};
-            for (int i = 0; i < 2; ++i) {
-                glShaderSource(stages[i], 1, &sources[i], nullptr);
-                glCompileShader(stages[i]);  // a stage that fails to compile fails the link
-            }
-            std::string unused;
-            program = LinkStages(stages[0], stages[1], unused);
-            for (GLuint stage : stages) glDeleteShader(stage);
-            if (program) _programCache.Store(program, vertex, fragment);
-        }
+        std::string unused;  // a driver that refuses it gets the blit instead
+        const GLuint program = BuildProgram(vertex, fragment, nullptr, unused);
         if (!program) {
             _copyFailed = true;
             return false;
@@ -717,7 +705,9 @@ private:
         return t->id;
     }
 
-    static GLuint CompileStage(GLenum type, const std::string& source, const Shader& shader,
+    // A compiled stage, or 0 with the compiler's lines in `log` (mapped to the shader's own
+    // files when there is one).
+    static GLuint CompileStage(GLenum type, const std::string& source, const Shader* shader,
                                std::string& log) {
         GLuint s = glCreateShader(type);
         const char* text = source.c_str();
@@ -731,7 +721,7 @@ private:
             std::string info(static_cast<size_t>(std::max(len, 1)), '\0');
             glGetShaderInfoLog(s, len, nullptr, info.data());
             info.resize(std::strlen(info.c_str()));
-            log += shader.MapCompilerLog(info);
+            log += shader ? shader->MapCompilerLog(info) : info;
             glDeleteShader(s);
             return 0;
         }
@@ -757,6 +747,27 @@ private:
         return 0;
     }
 
+    // The program two stage sources make: the one an earlier run kept, else compiled, linked
+    // and kept for the next run. 0 with the reasons in `log`.
+    GLuint BuildProgram(const std::string& vertex, const std::string& fragment,
+                        const Shader* shader, std::string& log) {
+        if (const GLuint kept = _programCache.Load(vertex, fragment)) return kept;
+        const GLuint vs = CompileStage(GL_VERTEX_SHADER, vertex, shader, log);
+        const GLuint fs = CompileStage(GL_FRAGMENT_SHADER, fragment, shader, log);
+        GLuint program = 0;
+        if (vs && fs) {
+            std::string info;
+            program = LinkStages(vs, fs, info);
+            if (!program)
+                log += (shader ? shader->assetPath() : std::string("program")) +
+                       ": link error: " + info;
+        }
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        if (program) _programCache.Store(program, vertex, fragment);
+        return program;
+    }
+
     ProgramGpu* Program(const Shader& shader, std::string* logOut) {
         if (ProgramGpu* p = Lookup(_programs, shader.gpu, KindProgram, serial());
             p && shader.gpu.uploadedVersion == shader.version()) {
@@ -780,21 +791,8 @@ private:
         ProgramGpu* p = &_programs[index];
         p->shader = &shader;
         std::string log;
-        const std::string vertex = shader.StageSource(Shader::Stage::Vertex);
-        const std::string fragment = shader.StageSource(Shader::Stage::Fragment);
-        p->program = _programCache.Load(vertex, fragment);
-        if (!p->program) {
-            const GLuint vs = CompileStage(GL_VERTEX_SHADER, vertex, shader, log);
-            const GLuint fs = CompileStage(GL_FRAGMENT_SHADER, fragment, shader, log);
-            if (vs && fs) {
-                std::string info;
-                p->program = LinkStages(vs, fs, info);
-                if (!p->program) log += shader.assetPath() + ": link error: " + info;
-            }
-            if (vs) glDeleteShader(vs);
-            if (fs) glDeleteShader(fs);
-            if (p->program && log.empty()) _programCache.Store(p->program, vertex, fragment);
-        }
+        p->program = BuildProgram(shader.StageSource(Shader::Stage::Vertex),
+                                  shader.StageSource(Shader::Stage::Fragment), &shader, log);
         if (!log.empty()) {
             p->failed = true;
             if (p->program) glDeleteProgram(p->program);
