@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -24,19 +25,13 @@ namespace {
 volatile std::sig_atomic_t g_stopSignal = 0;
 std::vector<std::thread> g_startupWork;
 // A preferences store being opened while the platform opens.
-struct PendingPreferences {
-    std::thread worker;
-    std::string dir;
-    std::unique_ptr<PrefsBackend> store;  // the worker's result, read after the join
-};
-PendingPreferences g_pendingPrefs;
-// An audio output being looked for while the first frame runs.
-struct PendingAudio {
-    std::thread worker;
-    std::unique_ptr<AudioBackend> device;  // the worker's results, read after the join
+std::future<std::unique_ptr<PrefsBackend>> g_pendingPrefs;
+// An audio output being looked for while the first frame runs, and why none was found.
+struct FoundAudio {
+    std::unique_ptr<AudioBackend> device;
     std::string error;
 };
-PendingAudio g_pendingAudio;
+std::future<FoundAudio> g_pendingAudio;
 extern "C" void OnStopSignal(int sig) {
     g_stopSignal = sig;
 }
@@ -49,15 +44,9 @@ void RunStartupWork(void (*job)()) {
 void JoinStartupWork() {
     for (std::thread& t : g_startupWork) t.join();
     g_startupWork.clear();
-    // A start that failed before it needed them.
-    if (g_pendingPrefs.worker.joinable()) {
-        g_pendingPrefs.worker.join();
-        g_pendingPrefs.store.reset();
-    }
-    if (g_pendingAudio.worker.joinable()) {
-        g_pendingAudio.worker.join();
-        g_pendingAudio.device.reset();
-    }
+    // A start that failed before it needed them: their results are dropped.
+    if (g_pendingPrefs.valid()) g_pendingPrefs.get();
+    if (g_pendingAudio.valid()) g_pendingAudio.get();
 }
 
 void InstallStopSignals() {
@@ -115,19 +104,17 @@ std::string PreferencesDir(const std::string& dataDirOption, bool headless) {
 }  // namespace
 
 void BeginOpeningPreferences(const std::string& dataDirOption, bool headless) {
-    PendingPreferences& p = g_pendingPrefs;
-    if (p.worker.joinable()) return;
-    p.dir = PreferencesDir(dataDirOption, headless);
-    if (p.dir.empty()) return;
-    p.worker = std::thread([&p] { p.store = Prefs::OpenFileStore(p.dir); });
+    if (g_pendingPrefs.valid()) return;
+    std::string dir = PreferencesDir(dataDirOption, headless);
+    if (dir.empty()) return;
+    g_pendingPrefs = std::async(std::launch::async,
+                                [dir = std::move(dir)] { return Prefs::OpenFileStore(dir); });
 }
 
 void OpenPreferences(const std::string& dataDirOption, bool headless) {
-    PendingPreferences& p = g_pendingPrefs;
-    if (p.worker.joinable()) {
-        p.worker.join();
+    if (g_pendingPrefs.valid()) {
         // On failure the worker has said why; the values then live in memory.
-        Prefs::UseBackend(std::move(p.store));
+        Prefs::UseBackend(g_pendingPrefs.get());
         return;
     }
     const std::string dir = PreferencesDir(dataDirOption, headless);
@@ -139,19 +126,21 @@ void OpenPreferences(const std::string& dataDirOption, bool headless) {
 }
 
 void BeginOpeningAudio() {
-    PendingAudio& a = g_pendingAudio;
-    if (a.worker.joinable()) return;
-    a.worker = std::thread([&a] { a.device = Audio::OpenDevice(nullptr, a.error); });
+    if (g_pendingAudio.valid()) return;
+    g_pendingAudio = std::async(std::launch::async, [] {
+        FoundAudio found;
+        found.device = Audio::OpenDevice(nullptr, found.error);
+        return found;
+    });
 }
 
 void OpenAudio() {
-    PendingAudio& a = g_pendingAudio;
-    if (!a.worker.joinable()) {
+    if (!g_pendingAudio.valid()) {
         Audio::Open();  // on failure it says so once and plays silently
         return;
     }
-    a.worker.join();
-    Audio::UseDevice(std::move(a.device), a.error);
+    FoundAudio found = g_pendingAudio.get();
+    Audio::UseDevice(std::move(found.device), found.error);
 }
 
 std::string ProgramCacheDir(const std::string& dataDirOption, bool headless) {
