@@ -1,10 +1,10 @@
 #include "engine/platform/MainLoop.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/StartTrace.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Startup.h"
@@ -39,13 +39,13 @@ bool MainLoop::WriteScreenshot() {
     RenderBackend* b = _platform.renderBackend();
     PixelImage img;
     if (!b || !b->ReadPixels(&img.width, &img.height, img.rgba)) {
-        std::fprintf(stderr, "tintwell: --screenshot %s: this renderer has no pixels to save\n",
-                     _options.screenshotPath.c_str());
+        Log::Error("tintwell: --screenshot %s: this renderer has no pixels to save",
+                   _options.screenshotPath.c_str());
         return false;
     }
     std::string error;
     if (!WritePng(_options.screenshotPath, img, &error)) {
-        std::fprintf(stderr, "tintwell: --screenshot: %s\n", error.c_str());
+        Log::Error("tintwell: --screenshot: %s", error.c_str());
         return false;
     }
     return true;

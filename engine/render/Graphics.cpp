@@ -43,20 +43,14 @@ struct State {
     Graphics::FrameStats last;
     Graphics::FrameStats current;
 };
-// Never destroyed: renderers and cameras left in scenes at exit unlist themselves from their
+// Lasting: renderers and cameras left in scenes at exit unlist themselves from their
 // destructors, which may run after this file's statics would have been torn down.
 State& S() {
-    static State* const s = new State;
-    return *s;
+    return Statics::LastingStateOf<State>(&Graphics::Reset);
 }
 std::vector<OverlayEntry>& Overlays() {
     static std::vector<OverlayEntry> v;
     return v;
-}
-
-void Register() {
-    static const bool registered = (Statics::Register(&Graphics::Reset), true);
-    (void)registered;
 }
 
 bool DrawsBefore(const DrawEntry& a, const DrawEntry& b) {
@@ -114,7 +108,7 @@ void GpuSlot::Release() {
 }
 
 void Graphics::SetBackend(RenderBackend* backend) {
-    Register();
+    S();  // a backend set is state the reset takes away again
     g_backend = backend;
     Engine::Install(FrameHook::Render, &Graphics::RenderFrame);
 }
@@ -190,7 +184,6 @@ const Graphics::FrameStats& Graphics::lastFrame() {
 }
 
 void Graphics::AddRenderer(MeshRenderer* r) {
-    Register();
     auto& v = S().renderers;
     if (std::find(v.begin(), v.end(), r) == v.end()) v.push_back(r);
 }
@@ -201,7 +194,6 @@ void Graphics::RemoveRenderer(MeshRenderer* r) {
 }
 
 void Graphics::AddCamera(Camera* c) {
-    Register();
     auto& v = S().cameras;
     if (std::find(v.begin(), v.end(), c) == v.end()) v.push_back(c);
 }

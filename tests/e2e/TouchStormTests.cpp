@@ -224,7 +224,6 @@ protected:
         engine::Audio::SetBackend(std::make_unique<engine::AudioBackendNull>(false));
     }
     void TearDown() override {
-        Transition::startPositionOverride = -1;
         engine::InputScript::Reset();
         engine::Statics::ResetAll();
         engine::Prefs::Close();
@@ -327,7 +326,7 @@ TEST_F(TouchStorm, EveryLevelKeepsItsCoinAndLevelInvariants) {
         if (HasFatalFailure()) return;
         std::string error;
         engine::Random::InitState(stormSeed);
-        Transition::startPositionOverride = static_cast<int>(position);
+        Transition::SetStartPosition(static_cast<int>(position));
         int frames = 0;
         ASSERT_TRUE(engine::InputScript::Parse(Storm(stormSeed, levels[position], frames).dump(),
                                                "storm.json", &error))

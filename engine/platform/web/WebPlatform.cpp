@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchEmulation.h"
 #include "engine/render/Graphics.h"
@@ -146,7 +147,7 @@ private:
         auto* p = static_cast<WebPlatform*>(self);
         if (!p->_step(p->_user)) {
             emscripten_cancel_main_loop();
-            std::printf("tintwell: the game has ended\n");
+            Log::Info("tintwell: the game has ended");
         }
     }
 

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/StartTrace.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
@@ -799,8 +799,8 @@ private:
             p->program = 0;
             // Said once per shader; its draws are skipped and the frame goes on, but the run
             // ends with status 2 after it, as for any other broken content file.
-            std::fprintf(stderr, "tintwell: shader %s failed to build:\n%s",
-                         shader.assetPath().c_str(), log.c_str());
+            Log::Error("tintwell: shader %s failed to build:\n%s", shader.assetPath().c_str(),
+                       log.c_str());
             Engine::Quit(2);
             _failLogs[index] = log;
             if (logOut) *logOut = log;
@@ -865,8 +865,7 @@ private:
             if (tex && tex->dimension() != shape) {
                 // Sampling a texture of the other shape is undefined in GL: the default instead.
                 if (!u.warnedShape)
-                    std::fprintf(stderr,
-                                 "tintwell: %s: %s takes a %s texture; drawing it with %s\n",
+                    Log::Warning("tintwell: %s: %s takes a %s texture; drawing it with %s",
                                  p.shader->assetPath().c_str(), u.property->name.c_str(),
                                  u.property->volume ? "3-D" : "2-D",
                                  u.property->defaultBlack ? "black" : "white");

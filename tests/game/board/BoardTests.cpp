@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/board/DraggableRainbow.h"
@@ -511,7 +512,7 @@ TEST_F(Board, BrokenBoardsAreReportedAndKeepRunning) {
          false, "ColorData"},
     };
     for (const Case& c : cases) {
-        ::testing::internal::CaptureStderr();
+        engine::LogCapture capture;
         content.Build({{"scenes/Test.json", c.scene().dump()}});
         const bool loaded = engine::SceneManager::LoadScene(0);
         if (loaded) {
@@ -520,7 +521,7 @@ TEST_F(Board, BrokenBoardsAreReportedAndKeepRunning) {
             MoveTo(0.5f, 0.5f);
             Up(0.5f, 0.5f);
         }
-        const std::string err = ::testing::internal::GetCapturedStderr();
+        const std::string err = capture.Text();
         EXPECT_EQ(loaded, c.loads) << c.what << "\n" << err;
         EXPECT_NE(err.find(c.message), std::string::npos) << c.what << "\n" << err;
     }

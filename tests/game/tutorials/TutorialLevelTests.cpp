@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/assets/SceneManager.h"
+#include "engine/core/Log.h"
 #include "engine/input/InputScript.h"
 #include "engine/ui/Button.h"
 #include "game/board/DraggableRainbow.h"
@@ -317,9 +318,9 @@ TEST_F(ShippedLevels, AButtonLessonNoPressCanEndNeverFreezesTheBoard) {
     Load("TutorialLevel06");
     // As if the button were wired for a puzzle level: its presses never reach the lesson.
     engine::FindFirst<Zarvik::UI::ShapeReSetter>(true)->isTutorialLevel = false;
-    testing::internal::CaptureStderr();
+    engine::LogCapture capture;
     Play(Moves("TutorialLevel06")[0]);
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = capture.Text();
     EXPECT_EQ(Behaviour(), "SelectDraggable");
     EXPECT_NE(err.find("isTutorialLevel"), std::string::npos) << err;
     EXPECT_EQ(engine::FindFirst<ButtonTutorial>(), nullptr) << "the hand is not shown";
