@@ -78,7 +78,7 @@ int ComponentsOf(GLenum type) {
     }
 }
 
-class GlBackend final : public RenderBackend {
+class GlBackend final : public GlRenderBackend {
 public:
     GlBackend() {
         // GLES3 guarantees 16 fragment texture units; fewer samplers than that in one shader.
@@ -92,6 +92,7 @@ public:
         _canKeepPictures = sampleBuffers == 0;
     }
     ~GlBackend() override {
+        if (_abandoned) return;  // the names died with their context
         for (GLsync& f : _frameFences)
             if (f) glDeleteSync(f);
         FreeBoardCache();
@@ -104,6 +105,13 @@ public:
     }
 
     const char* name() const override { return "gles3"; }
+
+    void AbandonContext() override {
+        _abandoned = true;
+        // Resources that go away later release their slots to this backend; none of those may
+        // reach GL either.
+        _released.clear();
+    }
 
     void SetProgramCacheDir(const std::string& dir) override { _programCache.Open(dir); }
     bool drawsPixels() const override { return true; }
@@ -274,7 +282,9 @@ public:
         return false;
     }
 
-    void ReleaseSlot(uint32_t handle) override { _released.push_back(handle); }
+    void ReleaseSlot(uint32_t handle) override {
+        if (!_abandoned) _released.push_back(handle);
+    }
 
 private:
     void ClearNow(bool colour, Color c, bool depth) {
@@ -986,6 +996,7 @@ private:
     GLint _copySize = -1;
     bool _copyFailed = false;
     bool _canKeepPictures = true;
+    bool _abandoned = false;  // its context was lost: no GL call any more
     int _maxFramesInFlight = 2;
     GLsync _frameFences[2] = {nullptr, nullptr};
     int _fenceNext = 0;
@@ -993,7 +1004,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<RenderBackend> CreateGlBackend() {
+std::unique_ptr<GlRenderBackend> CreateGlBackend() {
     return std::make_unique<GlBackend>();
 }
 

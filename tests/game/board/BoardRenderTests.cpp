@@ -1,6 +1,7 @@
 // The board shader against the birds, on real GL offscreen: where exactly a recipe's shapes
 // overlap, the board must show the colour the bird wears (the CPU paint mix). And the first level
 // as the player sees it at start, through the real executable, against its reference image.
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/ImageIO.h"
 #include "engine/render/gl/DriverAllocations.h"
+#include "engine/render/gl/GlBackend.h"
 #include "game/board/GameController.h"
 #include "game/board/ShaderController.h"
 #include "game/targets/CustomColorPicker.h"
@@ -264,6 +266,61 @@ TEST_F(BoardRender, EachHintedChangeRepaintsOnlyItsBoxYetMatchesAFullRedraw) {
     sc->MoveShape(0, {std::numeric_limits<float>::quiet_NaN(), 0, 0, 0});
     Frame();
     EXPECT_EQ(gl->keptPixelsShaded(), wholeFrame);
+}
+
+// A lost context takes every GL object with it. Here every object in the context is deleted
+// behind the backend's back, as a GPU reset would leave it; a new backend must then rebuild the
+// programs, buffers, textures and the kept picture from the CPU side and draw the same board.
+TEST_F(BoardRender, AfterALostContextANewBackendRebuildsEverythingAndDrawsTheSameBoard) {
+    json scene = json::parse(Scene(json::array({Shape("Circle", {-0.4f, 0, 0, 0}, {0.8f, 0}, "Red"),
+                                                Shape("Rectangle", {0.4f, 0, 0.2f, 0}, {0.8f, 0.6f},
+                                                      "Blue")}),
+                                   json::array()));
+    scene["objects"][0]["components"][0]["cullingMask"] = {"Board"};
+    std::unique_ptr<engine::GlRenderBackend> first = engine::CreateGlBackend();
+    engine::Graphics::SetBackend(first.get());
+    Load(scene.dump());
+    const int64_t wholeFrame = static_cast<int64_t>(Width) * Height;
+    auto pixels = [](engine::RenderBackend& gl) {
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(gl.ReadPixels(&w, &h, rgba));
+        return rgba;
+    };
+    Frame();
+    Frame();
+    ASSERT_EQ(first->keptPixelsShaded(), wholeFrame) << "no kept picture to lose";
+    const std::vector<uint8_t> before = pixels(*first);
+
+    first->AbandonContext();
+    for (GLuint name = 1; name < 4096; ++name) {
+        if (glIsProgram(name)) glDeleteProgram(name);
+        if (glIsBuffer(name)) glDeleteBuffers(1, &name);
+        if (glIsTexture(name)) glDeleteTextures(1, &name);
+        if (glIsVertexArray(name)) glDeleteVertexArrays(1, &name);
+        if (glIsFramebuffer(name)) glDeleteFramebuffers(1, &name);
+    }
+    engine::Graphics::SetBackend(nullptr);
+    first.reset();
+    std::unique_ptr<engine::GlRenderBackend> second = engine::CreateGlBackend();
+    engine::Graphics::SetBackend(second.get());
+    // Within a level: a software rasteriser may round one edge pixel apart between two builds of
+    // the same program.
+    auto worstDifference = [&](const std::vector<uint8_t>& after) {
+        if (after.size() != before.size()) return 256;
+        int worst = 0;
+        for (size_t i = 0; i < after.size(); ++i)
+            worst = std::max(worst, std::abs(int{after[i]} - int{before[i]}));
+        return worst;
+    };
+    Frame();
+    EXPECT_LE(worstDifference(pixels(*second)), 1) << "the rebuilt board differs";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    Frame();
+    EXPECT_EQ(second->keptPixelsShaded(), wholeFrame) << "the kept picture was not made again";
+    EXPECT_LE(worstDifference(pixels(*second)), 1);
+    engine::Statics::ResetAll();  // the scene's resources release their slots to `second`
+    engine::Graphics::SetBackend(platform->renderBackend());
 }
 
 // ---- the first level at start ------------------------------------------------------------
