@@ -107,17 +107,23 @@ void LevelFrame(benchmark::State& state, Board kind) {
         int i = 0;
         frame();
         const double cpu0 = ProcessCpuSeconds();
-        double shaded = 0;
+        double shaded = 0, redrawn = 0, shown = 0;
         for (auto _ : state) {
             if (kind == Board::Dragged) DragStep(sc, start, i++);
             frame();
             shaded += static_cast<double>(gl.keptPixelsShaded());
+            const engine::Graphics::FrameStats& drew = engine::Graphics::lastFrame();
+            redrawn += drew.redrawn ? static_cast<double>(drew.redrawnPixels) : 0.0;
+            shown += drew.redrawn ? 1.0 : 0.0;
         }
         const double frames = static_cast<double>(state.iterations());
         state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpu0) * 1e3 / frames;
         // How much of the kept board each frame shaded again (a drag: the moved shape's box).
         state.counters["kept_px_shaded"] = shaded / frames;
         state.counters["draw_calls"] = engine::Graphics::lastFrame().drawCalls;
+        // How much of the screen a frame drew again, and the share of frames drawn at all.
+        state.counters["redrawn_px"] = redrawn / frames;
+        state.counters["shown"] = shown / frames;
     });
 }
 BENCHMARK_CAPTURE(LevelFrame, level1_still, Board::Still)

@@ -34,7 +34,11 @@ public:
 
 private:
     bool Finish(int code);
-    void Present();  // swaps, and notes the swap in a traced start
+    // Swaps, and notes the swap in a traced start; a frame that drew nothing is not swapped.
+    void Present();
+    // Sleeps out the rest of the display frame that began at `frameStart`, where the platform
+    // asks the loop to keep the display's pace.
+    void KeepPace(std::chrono::steady_clock::time_point frameStart);
     bool WriteScreenshot();
 
     Platform& _platform;

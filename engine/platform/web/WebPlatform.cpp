@@ -121,6 +121,7 @@ public:
         // The browser shows the canvas when the animation frame returns.
         ++g_framesPresented;
     }
+    void PresentUnchanged() override { ++g_framesPresented; }
 
     RenderBackend* renderBackend() override { return _backend.get(); }
 
