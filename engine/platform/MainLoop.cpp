@@ -7,6 +7,7 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/StartTrace.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Startup.h"
 #include "engine/render/Graphics.h"
@@ -70,7 +71,16 @@ bool MainLoop::Step() {
     _last = now;
     _started = true;
 
+    // While nobody touches the screen, what moves is the level's idle motion (birds bobbing, a
+    // hint): shown at a lower rate, it costs a fraction of the drawing. Logic, tweens and sounds
+    // still run every frame; a touch brings every frame back at once.
+    if (Input::touchCount() > 0 || _lastTouch.time_since_epoch().count() == 0) _lastTouch = now;
+    const bool idle = _platform.showsFrames() && _options.screenshotPath.empty() &&
+                      now - _lastTouch > IdleAfter;
+    Graphics::SetDrawing(!idle || now - _lastDrawn >= IdleDrawInterval);
+
     Engine::RunFrame(dt);
+    if (Graphics::lastFrame().redrawn) _lastDrawn = now;
     ++_framesRun;
     StartTrace::Mark("frame run", std::to_string(_framesRun));
     const bool last =

@@ -47,6 +47,9 @@ private:
     int _exitCode = 0;
     bool _done = false;
     std::chrono::steady_clock::time_point _last;
+    std::chrono::steady_clock::time_point _lastTouch, _lastDrawn;
+    static constexpr std::chrono::milliseconds IdleAfter{1500};
+    static constexpr std::chrono::milliseconds IdleDrawInterval{100};  // 10 frames a second
     bool _started = false;
 };
 

@@ -54,6 +54,9 @@ public:
     // frame that is not presented (no swap to wait on) needs; 0 when frames run as fast as they
     // can (headless) or the host calls each one (the browser).
     virtual double framePeriod() const { return 0; }
+    // True when a player watches the frames (a window, the browser): a loop may then show an
+    // idle screen's small movements at a lower rate. False offscreen, where every frame counts.
+    virtual bool showsFrames() const { return true; }
     // The renderer of this surface; valid between Open and Close.
     virtual RenderBackend* renderBackend() = 0;
     virtual void Close() = 0;

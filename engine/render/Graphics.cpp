@@ -52,6 +52,7 @@ struct State {
     uint32_t shownBackend = 0;
     int shownWidth = 0, shownHeight = 0;
     bool redrawAll = false;
+    bool drawing = true;  // SetDrawing
 };
 // Never destroyed: renderers and cameras left in scenes at exit unlist themselves from their
 // destructors, which may run after this file's statics would have been torn down.
@@ -137,6 +138,11 @@ void Graphics::RenderFrame() {
     State& s = S();
     if (!g_backend) return;
     s.current = {};
+    if (!s.drawing && s.shownValid && g_backend->keepsFrames()) {
+        s.current.redrawn = false;
+        s.last = s.current;
+        return;
+    }
     // The frame is first written down, then compared with the frame the backend keeps: only
     // where the two differ is drawn again, and a frame equal to it is not drawn at all.
     FrameRecord& rec = s.record;
@@ -200,6 +206,10 @@ void Graphics::RenderFrame() {
 
 void Graphics::RedrawEverything() {
     S().redrawAll = true;
+}
+
+void Graphics::SetDrawing(bool draw) {
+    S().drawing = draw;
 }
 
 void Graphics::AddOverlayPass(OverlayPass pass, int order) {
@@ -284,6 +294,7 @@ void Graphics::Reset() {
     s.recording = false;
     s.shownValid = false;
     s.redrawAll = false;
+    s.drawing = true;
     // The backend belongs to the platform surface, which outlives a reset only in tests; they
     // install it again. Overlay passes stay: they belong to modules, like frame hooks.
     g_backend = nullptr;

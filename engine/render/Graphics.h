@@ -63,6 +63,10 @@ public:
     // of a frame that differs from it. This makes the next frame draw everything, for code that
     // changed the picture behind the render service's back (a test drawing on its own).
     static void RedrawEverything();
+    // False: frames draw nothing and leave the kept picture on screen (RenderFrame returns at
+    // once, redrawn false); the next frame that draws shows every change since. Only a backend
+    // that keeps its frames can hold one back; others draw regardless.
+    static void SetDrawing(bool draw);
 
     // Called by MeshRenderer and Camera when they are enabled and disabled.
     static void AddRenderer(MeshRenderer* renderer);

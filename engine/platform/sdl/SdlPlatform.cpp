@@ -196,6 +196,8 @@ public:
         if (_window) SDL_GL_SwapWindow(_window);
     }
 
+    bool showsFrames() const override { return _kind == PlatformKind::Desktop; }
+
     double framePeriod() const override {
         if (_kind == PlatformKind::Headless || !_vsync || !_window) return 0;
         SDL_DisplayMode mode;
