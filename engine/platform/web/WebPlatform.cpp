@@ -142,6 +142,7 @@ public:
         if (!_backend) return;
         if (++g_framesPresented == 1) tw_first_frame_drawn();
     }
+    void PresentUnchanged() override { ++g_framesPresented; }
 
     RenderBackend* renderBackend() override {
         return _backend ? static_cast<RenderBackend*>(_backend.get()) : &_lostBackend;

@@ -188,6 +188,8 @@ TEST_F(BoardRender, EachHintedChangeRepaintsOnlyItsBoxYetMatchesAFullRedraw) {
     const int64_t wholeFrame = static_cast<int64_t>(Width) * Height;
     // The board's first draw goes straight into the frame; the next one keeps its picture.
     ASSERT_EQ(gl->keptPixelsShaded(), 0) << "the first draw kept a picture";
+    // Nothing changed, so the frame would not be drawn at all: draw it whole.
+    engine::Graphics::RedrawEverything();
     Frame();
     ASSERT_EQ(gl->keptPixelsShaded(), wholeFrame) << "the second draw kept no picture";
     auto pixels = [&] {
@@ -321,6 +323,51 @@ TEST_F(BoardRender, AfterALostContextANewBackendRebuildsEverythingAndDrawsTheSam
     EXPECT_LE(worstDifference(pixels(*second)), 1);
     engine::Statics::ResetAll();  // the scene's resources release their slots to `second`
     engine::Graphics::SetBackend(platform->renderBackend());
+}
+
+// The render service hands the backend only the boxes where a frame differs from the kept one:
+// a dragged shape, a bird's idle bob and its label. Each such frame must equal the same frame
+// drawn whole, and a frame with nothing new is not drawn at all.
+TEST_F(BoardRender, AFrameRedrawnOnlyWhereItChangedEqualsItDrawnWhole) {
+    Load(Scene(json::array({Shape("Circle", {-2, 0, 0, 0}, {0.7f, 0}, "Red"),
+                            Shape("Rectangle", {0.5f, 0, 0.3f, 0}, {0.8f, 0.6f}, "Yellow")}),
+               json::array({BirdObject(10, 1.5f, 1, {"Red"})})));
+    engine::RenderBackend* gl = platform->renderBackend();
+    auto pixels = [&] {
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(gl->ReadPixels(&w, &h, rgba));
+        return rgba;
+    };
+    for (int i = 0; i < 3; ++i) Frame();
+    Down(-2, 0);
+    const int64_t wholeFrame = static_cast<int64_t>(Width) * Height;
+    int partialFrames = 0;
+    for (int step = 0; step < 12; ++step) {
+        if (step < 8) MoveTo(-2 + 0.4f * static_cast<float>(step), 0.1f * static_cast<float>(step));
+        if (step == 8) Up(1.2f, 0.8f);
+        if (step > 8) Frame();
+        const engine::Graphics::FrameStats drew = engine::Graphics::lastFrame();
+        if (drew.redrawn && drew.redrawnPixels < wholeFrame) ++partialFrames;
+        const std::vector<uint8_t> kept = pixels();
+        engine::Graphics::RedrawEverything();
+        engine::Graphics::RenderFrame();
+        const std::vector<uint8_t> whole = pixels();
+        ASSERT_EQ(kept.size(), whole.size());
+        int worst = 0;
+        size_t off = 0;
+        for (size_t k = 0; k < whole.size(); ++k)
+            if (std::abs(kept[k] - whole[k]) > worst) {
+                worst = std::abs(kept[k] - whole[k]);
+                off = k / 4;
+            }
+        EXPECT_LE(worst, 1) << "step " << step << ": pixel (" << off % Width << ", "
+                            << off / Width << ") differs from a whole redraw by " << worst;
+        // The same frame once more: nothing differs from the kept picture.
+        engine::Graphics::RenderFrame();
+        EXPECT_FALSE(engine::Graphics::lastFrame().redrawn) << "step " << step;
+    }
+    EXPECT_GT(partialFrames, 0) << "every frame was drawn whole";
 }
 
 // ---- the first level at start ------------------------------------------------------------
