@@ -13,67 +13,21 @@
 #include <vector>
 
 #include "engine/assets/SceneManager.h"
-#include "engine/audio/Audio.h"
-#include "engine/audio/AudioBackendNull.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Statics.h"
 #include "engine/input/InputScript.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/prefs/PrefsMemory.h"
-#include "engine/render/Screen.h"
-#include "game/GameTypes.h"
 #include "game/targets/Bird.h"
+#include "tests/prefs/DyingStore.h"
+#include "tests/prefs/ShippedRun.h"
 #include "tests/support/ContentRoot.h"
 
 namespace {
 
-using engine::PrefsBackend;
-using engine::PrefsBatch;
 using engine::PrefsMemory;
 using engine::PrefValue;
 using nlohmann::json;
-
-// The store of a process killed at its `killAt`th change (counting from 1; 0 never): the
-// changes before it reach `disk`, that one and all later ones do not. The process itself reads
-// its own writes until its end, as a real one would from memory.
-class DyingStore final : public PrefsBackend {
-public:
-    DyingStore(PrefsMemory& disk, int killAt) : _disk(disk), _killAt(killAt) {
-        for (const auto& [key, value] : disk.Snapshot()) _live.Write(key, value);
-    }
-    int Changes() const { return _changes; }
-
-    bool Read(std::string_view key, PrefValue& out) override { return _live.Read(key, out); }
-    bool Contains(std::string_view key) override { return _live.Contains(key); }
-    bool Write(std::string_view key, const PrefValue& value) override {
-        if (Reaches()) _disk.Write(key, value);
-        return _live.Write(key, value);
-    }
-    bool Remove(std::string_view key) override {
-        if (Reaches()) _disk.Remove(key);
-        return _live.Remove(key);
-    }
-    bool RemoveAll() override {
-        if (Reaches()) _disk.RemoveAll();
-        return _live.RemoveAll();
-    }
-    bool Commit(const PrefsBatch& batch) override {
-        if (Reaches()) _disk.Commit(batch);
-        return _live.Commit(batch);
-    }
-    std::vector<std::pair<std::string, PrefValue>> Snapshot() override { return _live.Snapshot(); }
-    bool Persistent() const override { return true; }
-    std::string Location() const override { return "a dying store"; }
-    std::string LastError() const override { return {}; }
-
-private:
-    bool Reaches() { return ++_changes < _killAt || _killAt == 0; }
-
-    PrefsMemory& _disk;
-    PrefsMemory _live;
-    int _killAt;
-    int _changes = 0;
-};
+using prefs_test::DyingStore;
 
 class HardMatchKill : public ::testing::Test {
 protected:
@@ -88,16 +42,10 @@ protected:
     // One run of the game from `disk`'s values, dying at change `killAt`, until the solution
     // of the stored level quits or the frames run out. Returns the changes the run made.
     int RunOn(PrefsMemory& disk, int killAt) {
-        engine::Statics::ResetAll();
-        RegisterContentTypes();
-        std::string error;
-        EXPECT_TRUE(testsupport::OpenContent(testsupport::ShippedContent().string(), &error))
-            << error;
-        engine::Screen::SetSize(540, 960);
-        engine::Audio::SetBackend(std::make_unique<engine::AudioBackendNull>(false));
         auto store = std::make_unique<DyingStore>(disk, killAt);
         DyingStore* dying = store.get();
-        engine::Prefs::UseBackend(std::move(store));
+        prefs_test::NewShippedRun(std::move(store));
+        std::string error;
         const std::string level =
             std::filesystem::path(
                 engine::SceneManager::GetScenePathByBuildIndex(
