@@ -1,12 +1,12 @@
 // Offline play for the installed game. Every request of the site goes to the network first, so a
 // new build shows at once; what arrives is kept, and when the network is gone the kept copy is
-// served instead. The whole game is four files plus the manifest and the icon, all kept on the
+// served instead. The whole game is five files plus the manifest and the icon, all kept on the
 // first visit: the page starts this worker once it has loaded them, so they are taken from the
 // browser's HTTP cache rather than downloaded again.
 'use strict';
 const CACHE = 'tintwell-site';
-const SITE = ['./', 'index.html', 'tintwell.js', 'tintwell.wasm', 'tintwell.data',
-              'manifest.webmanifest', 'icon.svg'];
+const SITE = ['./', 'index.html', 'prefs-store.js', 'tintwell.js', 'tintwell.wasm',
+              'tintwell.data', 'manifest.webmanifest', 'icon.svg'];
 
 self.addEventListener('install', event => {
   // 'force-cache' answers from the HTTP cache whenever it holds the file, however old; only a

@@ -69,8 +69,14 @@ void GameController::Start() {
     BroadcastNewThreshold(hardMatchThreshold);
     BirdCountChanged();
     // Every bird was stored as solved (a run of an older build stopped on the win panel, or the
-    // panel's retry reloaded the won level): the level opens won rather than empty.
-    if (_totalBirdCount == 0) CheckSoftMatches();
+    // panel's retry reloaded the won level): the level opens won rather than empty. Birds a
+    // lesson shows only later count too, so a lesson left halfway is not skipped.
+    if (_totalBirdCount == 0 && EveryBirdStoredAsSolved()) CheckSoftMatches();
+}
+
+bool GameController::EveryBirdStoredAsSolved() {
+    const std::vector<Bird*> all = engine::FindAll<Bird>(true);
+    return std::all_of(all.begin(), all.end(), [](const Bird* b) { return b->StoredAsSolved(); });
 }
 
 void GameController::Update() {

@@ -31,7 +31,7 @@ using prefs_test::DyingStore;
 
 class HardMatchKill : public ::testing::Test {
 protected:
-    // Two hard matches of three birds each, the second winning the level.
+    // Two hard matches, of three birds and then of the last two, the second winning the level.
     static constexpr int Position = 8;
 
     void TearDown() override {
