@@ -9,7 +9,7 @@
 'use strict';
 const VERSION = 'unversioned';  // web-build writes the site's hash here
 const CACHE = 'tintwell-site-' + VERSION;
-const SITE = ['./', 'index.html', 'tintwell.js', 'tintwell.wasm', 'tintwell.data',
+const SITE = ['./', 'index.html', 'prefs-store.js', 'tintwell.js', 'tintwell.wasm', 'tintwell.data',
               'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png',
               'icon-maskable-192.png', 'icon-maskable-512.png', 'apple-touch-icon.png'];
 

@@ -11,7 +11,8 @@
 
 namespace engine {
 
-// Every setter writes through at once, in its own transaction; there is no flush. A key holds
+// Every setter writes through at once, in its own transaction, unless a batch is open (below);
+// there is no flush. A key holds
 // one kind of value (the kind of its last set): a getter of another kind returns its default
 // rather than converting, so a string never silently reads as 0 coins. Before any store is
 // chosen, and after Close, values live in memory. Main thread only.
@@ -21,6 +22,8 @@ public:
 
     static int GetInt(std::string_view key, int defaultValue = 0);
     static void SetInt(std::string_view key, int value);
+    // A stored NaN or infinity (a hand-edited file, an old build's bug) is no setting anyone
+    // chose: it reads as the default, so every reader of the key agrees on one number.
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
     static void SetFloat(std::string_view key, float value);
     static std::string GetString(std::string_view key, std::string_view defaultValue = "");
@@ -32,6 +35,22 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
+
+    // Changes that belong together (coins and the birds they paid for, a won level and the
+    // advance past it) reach the store as one step: between BeginBatch and CommitBatch every
+    // set and delete is held, getters already see it, and CommitBatch writes all of it at once,
+    // so a kill or a crash at any moment leaves the store with none of it or all of it.
+    // Batches nest; only the outermost CommitBatch writes. Prefer the Batch scope.
+    static void BeginBatch();
+    static void CommitBatch();
+    static bool InBatch();
+    class Batch {
+    public:
+        Batch() { BeginBatch(); }
+        ~Batch() { CommitBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
 
     // Desktop and headless builds: uses `dataDir`/prefs.sqlite3 (see ResolveDataDir), creating
     // the directory if missing. A corrupt store is moved aside and a fresh one used; one that can
@@ -53,6 +72,9 @@ public:
 
     // True when the values currently set will outlive the process.
     static bool IsPersistent();
+    // True once per session, at the first call after a store that kept values on disk stopped
+    // taking writes and the session moved to memory: the caller tells the player, once.
+    static bool TakeSaveFailure();
 };
 
 }  // namespace engine

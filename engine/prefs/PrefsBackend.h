@@ -3,6 +3,7 @@
 // that picks a store use it; game code goes through Prefs.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +14,15 @@ namespace engine {
 
 // A stored value keeps the kind it was set with; the index order is the kind.
 using PrefValue = std::variant<int, float, std::string>;
+
+// Changes that reach the store together or not at all: first, when `removeAll` is set, every
+// value goes; then each change in order, a value to set or nullopt to remove the key.
+struct PrefsBatch {
+    bool removeAll = false;
+    std::vector<std::pair<std::string, std::optional<PrefValue>>> changes;
+
+    bool Empty() const { return !removeAll && changes.empty(); }
+};
 
 class PrefsBackend {
 public:
@@ -28,6 +38,9 @@ public:
     virtual bool Write(std::string_view key, const PrefValue& value) = 0;
     virtual bool Remove(std::string_view key) = 0;
     virtual bool RemoveAll() = 0;
+    // All of `batch` as one durable step: after a crash or a kill at any moment the store holds
+    // either none of it or all of it. False means nothing was changed (LastError() says why).
+    virtual bool Commit(const PrefsBatch& batch) = 0;
 
     // Everything readable right now, so a failing store can hand its values to a memory store.
     virtual std::vector<std::pair<std::string, PrefValue>> Snapshot() = 0;

@@ -34,6 +34,17 @@ bool PrefsMemory::RemoveAll() {
     return true;
 }
 
+bool PrefsMemory::Commit(const PrefsBatch& batch) {
+    if (batch.removeAll) _values.clear();
+    for (const auto& [key, value] : batch.changes) {
+        if (value)
+            Write(key, *value);
+        else
+            Remove(key);
+    }
+    return true;
+}
+
 std::vector<std::pair<std::string, PrefValue>> PrefsMemory::Snapshot() {
     return {_values.begin(), _values.end()};
 }

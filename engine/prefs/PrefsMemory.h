@@ -16,6 +16,7 @@ public:
     bool Write(std::string_view key, const PrefValue& value) override;
     bool Remove(std::string_view key) override;
     bool RemoveAll() override;
+    bool Commit(const PrefsBatch& batch) override;
     std::vector<std::pair<std::string, PrefValue>> Snapshot() override;
     bool Persistent() const override { return false; }
     std::string Location() const override { return "memory"; }

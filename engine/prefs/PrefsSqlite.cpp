@@ -406,7 +406,7 @@ std::unique_ptr<PrefsMemory> ReadOnlyLook(const std::string& path, std::string& 
 }  // namespace
 
 struct PrefsSqlite::Statements {
-    StatementPtr get, has, set, remove, removeAll, all;
+    StatementPtr get, has, set, remove, removeAll, all, begin, commit, rollback;
 };
 
 std::unique_ptr<PrefsBackend> PrefsSqlite::Open(const std::string& path,
@@ -489,6 +489,11 @@ std::unique_ptr<PrefsSqlite::Statements> PrefsSqlite::Prepare(sqlite3* db, std::
         {&statements->remove, "DELETE FROM prefs WHERE key = ?1"},
         {&statements->removeAll, "DELETE FROM prefs"},
         {&statements->all, "SELECT key, kind, value FROM prefs ORDER BY key"},
+        // IMMEDIATE takes the write lock at once, so a batch never fails halfway on a lock that
+        // another process took after its first change.
+        {&statements->begin, "BEGIN IMMEDIATE"},
+        {&statements->commit, "COMMIT"},
+        {&statements->rollback, "ROLLBACK"},
     };
     for (const auto& [target, text] : sql) {
         sqlite3_stmt* raw = nullptr;
@@ -581,6 +586,34 @@ bool PrefsSqlite::RemoveAll() {
     sqlite3_stmt* s = _statements->removeAll.get();
     const ResetOnExit reset(s);
     return Execute(s);
+}
+
+bool PrefsSqlite::Commit(const PrefsBatch& batch) {
+    if (batch.Empty()) return true;
+    {
+        const ResetOnExit reset(_statements->begin.get());
+        if (!Execute(_statements->begin.get())) return false;
+    }
+    bool ok = !batch.removeAll || RemoveAll();
+    for (size_t i = 0; ok && i < batch.changes.size(); ++i) {
+        const auto& [key, value] = batch.changes[i];
+        ok = value ? Write(key, *value) : Remove(key);
+    }
+    if (ok) {
+        const ResetOnExit reset(_statements->commit.get());
+        ok = Execute(_statements->commit.get());
+    }
+    if (!ok) {
+        // The first failure's reason is the one worth reporting; the rollback's own (there is
+        // none when SQLite already rolled back on a full disk) must not replace it.
+        const std::string reason = _lastError;
+        if (!sqlite3_get_autocommit(_db)) {
+            const ResetOnExit reset(_statements->rollback.get());
+            sqlite3_step(_statements->rollback.get());
+        }
+        _lastError = reason;
+    }
+    return ok;
 }
 
 std::vector<std::pair<std::string, PrefValue>> PrefsSqlite::Snapshot() {

@@ -1,6 +1,6 @@
 // Preferences in an SQLite file in WAL mode: the desktop store. Prefs::OpenFile opens one in the
-// data dir; tests and benchmarks open one directly to choose the options. Every write is its own
-// transaction, so a value whose write returned survives the process being killed.
+// data dir; tests and benchmarks open one directly to choose the options. Every write, and every
+// batch of writes, is its own transaction, so what returned survives the process being killed.
 #pragma once
 
 #include <memory>
@@ -38,6 +38,8 @@ public:
     bool Write(std::string_view key, const PrefValue& value) override;
     bool Remove(std::string_view key) override;
     bool RemoveAll() override;
+    // One transaction: SQLite's log makes a commit whole or absent after a kill at any moment.
+    bool Commit(const PrefsBatch& batch) override;
     std::vector<std::pair<std::string, PrefValue>> Snapshot() override;
     bool Persistent() const override { return true; }
     std::string Location() const override { return _path; }

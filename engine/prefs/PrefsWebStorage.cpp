@@ -4,6 +4,11 @@
 // JavaScript as UTF-8: one with a NUL byte is cut there, invalid UTF-8 is replaced.
 // Local storage commits synchronously as far as the page can tell, so a set has happened when
 // the call returns; the browser itself decides when it reaches disk.
+// A batch is written as one journal record first (one setItem, whole or absent), then applied
+// key by key, then the record is dropped. A page that dies or runs out of quota between the
+// two leaves the record behind, and the next open applies it again: the store holds all of the
+// batch or none of it. After every change the page's store script (web/prefs-store.js) is told,
+// and it copies the values into IndexedDB, which it reads back when local storage was cleared.
 // Built for the browser only (engine/prefs/CMakeLists.txt picks it).
 #include "engine/prefs/PrefsWebStorage.h"
 
@@ -90,6 +95,75 @@ EM_JS(int, tw_prefs_ls_remove_prefixed, (const char* prefix), {
     }
 });
 
+// The journal lives outside the "tintwell." prefix, so clearing or listing the values never
+// touches it. Returns 1 when the record is stored.
+EM_JS(int, tw_prefs_journal_write, (const char* json), {
+    try {
+        globalThis.localStorage.setItem("tintwell-journal", UTF8ToString(json));
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+// Applies the journal's changes, [key, value] pairs where a null value removes the key and a
+// null key first removes every "tintwell." value, and drops the record. A change the browser
+// refuses undoes the ones before it (they only ever freed or replaced space) and leaves the
+// record out: 1 when applied or nothing was pending, 0 when refused.
+EM_JS(int, tw_prefs_journal_apply, (), {
+    var s;
+    try {
+        s = globalThis.localStorage;
+    } catch (e) {
+        return 0;
+    }
+    var text = s.getItem("tintwell-journal");
+    if (text === null) return 1;
+    var ops;
+    try {
+        ops = JSON.parse(text);
+    } catch (e) {
+        // A record is written whole or not at all; one that does not parse is not ours.
+        s.removeItem("tintwell-journal");
+        return 1;
+    }
+    var before = [];
+    var keep = function(k) { before.push([k, s.getItem(k)]); };
+    try {
+        ops.forEach(function(op) {
+            if (op[0] === null) {
+                var doomed = [];
+                for (var i = 0; i < s.length; i++) {
+                    var k = s.key(i);
+                    if (k !== null && k.indexOf("tintwell.") === 0) doomed.push(k);
+                }
+                doomed.forEach(function(k) { keep(k); s.removeItem(k); });
+            } else {
+                keep(op[0]);
+                if (op[1] === null) s.removeItem(op[0]); else s.setItem(op[0], op[1]);
+            }
+        });
+    } catch (e) {
+        for (var j = before.length - 1; j >= 0; j--) {
+            try {
+                if (before[j][1] === null) s.removeItem(before[j][0]);
+                else s.setItem(before[j][0], before[j][1]);
+            } catch (ignored) {
+            }
+        }
+        s.removeItem("tintwell-journal");
+        return 0;
+    }
+    s.removeItem("tintwell-journal");
+    return 1;
+});
+
+// Lets the page's store script copy the values into IndexedDB; nothing when it is not loaded.
+EM_JS(void, tw_prefs_changed, (), {
+    var store = globalThis.tintwellStore;
+    if (store && typeof store.changed === "function") store.changed();
+});
+
 EM_JS(int, tw_prefs_ls_count, (), {
     try {
         return globalThis.localStorage.length;
@@ -136,6 +210,25 @@ bool FetchText(Fetch fetch, std::string& out) {
     big.resize(static_cast<size_t>(again));
     out = std::move(big);
     return true;
+}
+
+// A JSON string literal of UTF-8 `text` (JSON.parse gives the same text back).
+void AppendJsonString(std::string& out, std::string_view text) {
+    out += '"';
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char esc[8];
+            std::snprintf(esc, sizeof esc, "\\u%04x", u);
+            out += esc;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
 }
 
 std::string Encode(const PrefValue& value) {
@@ -193,21 +286,42 @@ public:
     }
 
     bool Write(std::string_view key, const PrefValue& value) override {
-        if (tw_prefs_ls_set(FullKey(key).c_str(), Encode(value).c_str()) == 1) return true;
-        _lastError = "the browser refused the write (storage full or disabled)";
-        return false;
+        return Changed(tw_prefs_ls_set(FullKey(key).c_str(), Encode(value).c_str()) == 1,
+                       "the browser refused the write (storage full or disabled)");
     }
 
     bool Remove(std::string_view key) override {
-        if (tw_prefs_ls_remove(FullKey(key).c_str()) == 1) return true;
-        _lastError = "the browser refused the removal";
-        return false;
+        return Changed(tw_prefs_ls_remove(FullKey(key).c_str()) == 1,
+                       "the browser refused the removal");
     }
 
     bool RemoveAll() override {
-        if (tw_prefs_ls_remove_prefixed(KeyPrefix) == 1) return true;
-        _lastError = "the browser refused the removal";
-        return false;
+        return Changed(tw_prefs_ls_remove_prefixed(KeyPrefix) == 1,
+                       "the browser refused the removal");
+    }
+
+    bool Commit(const PrefsBatch& batch) override {
+        if (batch.Empty()) return true;
+        std::string json = "[";
+        if (batch.removeAll) json += "[null,null]";
+        for (const auto& [key, value] : batch.changes) {
+            if (json.size() > 1) json += ',';
+            json += '[';
+            AppendJsonString(json, FullKey(key));
+            json += ',';
+            if (value)
+                AppendJsonString(json, Encode(*value));
+            else
+                json += "null";
+            json += ']';
+        }
+        json += ']';
+        if (tw_prefs_journal_write(json.c_str()) != 1) {
+            _lastError = "the browser refused the write (storage full or disabled)";
+            return false;
+        }
+        return Changed(tw_prefs_journal_apply() == 1,
+                       "the browser refused part of a batch (storage full); none of it was kept");
     }
 
     std::vector<std::pair<std::string, PrefValue>> Snapshot() override {
@@ -235,6 +349,15 @@ public:
     std::string LastError() const override { return _lastError; }
 
 private:
+    bool Changed(bool ok, const char* error) {
+        if (!ok) {
+            _lastError = error;
+            return false;
+        }
+        tw_prefs_changed();
+        return true;
+    }
+
     static std::string FullKey(std::string_view key) {
         std::string full(KeyPrefix);
         full.append(key.data() != nullptr ? key.data() : "", key.size());
@@ -252,6 +375,12 @@ std::unique_ptr<PrefsBackend> OpenWebStoragePrefs() {
             "prefs: local storage is not available; preferences will not be "
             "saved this session");
         return nullptr;
+    }
+    // A batch the last page did not finish is finished now, before anything is read.
+    if (tw_prefs_journal_apply() != 1) {
+        std::fprintf(stderr,
+                     "prefs: local storage is full; the last changes of the previous visit "
+                     "could not be kept\n");
     }
     return std::make_unique<PrefsWebStorage>();
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Statics.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
 #include "game/board/DraggableSpawner.h"
 #include "game/board/DraggableVenn.h"
 #include "game/board/ShaderController.h"
@@ -14,6 +15,7 @@
 #include "game/economy/CoinManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/HapticManager.h"
+#include "game/flow/SceneController.h"
 #include "game/targets/Bird.h"
 #include "game/tutorials/ButtonTutorial.h"
 
@@ -63,6 +65,15 @@ void GameController::Start() {
     Initialize();
     BroadcastNewThreshold(hardMatchThreshold);
     BirdCountChanged();
+    // Every bird was stored as solved (a run of an older build stopped on the win panel, or the
+    // panel's retry reloaded the won level): the level opens won rather than empty. Birds a
+    // lesson shows only later count too, so a lesson left halfway is not skipped.
+    if (_totalBirdCount == 0 && EveryBirdStoredAsSolved()) CheckSoftMatches();
+}
+
+bool GameController::EveryBirdStoredAsSolved() {
+    const std::vector<Bird*> all = engine::FindAll<Bird>(true);
+    return std::all_of(all.begin(), all.end(), [](const Bird* b) { return b->StoredAsSolved(); });
 }
 
 void GameController::Update() {
@@ -176,22 +187,30 @@ void GameController::CheckSoftMatches() {
     const int met = static_cast<int>(currentSoftMatchedBirds.size());
     UpdateCurrentSoftMatchCount(met);
     BroadcastNewThreshold(threshold);
-    if (met >= threshold) {
-        onHardMatch.Invoke();
-        // The batch is copied: listeners further down must not see it change under them.
-        const std::vector<Bird*> batch = currentSoftMatchedBirds;
-        GainMoney(batch);
-        for (Bird* bird : batch) {
-            if (auto it = std::find(_birdsInScene.begin(), _birdsInScene.end(), bird);
-                it != _birdsInScene.end())
-                _birdsInScene.erase(it);
-            bird->Match();
-            bird->DestroyRainbows();
-            ResetSoftMatchCounter();
-            Zarvik::Managers::HapticManager::Vibrate();
+    {
+        // A hard match is stored as one write: its coins, its birds and, when it wins the level,
+        // the advance past it. Stopped at any moment, the game keeps all of it or none, so it
+        // never pays a batch twice or leaves a level that its own solution cannot win.
+        const engine::Prefs::Batch store;
+        if (met >= threshold) {
+            onHardMatch.Invoke();
+            // The birds are copied: listeners further down must not see the list change.
+            const std::vector<Bird*> batch = currentSoftMatchedBirds;
+            GainMoney(batch);
+            for (Bird* bird : batch) {
+                if (auto it = std::find(_birdsInScene.begin(), _birdsInScene.end(), bird);
+                    it != _birdsInScene.end())
+                    _birdsInScene.erase(it);
+                bird->Match();
+                bird->DestroyRainbows();
+                ResetSoftMatchCounter();
+                Zarvik::Managers::HapticManager::Vibrate();
+            }
+            _solvedBirdCount += met;
         }
-        _solvedBirdCount += met;
+        if (_solvedBirdCount >= _totalBirdCount) Zarvik::Managers::SceneController::StoreAdvance();
     }
+    // Told after the store holds the win, so what hears of it (analytics) never runs ahead.
     CheckLevelComplete();
 }
 

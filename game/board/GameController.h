@@ -126,6 +126,7 @@ private:
     void GainMoney(const std::vector<Bird*>& birds);
     void CheckLevelComplete();
     void LevelComplete();
+    static bool EveryBirdStoredAsSolved();
 
     engine::Camera* _camera = nullptr;
     std::vector<IDraggable*> _draggables;

@@ -11,6 +11,7 @@
 #include "game/flow/ObjectActivatorWithButton.h"
 #include "game/flow/RetryOnButtonClick.h"
 #include "game/flow/RetryPanel.h"
+#include "game/flow/SaveWarning.h"
 #include "game/flow/Transition.h"
 
 void RegisterFlowTypes() {
@@ -19,6 +20,7 @@ void RegisterFlowTypes() {
     Registry::AddComponent<Zarvik::UI::LevelTransitionUI>();
     Registry::AddComponent<Zarvik::UI::RetryOnButtonClick>();
     Registry::AddComponent<Zarvik::UI::RetryPanel>();
+    Registry::AddComponent<Zarvik::UI::SaveWarning>();
     Registry::AddComponent<Zarvik::UI::LevelCounterUI>();
     Registry::AddComponent<Zarvik::UI::ObjectActivatorOnStart>();
     Registry::AddComponent<Zarvik::UI::ObjectActivatorOnSuccess>();

@@ -1,6 +1,7 @@
 #include "game/flow/RetryOnButtonClick.h"
 
 #include "engine/core/Statics.h"
+#include "engine/prefs/Prefs.h"
 #include "game/flow/SceneController.h"
 
 namespace Zarvik::UI {
@@ -30,7 +31,11 @@ void RetryOnButtonClick::OnDisable() {
 }
 
 void RetryOnButtonClick::ReloadCurrentLevel() {
-    onRetry.Invoke();
+    {
+        // Every bird clears its flag: one write, so a stop halfway cannot keep some of them.
+        const engine::Prefs::Batch store;
+        onRetry.Invoke();
+    }
     StartRoutine(Managers::SceneController::CurrentLevel());
 }
 

@@ -10,6 +10,9 @@ namespace Zarvik::Managers {
 
 int SceneController::currentLevelIndex = 0;
 int SceneController::_uiLevelIndex = 0;
+bool SceneController::_advanceStored = false;
+int SceneController::_nextLevelIndex = 0;
+int SceneController::_nextUILevelIndex = 0;
 std::vector<int> SceneController::playableSceneIndexes;
 engine::CallbackList<> SceneController::onSceneLoaded;
 
@@ -58,6 +61,18 @@ void SceneController::SaveLevelToDisk() {
     engine::Prefs::SetInt(levelKey, currentLevelIndex);
 }
 
+void SceneController::StoreAdvance() {
+    if (_advanceStored) return;
+    // The shown number never wraps; it saturates rather than overflowing after 2^31 wins.
+    _nextUILevelIndex = _uiLevelIndex < 2147483647 ? _uiLevelIndex + 1 : _uiLevelIndex;
+    _nextLevelIndex = currentLevelIndex < static_cast<int>(playableSceneIndexes.size()) - 1
+                          ? currentLevelIndex + 1
+                          : WrapPosition();
+    _advanceStored = true;
+    engine::Prefs::SetInt(fakeLevelKey, _nextUILevelIndex);
+    engine::Prefs::SetInt(levelKey, _nextLevelIndex);
+}
+
 bool SceneController::OverridePosition(int position) {
     const int count = static_cast<int>(playableSceneIndexes.size());
     if (count == 0) {
@@ -79,13 +94,11 @@ engine::Routine SceneController::CurrentLevel() {
 }
 
 engine::Routine SceneController::NextLevel() {
-    // The shown number never wraps; it saturates rather than overflowing after 2^31 wins.
-    if (_uiLevelIndex < 2147483647) _uiLevelIndex = _uiLevelIndex + 1;
-    if (currentLevelIndex < static_cast<int>(playableSceneIndexes.size()) - 1)
-        currentLevelIndex = currentLevelIndex + 1;
-    else
-        currentLevelIndex = WrapPosition();
-    SaveLevelToDisk();
+    // Normally the win stored the advance already; then this only moves on to it.
+    StoreAdvance();
+    _uiLevelIndex = _nextUILevelIndex;
+    currentLevelIndex = _nextLevelIndex;
+    _advanceStored = false;
     co_await SceneTransition();
 }
 
@@ -107,6 +120,9 @@ void SceneController::Reset() {
     (void)registered;
     currentLevelIndex = 0;
     _uiLevelIndex = 0;
+    _advanceStored = false;
+    _nextLevelIndex = 0;
+    _nextUILevelIndex = 0;
     playableSceneIndexes.clear();
     onSceneLoaded.Clear();
 }

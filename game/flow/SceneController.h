@@ -29,6 +29,12 @@ public:
     static void GetCurrentPlayableScenes();
     static void GetLevelFromDisk();
     static void SaveLevelToDisk();
+    // A won level stores the position and number of the level after it at once, so a run that
+    // stops on the win panel starts the next one. This level keeps its own in memory (its
+    // birds' keys, label and analytics use them) until NextLevel moves on to what was stored.
+    // Once per level: later calls do nothing, and NextLevel does not advance a second time.
+    static void StoreAdvance();
+    static bool AdvanceStored() { return _advanceStored; }
 
     // Routines, started on a host component (the load replaces the host's scene).
     static engine::Routine CurrentLevel();
@@ -45,6 +51,9 @@ public:
 
 private:
     static int _uiLevelIndex;
+    static bool _advanceStored;
+    static int _nextLevelIndex;
+    static int _nextUILevelIndex;
 };
 
 }  // namespace Zarvik::Managers

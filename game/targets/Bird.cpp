@@ -161,7 +161,11 @@ void Bird::ResetMyPlayerPref() {
 }
 
 void Bird::Load() {
-    if (engine::Prefs::GetBool(MyKey(), false)) gameObject()->SetActive(false);
+    if (StoredAsSolved()) gameObject()->SetActive(false);
+}
+
+bool Bird::StoredAsSolved() const {
+    return engine::Prefs::GetBool(MyKey(), false);
 }
 
 void Bird::DestroyRainbows() {

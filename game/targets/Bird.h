@@ -88,6 +88,8 @@ public:
     void ResetMyPlayerPref();
     // Hides the bird when its flag says it was solved in an earlier visit of this level.
     void Load();
+    // The stored flag: solved in an earlier visit of this level under its shown number.
+    bool StoredAsSolved() const;
 
     // "BirdKEYLevel{level}Number{bird}": the stored flag of bird `bird` of shown level `level`.
     static std::string PrefKey(int level, int bird);

@@ -256,7 +256,9 @@ protected:
         if (engine::Prefs::HasKey("levelKey")) {
             const int stored = engine::Prefs::GetInt("levelKey");
             if (stored < 0 || stored >= playable) bad << "stored level position " << stored << "; ";
-            if (engine::Prefs::GetInt("fakeLevelKey") != shown)
+            // A won level has stored the next one's number already.
+            const int expected = shown + (SceneController::AdvanceStored() ? 1 : 0);
+            if (engine::Prefs::GetInt("fakeLevelKey") != expected)
                 bad << "stored level number differs from the shown one; ";
         }
         seen.shown = shown;

@@ -15,27 +15,9 @@ namespace {
 
 using engine::Prefs;
 
-enum class Store { Memory, File };
+using prefs_test::Store;
 
-class PrefsSemantics : public ::testing::TestWithParam<Store> {
-protected:
-    void SetUp() override {
-        engine::Statics::ResetAll();
-        if (GetParam() == Store::File) {
-            ASSERT_TRUE(Prefs::OpenFile(_dir.path()));
-        }
-    }
-    void TearDown() override { engine::Statics::ResetAll(); }
-
-    // For the file store: drop the connection and read back from the file.
-    void Reopen() {
-        if (GetParam() == Store::File) {
-            ASSERT_TRUE(Prefs::OpenFile(_dir.path()));
-        }
-    }
-
-    prefs_test::TempDir _dir;
-};
+class PrefsSemantics : public prefs_test::EachStore {};
 
 TEST_P(PrefsSemantics, BoolIsTrueOnlyForAStoredOne) {
     struct Case {
@@ -89,13 +71,8 @@ TEST_P(PrefsSemantics, AGetterOfAnotherKindReturnsItsDefault) {
 
 TEST_P(PrefsSemantics, ValuesAndKeysRoundTripExactly) {
     const int ints[] = {0, -1, INT_MIN, INT_MAX};
-    const float floats[] = {0.1f,
-                            -0.0f,
-                            1.0f / 3.0f,
-                            std::numeric_limits<float>::denorm_min(),
-                            std::numeric_limits<float>::max(),
-                            -std::numeric_limits<float>::infinity(),
-                            std::numeric_limits<float>::quiet_NaN()};
+    const float floats[] = {0.1f, -0.0f, 1.0f / 3.0f, std::numeric_limits<float>::denorm_min(),
+                            std::numeric_limits<float>::max()};
     const std::string strings[] = {"", std::string("nul\0inside", 10), "Grüße 🎨",
                                    std::string(100000, 'x')};
     // Keys come from outside; quotes and SQL must be stored as plain text.
@@ -117,12 +94,8 @@ TEST_P(PrefsSemantics, ValuesAndKeysRoundTripExactly) {
     }
     for (size_t i = 0; i < std::size(floats); ++i) {
         const float got = Prefs::GetFloat(prefs_test::NumberedKey("f", i), 42.0f);
-        if (std::isnan(floats[i])) {
-            EXPECT_TRUE(std::isnan(got));
-        } else {
-            EXPECT_EQ(got, floats[i]) << "float #" << i;
-            EXPECT_EQ(std::signbit(got), std::signbit(floats[i])) << "float #" << i;
-        }
+        EXPECT_EQ(got, floats[i]) << "float #" << i;
+        EXPECT_EQ(std::signbit(got), std::signbit(floats[i])) << "float #" << i;
     }
     for (size_t i = 0; i < std::size(strings); ++i) {
         EXPECT_EQ(Prefs::GetString(prefs_test::NumberedKey("s", i), "?"), strings[i])
@@ -131,6 +104,20 @@ TEST_P(PrefsSemantics, ValuesAndKeysRoundTripExactly) {
     for (size_t i = 0; i < std::size(keys); ++i) {
         EXPECT_EQ(Prefs::GetInt(keys[i], -1), static_cast<int>(i) + 10)
             << "key '" << keys[i] << "'";
+    }
+}
+
+// No setting is a NaN or an infinity: such a stored value reads as the getter's default.
+TEST_P(PrefsSemantics, ANonFiniteFloatReadsAsTheDefault) {
+    const float values[] = {std::numeric_limits<float>::quiet_NaN(),
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()};
+    for (size_t i = 0; i < std::size(values); ++i)
+        Prefs::SetFloat(prefs_test::NumberedKey("f", i), values[i]);
+    Reopen();
+    for (size_t i = 0; i < std::size(values); ++i) {
+        EXPECT_TRUE(Prefs::HasKey(prefs_test::NumberedKey("f", i)));
+        EXPECT_EQ(Prefs::GetFloat(prefs_test::NumberedKey("f", i), 0.75f), 0.75f) << values[i];
     }
 }
 
@@ -163,9 +150,7 @@ TEST_P(PrefsSemantics, HasKeyDeleteKeyAndDeleteAll) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, PrefsSemantics, ::testing::Values(Store::Memory, Store::File),
-                         [](const auto& info) {
-                             return info.param == Store::Memory ? "Memory" : "File";
-                         });
+                         prefs_test::StoreName);
 
 TEST(PrefsLifecycle, StartsInMemoryAndResetClosesTheFileWithoutErasingIt) {
     engine::Statics::ResetAll();

@@ -8,12 +8,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "engine/core/Statics.h"
+#include "engine/prefs/Prefs.h"
 
 extern char** environ;
 
@@ -73,6 +78,32 @@ private:
     int _saved = -1;
     std::string _text;
 };
+
+enum class Store { Memory, File };
+
+// A test run on both the in-memory store and a real SQLite file; Reopen drops the file's
+// connection and reads back from the file, so every value really went through the disk.
+class EachStore : public ::testing::TestWithParam<Store> {
+protected:
+    void SetUp() override {
+        engine::Statics::ResetAll();
+        if (GetParam() == Store::File) {
+            ASSERT_TRUE(engine::Prefs::OpenFile(_dir.path()));
+        }
+    }
+    void TearDown() override { engine::Statics::ResetAll(); }
+    void Reopen() {
+        if (GetParam() == Store::File) {
+            ASSERT_TRUE(engine::Prefs::OpenFile(_dir.path()));
+        }
+    }
+
+    TempDir _dir;
+};
+
+inline std::string StoreName(const ::testing::TestParamInfo<Store>& info) {
+    return info.param == Store::Memory ? "Memory" : "File";
+}
 
 // "k12" from ("k", 12). Built with snprintf: GCC 12 raises a false -Wrestrict at -O3 on
 // `"k" + std::to_string(n)`.

@@ -228,23 +228,32 @@ TEST_F(Matching, TheLastHardMatchPaysTruncatedCoinsTapsOncePerBirdAndWinsAfterTh
     for (Bird* b : all) EXPECT_FALSE(b->gameObject()->activeSelf());
 }
 
-TEST_F(Matching, ALevelWithEveryBirdStoredSolvedCompletesOnTheFirstEvaluation) {
+// A level whose birds were all stored as solved (a run stopped on the win panel) opens won:
+// its first frame finds no bird left, takes the hard-match branch with nobody in it and stores
+// the advance, once; later evaluations win again without advancing again.
+TEST_F(Matching, ALevelWithEveryBirdStoredSolvedOpensWonOnItsFirstFrame) {
+    using Zarvik::Managers::SceneController;
     engine::Prefs::SetBool(Bird::PrefKey(1, 100), true);
     engine::Prefs::SetBool(Bird::PrefKey(1, 110), true);
-    int paid = 0;
     LoadLevel({{"Red"}, {"Blue"}}, 4, 10);
-    wallet->OnMoneyTaken.AddFunctor(this, [&] { ++paid; });
     for (Bird* b : all) EXPECT_FALSE(b->gameObject()->activeSelf());
     EXPECT_TRUE(controller->BirdsInScene().empty());
+    EXPECT_EQ(hardMatchEvents, 1);
+    EXPECT_EQ(wins, 1);
+    EXPECT_EQ(wallet->TotalCoins(), 0);
+    EXPECT_TRUE(SceneController::AdvanceStored());
+    EXPECT_EQ(engine::Prefs::GetInt(SceneController::fakeLevelKey), 2);
+    EXPECT_EQ(SceneController::UILevelIndex(), 1) << "the won level keeps its number";
 
+    int paid = 0;
+    wallet->OnMoneyTaken.AddFunctor(this, [&] { ++paid; });
     controller->CheckSoftMatches();
     EXPECT_EQ(thresholdRaises, (std::vector<int>{0}));
-    EXPECT_EQ(hardMatchEvents, 1);
+    EXPECT_EQ(hardMatchEvents, 2);
     EXPECT_EQ(paid, 1);  // an empty batch still pays, 0 coins
     EXPECT_EQ(wallet->TotalCoins(), 0);
-    EXPECT_EQ(wins, 1);
-    controller->CheckSoftMatches();  // and again on every later evaluation
     EXPECT_EQ(wins, 2);
+    EXPECT_EQ(engine::Prefs::GetInt(SceneController::fakeLevelKey), 2) << "advanced once";
 }
 
 TEST_F(Matching, RetryClearsTheFlagsOfEveryBirdOfTheSceneHiddenOnesToo) {

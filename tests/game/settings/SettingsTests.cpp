@@ -152,6 +152,27 @@ TEST_F(Settings, VolumeSliderSetsTheMasterVolumeFromTheStoreAndStoresEachMove) {
     EXPECT_FLOAT_EQ(Audio::MasterVolume(), 0.25f);
 }
 
+// A stored volume that is no number (NaN, or an infinity from a damaged or hand-edited store)
+// reads as the default: the slider and the audio both start at full, and agree.
+TEST_F(Settings, ANonFiniteStoredVolumeReadsAsFullOnTheSliderAndTheAudio) {
+    const float stored[] = {std::nanf(""), INFINITY, -INFINITY};
+    for (const float v : stored) {
+        SCOPED_TRACE(v);
+        TearDown();
+        SetUp();
+        Prefs::SetFloat(VolumeSliderPresenter::VolumeSliderKey, v);
+        Restart();  // read back from the file
+        Audio::SetMasterVolume(0.5f);
+        VolumeSliderPresenter::ApplyStoredVolume();  // what the boot does
+        EXPECT_FLOAT_EQ(Audio::MasterVolume(), 1.0f);
+        Audio::SetMasterVolume(0.5f);
+        Open();  // the settings panel
+        EXPECT_FLOAT_EQ(slider->value(), 1.0f);
+        EXPECT_FLOAT_EQ(Audio::MasterVolume(), 1.0f);
+        EXPECT_FLOAT_EQ(Prefs::GetFloat(VolumeSliderPresenter::VolumeSliderKey, -1), 1.0f);
+    }
+}
+
 // ---- Decorative element tweens ----
 
 namespace {

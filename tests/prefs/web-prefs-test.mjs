@@ -1,0 +1,114 @@
+// The browser build's preferences in headless Chromium: the store has a copy in IndexedDB with
+// the same keys and values as local storage; a batch that a page left half done (its journal
+// record written, its values not yet) is finished by the next start; and when local storage is
+// cleared, as a browser may do after days without a visit, the next start restores the store
+// from the copy before the program reads it, so the game resumes at the stored level.
+//   node web-prefs-test.mjs SITE_DIR PLAYWRIGHT_CORE_INDEX
+import fs from 'node:fs';
+import path from 'node:path';
+import process from 'node:process';
+import { pathToFileURL } from 'node:url';
+
+const [site, playwrightIndex] = process.argv.slice(2);
+const { chromium } = await import(pathToFileURL(path.resolve(playwrightIndex)).href);
+
+let failures = 0;
+function check(ok, what, detail = '') {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}${detail ? ': ' + detail : ''}`);
+  if (!ok) failures++;
+}
+
+const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
+// localhost is a secure context, as the game's real site is; the files come from the build.
+const origin = 'http://localhost:8931';
+try {
+  const context = await browser.newContext({
+    viewport: { width: 360, height: 640 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true,
+    serviceWorkers: 'block',
+  });
+  await context.route(origin + '/**', route => {
+    const rel = decodeURIComponent(new URL(route.request().url()).pathname);
+    const file = path.join(site, rel === '/' ? 'index.html' : rel);
+    if (!file.startsWith(path.resolve(site)) || !fs.existsSync(file)) return route.fulfill({ status: 404 });
+    return route.fulfill({ path: file });
+  });
+  const page = await context.newPage();
+  const logs = [];
+  page.on('console', m => logs.push(m.text()));
+  page.on('pageerror', e => logs.push('page error: ' + e.message));
+
+  const start = async what => {
+    logs.length = 0;
+    await page.goto(origin + '/');
+    const started = await page.waitForFunction(() => window.tintwell.ready() && window.tintwell.frames() > 5,
+                                               null, { timeout: 90000 }).then(() => true, () => false);
+    check(started, what, started ? '' : logs.join(' | '));
+    if (!started) throw new Error('the game did not start');
+  };
+  // The "tintwell." values of local storage and of the IndexedDB copy, once the copy caught up.
+  const stores = () => page.evaluate(async () => {
+    await window.tintwellStore.flush();
+    const local = {};
+    for (let i = 0; i < localStorage.length; i++) {
+      const k = localStorage.key(i);
+      if (k.startsWith('tintwell.')) local[k] = localStorage.getItem(k);
+    }
+    const copy = await new Promise((resolve, reject) => {
+      const open = indexedDB.open('tintwell');
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const out = {};
+        const tx = open.result.transaction('prefs', 'readonly');
+        const cursor = tx.objectStore('prefs').openCursor();
+        cursor.onsuccess = () => {
+          const c = cursor.result;
+          if (c) { out[c.key] = c.value; c.continue(); }
+        };
+        tx.oncomplete = () => { open.result.close(); resolve(out); };
+      };
+    });
+    return { local, copy, journal: localStorage.getItem('tintwell-journal') };
+  });
+  const same = (a, b) => JSON.stringify(Object.entries(a).sort()) === JSON.stringify(Object.entries(b).sort());
+
+  await start('the game starts');
+  let s = await stores();
+  check(Object.keys(s.local).length > 0 && same(s.local, s.copy),
+        'the IndexedDB copy holds the same keys and values as local storage', JSON.stringify(s));
+
+  // A page that died after writing a batch's journal record, before applying it.
+  await page.evaluate(() => localStorage.setItem('tintwell-journal', JSON.stringify([
+    ['tintwell.fakeLevelKey', 'i:5'], ['tintwell.coin', 'i:77'], ['tintwell.BirdKEYLevel5Number1', 'i:1']])));
+  await start('the game starts with a batch left half done');
+  s = await stores();
+  check(s.journal === null && s.local['tintwell.fakeLevelKey'] === 'i:5' && s.local['tintwell.coin'] === 'i:77' &&
+        s.local['tintwell.BirdKEYLevel5Number1'] === 'i:1', 'the start finished the whole batch', JSON.stringify(s.local));
+  check(same(s.local, s.copy), 'and the copy followed', JSON.stringify(s.copy));
+
+  // The browser clears local storage; the copy brings the store back before the program reads.
+  await page.evaluate(() => localStorage.clear());
+  await start('the game starts after local storage was cleared');
+  s = await stores();
+  check(s.local['tintwell.fakeLevelKey'] === 'i:5' && s.local['tintwell.coin'] === 'i:77',
+        'the store came back from IndexedDB', JSON.stringify(s.local));
+  // The first tap on the start overlay starts the level: analytics name the stored level number.
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 180, y: 330, id: 1 }] });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  let started = '';
+  for (let i = 0; i < 300 && !started; i++) {
+    started = logs.find(l => l.includes('"level_started"')) || '';
+    if (!started) await new Promise(resolve => setTimeout(resolve, 100));
+  }
+  check(started.includes('"level":5'), 'the game resumed at the stored level number', started);
+  check(!logs.some(l => l.startsWith('page error')), 'no errors on the page',
+        logs.filter(l => l.startsWith('page error')).join(' | '));
+} catch (e) {
+  check(false, 'the test ran to its end', String(e));
+} finally {
+  await browser.close();
+}
+console.log(failures === 0 ? 'web prefs: all checks passed' : `web prefs: ${failures} check(s) failed`);
+process.exit(failures === 0 ? 0 : 1);
