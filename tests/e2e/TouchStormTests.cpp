@@ -41,6 +41,7 @@
 #include "game/shop/EconomyManager.h"
 #include "game/targets/Bird.h"
 #include "tests/support/ContentRoot.h"
+#include "tests/support/ShippedGame.h"
 
 using nlohmann::json;
 using Tintwell::Core::GameController;
@@ -215,12 +216,9 @@ protected:
     // the store the last run left in the data dir.
     void NewRun() {
         engine::Prefs::Close();
-        engine::Statics::ResetAll();
-        RegisterContentTypes();
-        std::string error;
-        ASSERT_TRUE(testsupport::OpenContent(Content, &error)) << error;
+        testsupport::OpenShippedGame(Width, Height);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(engine::Prefs::OpenFile(data.string()));
-        engine::Screen::SetSize(Width, Height);
         engine::Audio::SetBackend(std::make_unique<engine::AudioBackendNull>(false));
     }
     void TearDown() override {
