@@ -167,9 +167,9 @@ TEST(JsonNesting, CountsOnlyBracketsOutsideStringsUpToTheExactLimit) {
         {open(MaxJsonDepth) + std::string(MaxJsonDepth, ']'), 0},
         {open(MaxJsonDepth + 1), 1},
         {"[\n{\"a\": " + open(MaxJsonDepth), 2},
-        {R"(["say \")" + open(200) + R"("])", 0},     // an escaped quote does not end the string
-        {R"(["\\")" + open(MaxJsonDepth), 1},        // an escaped backslash does not escape it
-        {R"(["\\\")" + open(200) + R"("])", 0},  // a backslash, then an escaped quote
+        {R"(["say \")" + open(200) + R"("])", 0},  // an escaped quote does not end the string
+        {R"(["\\")" + open(MaxJsonDepth), 1},      // an escaped backslash does not escape it
+        {R"(["\\\")" + open(200) + R"("])", 0},    // a backslash, then an escaped quote
     };
     for (const auto& c : cases) EXPECT_EQ(JsonNestingLine(c.text), c.line) << c.text.substr(0, 12);
 }

@@ -82,7 +82,8 @@ TEST_F(UiTest, OnlyAScreenWiderThanTallTakesTheLandscapePlacement) {
     const struct {
         int w, h;
         bool landscape;
-    } screens[] = {{1000, 1200, false}, {1200, 1000, true}, {1000, 1000, false}, {1001, 1000, true}};
+    } screens[] = {
+        {1000, 1200, false}, {1200, 1000, true}, {1000, 1000, false}, {1001, 1000, true}};
     for (const auto& sc : screens) {
         SCOPED_TRACE(std::to_string(sc.w) + "x" + std::to_string(sc.h));
         Screen::SetSize(sc.w, sc.h);

@@ -385,8 +385,9 @@ TEST_F(Board, ARainbowIsPickedOverACircleUnlessTheCircleIsUnderAQuarterOfItsDisc
         Frame();
         Down(1, 1);
         auto* rainbow = engine::FindFirst<DraggableRainbow>();
-        EXPECT_EQ(Controller()->CurrentDraggable(),
-                  c.rainbowPicked ? static_cast<IDraggable*>(rainbow) : Controller()->Draggables()[0]);
+        EXPECT_EQ(Controller()->CurrentDraggable(), c.rainbowPicked
+                                                        ? static_cast<IDraggable*>(rainbow)
+                                                        : Controller()->Draggables()[0]);
         Up(1, 1);
     }
 }

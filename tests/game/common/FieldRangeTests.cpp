@@ -98,7 +98,8 @@ std::map<std::string, Carrier> Carriers() {
         const json j = Read(file);
         if (!j.is_object()) continue;
         const std::string rel = fs::relative(file, root).generic_string();
-        if (j.contains("type") && j["type"].is_string()) out.emplace(j["type"], Carrier{rel, false});
+        if (j.contains("type") && j["type"].is_string())
+            out.emplace(j["type"], Carrier{rel, false});
         if (!j.contains("objects") || !j["objects"].is_array()) continue;
         for (const json& o : j["objects"])
             for (const json& c : o.value("components", json::array()))
@@ -136,8 +137,8 @@ protected:
                 std::filesystem::create_directory_symlink(e.path(),
                                                           content.path() / e.path().filename());
         std::string error;
-        ASSERT_TRUE(engine::Layers::Load((testsupport::ShippedContent() / "layers.json").string(),
-                                         &error))
+        ASSERT_TRUE(
+            engine::Layers::Load((testsupport::ShippedContent() / "layers.json").string(), &error))
             << error;
     }
     void TearDown() override { engine::Statics::ResetAll(); }
@@ -151,8 +152,8 @@ protected:
                 std::vector<engine::GameObject*> order;
                 engine::SceneLoader::ParseScene(carrier.path, text, 0, order);
             } else {
-                const std::string copy = content.Write(
-                    "broken/" + std::string(r.type) + "_" + r.field + ".json", text);
+                const std::string copy =
+                    content.Write("broken/" + std::string(r.type) + "_" + r.field + ".json", text);
                 engine::AssetDatabase::Load(copy);
             }
         } catch (const engine::LoadError& e) {

@@ -12,8 +12,8 @@
 
 #include "engine/assets/SceneManager.h"
 #include "engine/input/InputScript.h"
-#include "engine/ui/Button.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/Button.h"
 #include "game/board/DraggableRainbow.h"
 #include "game/board/DraggableVenn.h"
 #include "game/board/GameController.h"
@@ -49,7 +49,6 @@ const std::string Content = std::string(TW_SOURCE_DIR) + "/content";
 
 class ShippedLevels : public testsupport::ShippedGameTest {
 protected:
-
     void Load(const std::string& level) {
         for (int i = 0; i < engine::SceneManager::sceneCountInBuildSettings(); ++i)
             if (engine::SceneManager::GetScenePathByBuildIndex(i) == "scenes/" + level + ".json") {
@@ -185,8 +184,8 @@ TEST_F(ShippedLevels, TheColourMixArrivalReachesATenthBeyondTheCirclesPickRadius
     for (const auto& c : cases) {
         SCOPED_TRACE(c.off);
         Load("TutorialLevel02");
-        auto* script = dynamic_cast<ColorMixTutorial*>(
-            engine::FindFirst<TutorialPresenter>()->delegate);
+        auto* script =
+            dynamic_cast<ColorMixTutorial*>(engine::FindFirst<TutorialPresenter>()->delegate);
         ASSERT_NE(script, nullptr);
         // The script takes the circles in the order the scene search gives them.
         const DraggableVenn* first = engine::FindAll<DraggableVenn>().front();
@@ -252,8 +251,8 @@ TEST_F(ShippedLevels, ABoughtRainbowDroppedOnTheMarkerDoesNotEndTheDragLesson) {
     engine::FindFirst<Zarvik::UI::RainbowButton>(true)->gameObject()->SetActive(true);
     Play(json{{"frame", 0}, {"tap", {{"on", "Rainbow Button"}}}});
     ASSERT_EQ(DraggableRainbow::Active().size(), 1u);
-    // Held by its near edge and carried until the finger is over the marker, the rainbow stops
-    // short of covering the bird there: a win would end the lesson by itself.
+    // Held near its edge away from the marker and carried until the finger is over the marker,
+    // the rainbow stops short of covering the bird there: a win would end the lesson by itself.
     const engine::Vector2 marker = BoardOf(drag->transform());
     const engine::Vector2 at = BoardOf(DraggableRainbow::Active().front()->TransForm());
     const float edge = DraggableRainbow::Active().front()->Radius() - 0.2f;
@@ -408,10 +407,10 @@ TEST_F(ShippedLevels, AButtonLessonNoPressCanEndNeverFreezesTheBoard) {
 TEST_F(ShippedLevels, AFrozenBoardPassesOnlyToAChainedLessonAPressCanEnd) {
     const struct {
         const char* what;
-        bool hand;          // the next object holds a button lesson (under the re-roll button)
-        bool wired;         // the re-roll button reports presses to lessons
-        int priceRises;     // re-roll purchases made before: each raises its price
-        bool stillFrozen;   // after the reset is bought
+        bool hand;         // the next object holds a button lesson (under the re-roll button)
+        bool wired;        // the re-roll button reports presses to lessons
+        int priceRises;    // re-roll purchases made before: each raises its price
+        bool stillFrozen;  // after the reset is bought
     } cases[] = {
         {"payable", true, true, 0, true},
         {"unpayable", true, true, 100, false},
@@ -438,6 +437,7 @@ TEST_F(ShippedLevels, AFrozenBoardPassesOnlyToAChainedLessonAPressCanEnd) {
         const std::vector<json> moves = Moves("TutorialLevel06");
         Play(moves[0]);
         ASSERT_EQ(Behaviour(), "") << "the hard match froze the board";
+        ASSERT_EQ(reroll->CheckPurchasable(), c.priceRises == 0) << "the re-roll's price";
         testing::internal::CaptureStderr();  // the unwired lesson says why it is not shown
         Play(moves[1]);
         testing::internal::GetCapturedStderr();
