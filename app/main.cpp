@@ -27,7 +27,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/RemoteSettings.h"
 #include "game/GameTypes.h"
-#include "game/flow/Transition.h"
+#include "game/boot/Transition.h"
 #include "pigment/Lut.h"
 
 namespace {

@@ -19,21 +19,35 @@ function(tw_target_defaults target)
   target_link_libraries(${target} PRIVATE tw_warnings tw_sanitize)
 endfunction()
 
-# tw_engine_library(NAME FOLDER dir SOURCES a.cpp ... DEPS lib ...)
-# One static library per engine folder. Its headers are reachable as "engine/<dir>/..." only
-# through an include root of its own (a link in the build tree), and a target sees the include
-# roots of the libraries it links and no others. DEPS is therefore the folder's allowed
-# dependencies: an include of a folder that is not listed fails to compile.
-function(tw_engine_library name)
-  cmake_parse_arguments(L "" "FOLDER" "SOURCES;DEPS" ${ARGN})
+# tw_layered_library(NAME DIR path SOURCES a.cpp ... DEPS lib ...)
+# One static library per folder. Its headers are reachable as "<path>/..." (path relative to the
+# checkout) only through an include root of its own (a link in the build tree), and a target sees
+# the include roots of the libraries it links and no others. DEPS is therefore the folder's
+# allowed dependencies: an include of a folder that is not listed fails to compile.
+function(tw_layered_library name)
+  cmake_parse_arguments(L "" "DIR" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${L_SOURCES})
   tw_target_defaults(${name})
   set(root "${CMAKE_BINARY_DIR}/include/${name}")
-  get_filename_component(parent "${root}/engine/${L_FOLDER}" DIRECTORY)
+  get_filename_component(parent "${root}/${L_DIR}" DIRECTORY)
   file(MAKE_DIRECTORY "${parent}")
-  file(CREATE_LINK "${CMAKE_SOURCE_DIR}/engine/${L_FOLDER}" "${root}/engine/${L_FOLDER}" SYMBOLIC)
+  file(CREATE_LINK "${CMAKE_SOURCE_DIR}/${L_DIR}" "${root}/${L_DIR}" SYMBOLIC)
   target_include_directories(${name} PUBLIC "${root}")
   target_link_libraries(${name} PUBLIC ${L_DEPS})
+endfunction()
+
+# tw_engine_library(NAME FOLDER dir SOURCES a.cpp ... DEPS lib ...): the library of engine/<dir>.
+function(tw_engine_library name)
+  cmake_parse_arguments(L "" "FOLDER" "SOURCES;DEPS" ${ARGN})
+  tw_layered_library(${name} DIR "engine/${L_FOLDER}" SOURCES ${L_SOURCES} DEPS ${L_DEPS})
+endfunction()
+
+# tw_game_library(NAME FOLDER dir DEPS lib ...): the library of game/<dir>, built from every .cpp
+# in the folder (re-globbed on each build, so a new file needs no edit here).
+function(tw_game_library name)
+  cmake_parse_arguments(L "" "FOLDER" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/game/${L_FOLDER}/*.cpp")
+  tw_layered_library(${name} DIR "game/${L_FOLDER}" SOURCES ${sources} DEPS ${L_DEPS})
 endfunction()
 
 # Adds every direct subfolder of DIR (sorted) that holds a CMakeLists.txt, and DIR itself first

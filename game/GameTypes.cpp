@@ -9,6 +9,7 @@
 #include "engine/ui/UiTypes.h"
 #include "game/audio/GameAudioTypes.h"
 #include "game/board/BoardTypes.h"
+#include "game/boot/BootTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/common/CommonTypes.h"
 #include "game/economy/EconomyTypes.h"
@@ -27,6 +28,7 @@ void RegisterGameTypes() {
     RegisterCameraTypes();
     RegisterCommonTypes();
     RegisterEconomyTypes();
+    RegisterBootTypes();
     RegisterFlowTypes();
     RegisterInputTypes();
     RegisterServicesTypes();

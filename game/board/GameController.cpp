@@ -14,8 +14,7 @@
 #include "game/economy/CoinManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/HapticManager.h"
-#include "game/targets/Bird.h"
-#include "game/tutorials/ButtonTutorial.h"
+#include "game/common/ButtonTutorialEvents.h"
 
 namespace Tintwell::Core {
 
@@ -53,13 +52,13 @@ void GameController::Awake() {
 }
 
 void GameController::OnEnable() {
-    ButtonTutorialTrigger::onTutorialStart.Add(this, &GameController::LockGame);
-    ButtonTutorial::onTutorialFinish.Add(this, &GameController::UnlockGame);
+    Tintwell::ButtonTutorialEvents::onStart.Add(this, &GameController::LockGame);
+    Tintwell::ButtonTutorialEvents::onFinish.Add(this, &GameController::UnlockGame);
 }
 
 void GameController::OnDisable() {
-    ButtonTutorialTrigger::onTutorialStart.Remove(this, &GameController::LockGame);
-    ButtonTutorial::onTutorialFinish.Remove(this, &GameController::UnlockGame);
+    Tintwell::ButtonTutorialEvents::onStart.Remove(this, &GameController::LockGame);
+    Tintwell::ButtonTutorialEvents::onFinish.Remove(this, &GameController::UnlockGame);
 }
 
 void GameController::Start() {
@@ -73,7 +72,7 @@ void GameController::Update() {
 }
 
 void GameController::Initialize() {
-    _birdsInScene = engine::FindAll<Bird>();
+    _birdsInScene = engine::FindAll<IMatchTarget>();
     _totalBirdCount = static_cast<int>(_birdsInScene.size());
     _camera = engine::Camera::main();
     DraggableSpawner spawner(shapes, _shaderController, triangleMesh, draggablePrefab);
@@ -182,9 +181,9 @@ void GameController::CheckSoftMatches() {
     if (met >= threshold) {
         onHardMatch.Invoke();
         // The batch is copied: listeners further down must not see it change under them.
-        const std::vector<Bird*> batch = currentSoftMatchedBirds;
+        const std::vector<IMatchTarget*> batch = currentSoftMatchedBirds;
         GainMoney(batch);
-        for (Bird* bird : batch) {
+        for (IMatchTarget* bird : batch) {
             if (auto it = std::find(_birdsInScene.begin(), _birdsInScene.end(), bird);
                 it != _birdsInScene.end())
                 _birdsInScene.erase(it);
@@ -199,19 +198,19 @@ void GameController::CheckSoftMatches() {
 }
 
 void GameController::SetNeededListAndResetRelatedBirds() {
-    std::vector<Bird*> current;
-    for (Bird* bird : _birdsInScene) {
+    std::vector<IMatchTarget*> current;
+    for (IMatchTarget* bird : _birdsInScene) {
         if (bird->CheckSoftMatch()) current.push_back(bird);
     }
     currentSoftMatchedBirds = std::move(current);
-    const auto contains = [](const std::vector<Bird*>& list, const Bird* b) {
+    const auto contains = [](const std::vector<IMatchTarget*>& list, const IMatchTarget* b) {
         return std::find(list.begin(), list.end(), b) != list.end();
     };
 
     // Birds that stopped matching leave the group; those that stay keep their places and the
     // newly met ones queue up behind them, so every number belongs to one bird for as long as
     // it stays met.
-    std::vector<Bird*> left;
+    std::vector<IMatchTarget*> left;
     for (size_t i = previousSoftMatchedBirds.size(); i-- > 0;) {
         if (!contains(currentSoftMatchedBirds, previousSoftMatchedBirds[i])) {
             left.push_back(previousSoftMatchedBirds[i]);
@@ -219,10 +218,10 @@ void GameController::SetNeededListAndResetRelatedBirds() {
                                            static_cast<std::ptrdiff_t>(i));
         }
     }
-    for (Bird* bird : currentSoftMatchedBirds)
+    for (IMatchTarget* bird : currentSoftMatchedBirds)
         if (!contains(previousSoftMatchedBirds, bird)) previousSoftMatchedBirds.push_back(bird);
 
-    for (Bird* bird : left) {
+    for (IMatchTarget* bird : left) {
         bird->SetOutlines(0);
         bird->SetSoftMatchText(false, 0);
     }
@@ -259,9 +258,9 @@ int32_t GameController::CoinsFor(float moneyPerColorIngredient, int64_t ingredie
     return static_cast<int32_t>(coins);
 }
 
-void GameController::GainMoney(const std::vector<Bird*>& birds) {
+void GameController::GainMoney(const std::vector<IMatchTarget*>& birds) {
     int64_t ingredients = 0;
-    for (const Bird* bird : birds) ingredients += bird->IngredientCount();
+    for (const IMatchTarget* bird : birds) ingredients += bird->IngredientCount();
     if (_coinManager) _coinManager->TakeCoin(CoinsFor(moneyPerColorIngredient, ingredients));
 }
 

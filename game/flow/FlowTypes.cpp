@@ -11,11 +11,9 @@
 #include "game/flow/ObjectActivatorWithButton.h"
 #include "game/flow/RetryOnButtonClick.h"
 #include "game/flow/RetryPanel.h"
-#include "game/flow/Transition.h"
 
 void RegisterFlowTypes() {
     using engine::Registry;
-    Registry::AddComponent<Transition>();
     Registry::AddComponent<Zarvik::UI::LevelTransitionUI>();
     Registry::AddComponent<Zarvik::UI::RetryOnButtonClick>();
     Registry::AddComponent<Zarvik::UI::RetryPanel>();

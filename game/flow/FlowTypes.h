@@ -1,4 +1,4 @@
-// Registers transitions, end screens, the level label, the object activators and the level data
+// Registers the level transition, end screens, the level label, the object activators and the level data
 // containers with the content loader; called once from RegisterGameTypes.
 #pragma once
 

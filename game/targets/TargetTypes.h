@@ -1,5 +1,5 @@
-// Registers the birds' progress indicators, their animator and the hints with the content loader;
-// called once from RegisterGameTypes.
+// Registers the birds and their recipes, their progress indicators, their animator and the hints
+// with the content loader; called once from RegisterGameTypes.
 #pragma once
 
 void RegisterTargetTypes();

@@ -6,6 +6,7 @@
 #include "engine/core/Statics.h"
 #include "engine/ui/Button.h"
 #include "game/board/GameController.h"
+#include "game/common/ButtonTutorialEvents.h"
 #include "game/flow/GameManager.h"
 #include "game/shop/PurchasableButton.h"
 #include "game/tutorials/Tutorial.h"
@@ -13,8 +14,8 @@
 using Zarvik::Managers::GameManager;
 using Zarvik::UI::PurchasableButton;
 
-engine::CallbackList<> ButtonTutorial::onTutorialFinish;
-engine::CallbackList<> ButtonTutorialTrigger::onTutorialStart;
+engine::CallbackList<>& ButtonTutorial::onTutorialFinish = Tintwell::ButtonTutorialEvents::onFinish;
+engine::CallbackList<>& ButtonTutorialTrigger::onTutorialStart = Tintwell::ButtonTutorialEvents::onStart;
 engine::CallbackList<> RainbowTutorialTrigger::onTutorialStart;
 
 namespace {

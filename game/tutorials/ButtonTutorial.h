@@ -37,7 +37,7 @@ public:
     }
 
     // Raised when a button tutorial ends without a next one, or gives up a frozen board.
-    static engine::CallbackList<> onTutorialFinish;
+    static engine::CallbackList<>& onTutorialFinish;  // ButtonTutorialEvents::onFinish
 
     void GetTutorialPositions();
     void StartTutorial();
@@ -104,7 +104,7 @@ public:
     void Fields(F& f) {
         f("reShape", button);
     }
-    static engine::CallbackList<> onTutorialStart;  // the board controller freezes the board
+    static engine::CallbackList<>& onTutorialStart;  // ButtonTutorialEvents::onStart
     static void Reset();
 
 protected:

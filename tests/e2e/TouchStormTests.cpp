@@ -36,7 +36,7 @@
 #include "game/camera/CameraController.h"
 #include "game/economy/CoinManager.h"
 #include "game/flow/SceneController.h"
-#include "game/flow/Transition.h"
+#include "game/boot/Transition.h"
 #include "game/shop/EconomyData.h"
 #include "game/shop/EconomyManager.h"
 #include "game/targets/Bird.h"
@@ -301,8 +301,8 @@ protected:
                 bad << "lens size " << size << "; ";
             if (!std::isfinite(at.x) || !std::isfinite(at.z)) bad << "view position; ";
         }
-        seen = {
-            gc->gameObject()->GetLifeToken(), coins, solved, purchases, shown, gc->BirdsInScene()};
+        seen = {gc->gameObject()->GetLifeToken(), coins, solved, purchases, shown,
+                gc->BirdsInSceneAs<Tintwell::Core::Bird>()};
         return bad.str();
     }
 

@@ -46,7 +46,7 @@ bool LiveLevel::Open(const std::string& contentRoot, const std::string& scenePat
         if (error) *error = scenePath + ": no GameController with a ShaderController";
         return false;
     }
-    birds = controller->BirdsInScene();
+    birds = controller->BirdsInSceneAs<Tintwell::Core::Bird>();
     if (birds.size() > 32) {
         if (error) *error = scenePath + ": more than 32 birds";
         return false;

@@ -176,7 +176,7 @@ void ExpectFramed(const Window& win) {
     std::vector<std::pair<std::string, Box>> board;
     for (size_t i = 0; i < gc->Shapes().size(); ++i)
         board.emplace_back("shape " + std::to_string(i), OnScreen(*cam, gc->Shapes()[i]));
-    for (Tintwell::Core::Bird* b : gc->BirdsInScene()) {
+    for (Tintwell::Core::Bird* b : gc->BirdsInSceneAs<Tintwell::Core::Bird>()) {
         // The ring canvas and the number label above it.
         for (const engine::Transform* t : b->transform()->children()) {
             const auto* canvas = dynamic_cast<const engine::RectTransform*>(t);

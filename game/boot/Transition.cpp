@@ -1,4 +1,4 @@
-#include "game/flow/Transition.h"
+#include "game/boot/Transition.h"
 
 #include "engine/core/Engine.h"
 #include "game/flow/SceneController.h"
