@@ -97,8 +97,8 @@ int main(int argc, char** argv) {
     // The birds' colours and the board's slots need the pigment table on the level's first
     // frame; it is decoded while the platform opens.
     engine::RunStartupWork([] { pigment::Lut::Shared(); });
-    RegisterContentTypes();
-    Transition::startPositionOverride = o.level;
+    Tintwell::RegisterContentTypes();
+    Tintwell::Transition::startPositionOverride = o.level;
     engine::AssetDatabase::SetRoot(content);
     // The default font's atlas (fonts/ui_font.json names it): every scene's text draws from it,
     // so it is decoded while the platform opens rather than inside the first level's first frame.

@@ -21,6 +21,8 @@
 #include "game/targets/TargetTypes.h"
 #include "game/tutorials/TutorialTypes.h"
 
+namespace Tintwell {
+
 // Each subsystem registers its own types, in the order of the game's folders.
 void RegisterGameTypes() {
     RegisterGameAudioTypes();
@@ -48,3 +50,5 @@ void RegisterContentTypes() {
     engine::RegisterUiTypes();
     RegisterGameTypes();
 }
+
+}  // namespace Tintwell

@@ -118,7 +118,7 @@ public:
         engine::RegisterRenderTypes();
         engine::RegisterPhysicsTypes();
         engine::RegisterUiTypes();
-        RegisterGameTypes();
+        Tintwell::RegisterGameTypes();
         const std::filesystem::path content = std::filesystem::path(TW_SOURCE_DIR) / "content";
         _root = std::filesystem::temp_directory_path() /
                 ("tw_board_bench_" + std::to_string(::getpid()));
@@ -213,7 +213,7 @@ BENCHMARK(BM_FrameWhileSelecting)->Unit(benchmark::kMicrosecond);
 // game's CPU work per frame, the UI's batching included. The argument is the level's number.
 void BM_ShippedLevelFrame(benchmark::State& state) {
     engine::Statics::ResetAll();
-    RegisterContentTypes();
+    Tintwell::RegisterContentTypes();
     const std::string content = std::string(TW_SOURCE_DIR) + "/content";
     engine::AssetDatabase::SetRoot(content);
     engine::Layers::Load(content + "/layers.json", nullptr);

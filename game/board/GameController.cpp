@@ -190,7 +190,7 @@ void GameController::CheckSoftMatches() {
             bird->Match();
             bird->DestroyRainbows();
             ResetSoftMatchCounter();
-            Zarvik::Managers::HapticManager::Vibrate();
+            Tintwell::Managers::HapticManager::Vibrate();
         }
         _solvedBirdCount += met;
     }
@@ -270,7 +270,7 @@ void GameController::CheckLevelComplete() {
 
 void GameController::LevelComplete() {
     if (gameSuccessAudioAsset) gameSuccessAudioAsset->Play();
-    Zarvik::Managers::GameManager::GameSuccess();
+    Tintwell::Managers::GameManager::GameSuccess();
 }
 
 void GameController::BroadcastNewThreshold(int newThreshold) {

@@ -22,7 +22,11 @@
 #include "game/board/VennShapeData.h"
 #include "game/common/GameEventChannels.h"
 
+namespace Tintwell {
+
 class CoinManager;
+
+}  // namespace Tintwell
 
 namespace Tintwell::Core {
 

@@ -2,4 +2,8 @@
 // RegisterGameTypes.
 #pragma once
 
+namespace Tintwell {
+
 void RegisterBootTypes();
+
+}  // namespace Tintwell

@@ -8,23 +8,27 @@
 #include "game/settings/HapticToggler.h"
 #include "game/settings/VolumeSliderPresenter.h"
 
+namespace Tintwell {
+
 int Transition::startPositionOverride = -1;
 
 void Transition::Awake() {
-    using Zarvik::Managers::SceneController;
+    using Tintwell::Managers::SceneController;
     SceneController::InitiateThisClass();
     if (startPositionOverride >= 0 && !SceneController::OverridePosition(startPositionOverride))
         engine::Engine::Quit(2);
-    Zarvik::Managers::AnalyticsManager::InitiateThisClass();
-    Zarvik::Managers::RemoteManager::LoadRemoteConfig();
+    Tintwell::Managers::AnalyticsManager::InitiateThisClass();
+    Tintwell::Managers::RemoteManager::LoadRemoteConfig();
     // The settings live on a panel the player may never open in a session; their stored
     // values must hold from the start all the same.
-    Zarvik::UI::HapticToggler::ApplyStoredSetting();
-    Zarvik::UI::ColorAssist::ApplyStoredSetting();
-    Zarvik::UI::VolumeSliderPresenter::ApplyStoredVolume();
+    Tintwell::UI::HapticToggler::ApplyStoredSetting();
+    Tintwell::UI::ColorAssist::ApplyStoredSetting();
+    Tintwell::UI::VolumeSliderPresenter::ApplyStoredVolume();
 }
 
 void Transition::Start() {
     if (engine::Engine::quitRequested()) return;  // refused a start position: load nothing
-    StartRoutine(Zarvik::Managers::SceneController::CurrentLevel());
+    StartRoutine(Tintwell::Managers::SceneController::CurrentLevel());
 }
+
+}  // namespace Tintwell

@@ -5,6 +5,8 @@
 
 #include "engine/core/Component.h"
 
+namespace Tintwell {
+
 class Transition : public engine::Component {
 public:
     // Set by the executable's --level option: play this playable position instead of the stored
@@ -18,3 +20,5 @@ protected:
     void Awake() override;
     void Start() override;
 };
+
+}  // namespace Tintwell

@@ -20,6 +20,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
+namespace Tintwell {
+
 class Helpers {
     // Orders floats as the wait cache needs: NaN is one key (after every number), and 0 and -0
     // are the same key.
@@ -237,3 +239,5 @@ private:
     std::vector<T> _elements;
     int _k;
 };
+
+}  // namespace Tintwell

@@ -2,4 +2,8 @@
 // containers with the content loader; called once from RegisterGameTypes.
 #pragma once
 
+namespace Tintwell {
+
 void RegisterFlowTypes();
+
+}  // namespace Tintwell

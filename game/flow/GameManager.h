@@ -5,7 +5,7 @@
 
 #include "engine/core/CallbackList.h"
 
-namespace Zarvik::Managers {
+namespace Tintwell::Managers {
 
 class GameManager {
 public:
@@ -23,4 +23,4 @@ public:
     static void Reset();
 };
 
-}  // namespace Zarvik::Managers
+}  // namespace Tintwell::Managers

@@ -3,7 +3,7 @@
 #include "engine/core/Statics.h"
 #include "game/flow/SceneController.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 engine::CallbackList<> RetryOnButtonClick::onRetry;
 
@@ -37,4 +37,4 @@ void RetryOnButtonClick::ReloadCurrentLevel() {
     StartRoutine(Managers::SceneController::CurrentLevel());
 }
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

@@ -7,7 +7,7 @@
 #include "engine/core/Statics.h"
 #include "engine/prefs/Prefs.h"
 
-namespace Zarvik::Managers {
+namespace Tintwell::Managers {
 
 int SceneController::currentLevelIndex = 0;
 int SceneController::_uiLevelIndex = 0;
@@ -116,4 +116,4 @@ void SceneController::Reset() {
     onSceneLoaded.Clear();
 }
 
-}  // namespace Zarvik::Managers
+}  // namespace Tintwell::Managers

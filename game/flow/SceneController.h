@@ -9,7 +9,7 @@
 #include "engine/core/CallbackList.h"
 #include "engine/core/Routine.h"
 
-namespace Zarvik::Managers {
+namespace Tintwell::Managers {
 
 class SceneController {
 public:
@@ -47,4 +47,4 @@ private:
     static int _uiLevelIndex;
 };
 
-}  // namespace Zarvik::Managers
+}  // namespace Tintwell::Managers

@@ -10,7 +10,7 @@
 #include "game/services/AdPlaceholders.h"
 #include "game/services/RemoteData.h"
 
-namespace Zarvik::Managers {
+namespace Tintwell::Managers {
 
 AdManager* AdManager::instance = nullptr;
 engine::CallbackList<> AdManager::ShowInterstitialEvent;
@@ -81,9 +81,9 @@ void AdManager::OnLoadBanner() {
         std::fprintf(stderr, "tintwell: a banner loaded but the scene has no UIBannerManager\n");
 }
 
-}  // namespace Zarvik::Managers
+}  // namespace Tintwell::Managers
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 FakeInterstitial* FakeInterstitial::instance = nullptr;
 engine::CallbackList<> FakeInterstitial::onFakeInterClosed;
@@ -152,4 +152,4 @@ void UIBannerManager::CloseBannerImages() {
     if (bannerImage2) bannerImage2->SetActive(false);
 }
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

@@ -7,7 +7,7 @@
 #include "engine/core/Statics.h"
 #include "engine/services/RemoteSettings.h"
 
-namespace Zarvik::Managers {
+namespace Tintwell::Managers {
 
 bool RemoteData::ShowInterInstantly = false;
 int32_t RemoteData::InterstitialTime = 30;
@@ -75,4 +75,4 @@ void RemoteManager::Reset() {
     RemoteSetupEvent.Clear();
 }
 
-}  // namespace Zarvik::Managers
+}  // namespace Tintwell::Managers

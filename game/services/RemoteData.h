@@ -8,7 +8,7 @@
 
 #include "engine/core/CallbackList.h"
 
-namespace Zarvik::Managers {
+namespace Tintwell::Managers {
 
 class RemoteData {
 public:
@@ -32,4 +32,4 @@ public:
     static void Reset();
 };
 
-}  // namespace Zarvik::Managers
+}  // namespace Tintwell::Managers

@@ -6,7 +6,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/settings/KnobSwitch.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 namespace {
 struct State {
@@ -63,4 +63,4 @@ void ColorAssistToggler::ToggleAssist() {
     engine::Prefs::SetInt(ColorAssist::Setting, on ? 1 : 0);
 }
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

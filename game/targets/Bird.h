@@ -22,7 +22,7 @@
 #include "game/board/DraggableRainbow.h"
 #include "game/board/IMatchTarget.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 class LevelProgressionSlider;
 }
 
@@ -118,7 +118,7 @@ private:
     std::vector<engine::Vector2> _controlPoints;
     int _unselectableLayer = 0;
     engine::Camera* mainCam = nullptr;
-    Zarvik::UI::LevelProgressionSlider* levelProgression = nullptr;
+    Tintwell::UI::LevelProgressionSlider* levelProgression = nullptr;
     engine::Slider* levelProgressionSlider = nullptr;
     engine::RectTransform* progressionBar = nullptr;
     float progressionBarWidth = 0;

@@ -9,14 +9,18 @@
 #include "game/targets/LevelProgressionSlider.h"
 #include "game/targets/SoftMatchSliderHandler.h"
 
+namespace Tintwell {
+
 void RegisterTargetTypes() {
     using engine::Registry;
     Registry::AddComponent<Tintwell::Core::Bird>();
     Registry::AddComponent<Tintwell::Core::CustomColorPicker>();
-    Registry::AddComponent<Zarvik::UI::SoftMatchSliderHandler>();
+    Registry::AddComponent<Tintwell::UI::SoftMatchSliderHandler>();
     Registry::AddComponent<BirdCounter>();
     Registry::AddComponent<Tintwell::Core::BirdAnimator>();
-    Registry::AddComponent<Zarvik::UI::LevelProgressionSlider>();
+    Registry::AddComponent<Tintwell::UI::LevelProgressionSlider>();
     Registry::AddComponent<Tintwell::Core::HintController>();
     Registry::AddComponent<Tintwell::Core::HintPresenter>();
 }
+
+}  // namespace Tintwell

@@ -2,4 +2,8 @@
 // with the content loader; called once from RegisterGameTypes.
 #pragma once
 
+namespace Tintwell {
+
 void RegisterTargetTypes();
+
+}  // namespace Tintwell

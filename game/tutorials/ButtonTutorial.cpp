@@ -11,8 +11,10 @@
 #include "game/shop/PurchasableButton.h"
 #include "game/tutorials/Tutorial.h"
 
-using Zarvik::Managers::GameManager;
-using Zarvik::UI::PurchasableButton;
+namespace Tintwell {
+
+using Tintwell::Managers::GameManager;
+using Tintwell::UI::PurchasableButton;
 
 engine::CallbackList<>& ButtonTutorial::onTutorialFinish = Tintwell::ButtonTutorialEvents::onFinish;
 engine::CallbackList<>& ButtonTutorialTrigger::onTutorialStart = Tintwell::ButtonTutorialEvents::onStart;
@@ -242,3 +244,5 @@ void RainbowTutorialTrigger::SoftMatch() {
     if (_levelWon) return;
     ActivateRelatedButton();
 }
+
+}  // namespace Tintwell

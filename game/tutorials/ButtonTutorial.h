@@ -14,12 +14,14 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 class PurchasableButton;
 }
 namespace Tintwell::Core {
 class GameController;
 }
+
+namespace Tintwell {
 
 class ButtonTutorial : public engine::Component {
 public:
@@ -61,7 +63,7 @@ public:
     engine::Sequence tutorialSequence;
     engine::Vector3 firstPosition;
     bool tutorialFinished = false;
-    Zarvik::UI::PurchasableButton* relatedButton = nullptr;
+    Tintwell::UI::PurchasableButton* relatedButton = nullptr;
 
     static void Reset();
 
@@ -137,3 +139,5 @@ protected:
 private:
     void SoftMatch();
 };
+
+}  // namespace Tintwell

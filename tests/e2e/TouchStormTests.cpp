@@ -44,9 +44,9 @@
 
 using nlohmann::json;
 using Tintwell::Core::GameController;
-using Zarvik::Managers::CameraController;
-using Zarvik::Managers::EconomyManager;
-using Zarvik::Managers::SceneController;
+using Tintwell::Managers::CameraController;
+using Tintwell::Managers::EconomyManager;
+using Tintwell::Managers::SceneController;
 
 namespace {
 
@@ -216,7 +216,7 @@ protected:
     void NewRun() {
         engine::Prefs::Close();
         engine::Statics::ResetAll();
-        RegisterContentTypes();
+        Tintwell::RegisterContentTypes();
         std::string error;
         ASSERT_TRUE(testsupport::OpenContent(Content, &error)) << error;
         ASSERT_TRUE(engine::Prefs::OpenFile(data.string()));
@@ -224,7 +224,7 @@ protected:
         engine::Audio::SetBackend(std::make_unique<engine::AudioBackendNull>(false));
     }
     void TearDown() override {
-        Transition::startPositionOverride = -1;
+        Tintwell::Transition::startPositionOverride = -1;
         engine::InputScript::Reset();
         engine::Statics::ResetAll();
         engine::Prefs::Close();
@@ -263,14 +263,14 @@ protected:
         seen.shown = shown;
 
         GameController* gc = engine::FindFirst<GameController>();
-        CoinManager* wallet = engine::FindFirst<CoinManager>();
+        Tintwell::CoinManager* wallet = engine::FindFirst<Tintwell::CoinManager>();
         if (!gc || !wallet) return bad.str();  // between scenes
         const int coins = wallet->TotalCoins();
         const int solved = gc->SolvedBirdCount();
         const int purchases = Purchases();
         if (coins < 0) bad << "negative balance " << coins << "; ";
-        if (engine::Prefs::GetInt(CoinManager::COIN_KEY, 0) != coins)
-            bad << "stored balance " << engine::Prefs::GetInt(CoinManager::COIN_KEY, 0)
+        if (engine::Prefs::GetInt(Tintwell::CoinManager::COIN_KEY, 0) != coins)
+            bad << "stored balance " << engine::Prefs::GetInt(Tintwell::CoinManager::COIN_KEY, 0)
                 << " differs from the wallet's " << coins << "; ";
         if (solved < 0 || solved > gc->TotalBirdCount() ||
             static_cast<int>(gc->BirdsInScene().size()) != gc->TotalBirdCount() - solved)
@@ -327,7 +327,7 @@ TEST_F(TouchStorm, EveryLevelKeepsItsCoinAndLevelInvariants) {
         if (HasFatalFailure()) return;
         std::string error;
         engine::Random::InitState(stormSeed);
-        Transition::startPositionOverride = static_cast<int>(position);
+        Tintwell::Transition::startPositionOverride = static_cast<int>(position);
         int frames = 0;
         ASSERT_TRUE(engine::InputScript::Parse(Storm(stormSeed, levels[position], frames).dump(),
                                                "storm.json", &error))

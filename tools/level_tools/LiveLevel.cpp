@@ -28,7 +28,7 @@ bool LiveLevel::Open(const std::string& contentRoot, const std::string& scenePat
                      int height, std::string* error) {
     engine::Statics::ResetAll();
     engine::Prefs::UseMemory();  // solved flags of an earlier load must not hide birds
-    RegisterContentTypes();
+    Tintwell::RegisterContentTypes();
     engine::AssetDatabase::SetRoot(contentRoot);
     if (!engine::Layers::Load(contentRoot + "/layers.json", error)) return false;
     engine::Screen::SetSize(width, height);

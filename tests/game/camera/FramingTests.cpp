@@ -36,8 +36,8 @@
 using engine::Rect;
 using engine::Vector2;
 using engine::Vector3;
-using Zarvik::Managers::BoardFramer;
-using Zarvik::Managers::FrameBoard;
+using Tintwell::Managers::BoardFramer;
+using Tintwell::Managers::FrameBoard;
 
 namespace {
 
@@ -128,7 +128,7 @@ class Framing : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Statics::ResetAll();
-        RegisterContentTypes();
+        Tintwell::RegisterContentTypes();
         content = testsupport::ShippedContent().string();
         std::string error;
         ASSERT_TRUE(testsupport::OpenContent(content, &error)) << error;
@@ -254,7 +254,7 @@ TEST_F(Framing, PinchAndPanLimitsFollowTheFrame) {
     ASSERT_TRUE(engine::SceneManager::LoadScene(FirstPuzzle()));
     for (int f = 0; f < 3; ++f) engine::Engine::RunFrame(1.0f / 60);
     auto* framer = engine::FindFirst<BoardFramer>();
-    auto* controller = engine::FindFirst<Zarvik::Managers::CameraController>();
+    auto* controller = engine::FindFirst<Tintwell::Managers::CameraController>();
     ASSERT_TRUE(framer && controller);
     const auto framed = framer->Current();
     EXPECT_FLOAT_EQ(controller->initialZoom, framed.orthographicSize);

@@ -22,7 +22,7 @@ using namespace engine;
 using looptest::LoopTest;
 using Tintwell::Core::CustomColorPicker;
 using Tintwell::Core::ShaderController;
-using Zarvik::UI::ColorAssist;
+using Tintwell::UI::ColorAssist;
 
 namespace {
 
@@ -125,7 +125,7 @@ TEST_F(ColorAssistSwitch, TheStoredChoiceReachesTheBoardAndBirdsAtBootAndFollows
         Prefs::SetInt(ColorAssist::Setting, stored);
         Restart();  // a new process reading what the last one stored
         ColorAssist::Reset();
-        RegisterContentTypes();  // the whole game's types, cameras and renderers included
+        Tintwell::RegisterContentTypes();  // the whole game's types, cameras and renderers included
         const std::string content = testsupport::ShippedContent().string();
         AssetDatabase::SetRoot(content);
         std::string error;

@@ -31,7 +31,7 @@ class StoredSettings : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Statics::ResetAll();
-        RegisterContentTypes();
+        Tintwell::RegisterContentTypes();
         data =
             std::filesystem::temp_directory_path() / ("tw_settings_" + std::to_string(::getpid()));
         std::filesystem::remove_all(data);
@@ -48,18 +48,18 @@ protected:
 TEST_F(StoredSettings, AStoredVolumeOfZeroSilencesTheFirstSoundAfterARestart) {
     // The last session: the player turned the volume down to 0 and vibration off.
     ASSERT_TRUE(engine::Prefs::OpenFile(data.string()));
-    engine::Prefs::SetFloat(Zarvik::UI::VolumeSliderPresenter::VolumeSliderKey, 0);
-    engine::Prefs::SetInt(Zarvik::UI::HapticToggler::HapticSetting, 0);
+    engine::Prefs::SetFloat(Tintwell::UI::VolumeSliderPresenter::VolumeSliderKey, 0);
+    engine::Prefs::SetInt(Tintwell::UI::HapticToggler::HapticSetting, 0);
     engine::Prefs::Close();
 
     // A new process: fresh statics, the store reopened, the boot scene then the first level.
     engine::Statics::ResetAll();
-    RegisterContentTypes();
+    Tintwell::RegisterContentTypes();
     auto recorder = std::make_unique<engine::AudioBackendNull>(true);
     engine::AudioBackendNull* audio = recorder.get();
     engine::Audio::SetBackend(std::move(recorder));
     ASSERT_EQ(engine::Audio::MasterVolume(), 1.0f);
-    ASSERT_TRUE(Zarvik::Managers::HapticManager::HapticsEnabled);
+    ASSERT_TRUE(Tintwell::Managers::HapticManager::HapticsEnabled);
     ASSERT_TRUE(engine::Prefs::OpenFile(data.string()));
     const std::string content = testsupport::ShippedContent().string();
     std::string error;
@@ -82,11 +82,11 @@ TEST_F(StoredSettings, AStoredVolumeOfZeroSilencesTheFirstSoundAfterARestart) {
     ASSERT_FALSE(audio->Plays().empty()) << "no sound played";
     EXPECT_EQ(audio->MasterGain(), 0.0f);
     EXPECT_EQ(engine::Audio::MasterVolume(), 0.0f);
-    EXPECT_FALSE(Zarvik::Managers::HapticManager::HapticsEnabled);
+    EXPECT_FALSE(Tintwell::Managers::HapticManager::HapticsEnabled);
     // The controls were never created: the panel stayed closed.
-    EXPECT_TRUE(engine::FindAll<Zarvik::UI::VolumeSliderPresenter>(false).empty());
-    EXPECT_TRUE(engine::FindAll<Zarvik::UI::HapticToggler>(false).empty());
-    EXPECT_FALSE(engine::FindAll<Zarvik::UI::VolumeSliderPresenter>(true).empty())
+    EXPECT_TRUE(engine::FindAll<Tintwell::UI::VolumeSliderPresenter>(false).empty());
+    EXPECT_TRUE(engine::FindAll<Tintwell::UI::HapticToggler>(false).empty());
+    EXPECT_FALSE(engine::FindAll<Tintwell::UI::VolumeSliderPresenter>(true).empty())
         << "the level has a settings panel";
 }
 

@@ -32,7 +32,7 @@ using Tintwell::Core::Tutorial::ColorMixTutorial;
 using Tintwell::Core::Tutorial::DragTutorial;
 using Tintwell::Core::Tutorial::MatchTutorial;
 using Tintwell::Core::Tutorial::TutorialPresenter;
-using Zarvik::Managers::GameManager;
+using Tintwell::Managers::GameManager;
 using json = nlohmann::json;
 
 namespace {
@@ -120,7 +120,7 @@ TEST_F(ShippedLevels, TheDragScriptLoopsItsHandUntilTheWinAndLeavesNothingSubscr
     ASSERT_TRUE(Won());
     // That win stored its bird under the same shown level as the next load; the retry
     // clears it.
-    Zarvik::UI::RetryOnButtonClick::onRetry.Invoke();
+    Tintwell::UI::RetryOnButtonClick::onRetry.Invoke();
     Load("TutorialLevel01");
     EXPECT_EQ(GameManager::onLevelSuccess.Count(), subscribers);
     presenter = engine::FindFirst<TutorialPresenter>();
@@ -177,9 +177,9 @@ TEST_F(ShippedLevels, TheColourMixPointerMovesOnOnlyWhenTheFirstCircleReachesIts
 
 TEST_F(ShippedLevels, TheTapLessonEndsOnlyByAHintAndHandsOverToTheDragLesson) {
     Load("TutorialLevel03");
-    auto* hold = engine::FindFirst<HoldTutorial>();
+    auto* hold = engine::FindFirst<Tintwell::HoldTutorial>();
     ASSERT_NE(hold, nullptr);
-    ::Tutorial* drag = hold->nextTutorial;
+    Tintwell::Tutorial* drag = hold->nextTutorial;
     ASSERT_NE(drag, nullptr);
     engine::GameObject* hand = hold->hand->gameObject();
     EXPECT_TRUE(hand->activeSelf());
@@ -200,7 +200,7 @@ TEST_F(ShippedLevels, TheTapLessonEndsOnlyByAHintAndHandsOverToTheDragLesson) {
     EXPECT_TRUE(presenter->isOpen());
     EXPECT_EQ(presenter->ColorCount(), 2);
     EXPECT_EQ(presenter->gameObject()->transform()->GetChild(0)->childCount(), 2);
-    EXPECT_EQ(engine::FindFirst<HoldTutorial>(), nullptr);
+    EXPECT_EQ(engine::FindFirst<Tintwell::HoldTutorial>(), nullptr);
     ASSERT_TRUE(drag->gameObject()->activeSelf());
     EXPECT_TRUE(hand->activeSelf());
 
@@ -248,7 +248,7 @@ TEST_F(ShippedLevels, TheMatchPanelOpensAtASoftMatchAndAnEarlierWaitCannotCloseI
 
 TEST_F(ShippedLevels, TheRainbowButtonAppearsAtASoftMatchAndItsHandEndsOnlyByThePurchase) {
     Load("TutorialLevel05");
-    auto* lesson = engine::FindFirst<ButtonTutorial>(true);
+    auto* lesson = engine::FindFirst<Tintwell::ButtonTutorial>(true);
     ASSERT_NE(lesson, nullptr);
     engine::GameObject* button = lesson->transform()->parent()->gameObject();
     EXPECT_FALSE(button->activeInHierarchy());
@@ -270,7 +270,7 @@ TEST_F(ShippedLevels, TheRainbowButtonAppearsAtASoftMatchAndItsHandEndsOnlyByThe
 
 TEST_F(ShippedLevels, AWinWhileAButtonHandLoopsHidesItAndLeavesTheBoardFree) {
     Load("TutorialLevel05");
-    auto* lesson = engine::FindFirst<ButtonTutorial>(true);
+    auto* lesson = engine::FindFirst<Tintwell::ButtonTutorial>(true);
     const std::vector<json> moves = Moves("TutorialLevel05");
     Play(moves[0]);
     ASSERT_TRUE(lesson->gameObject()->activeInHierarchy());
@@ -282,7 +282,7 @@ TEST_F(ShippedLevels, AWinWhileAButtonHandLoopsHidesItAndLeavesTheBoardFree) {
 
 TEST_F(ShippedLevels, AHardMatchFreezesTheBoardUntilTheShownButtonIsBoughtAndOnlyThen) {
     Load("TutorialLevel06");
-    auto* lesson = engine::FindFirst<ButtonTutorial>(true);
+    auto* lesson = engine::FindFirst<Tintwell::ButtonTutorial>(true);
     ASSERT_NE(lesson, nullptr);
     engine::GameObject* button = lesson->transform()->parent()->gameObject();
     auto* controller = engine::FindFirst<GameController>();
@@ -316,13 +316,13 @@ TEST_F(ShippedLevels, AHardMatchFreezesTheBoardUntilTheShownButtonIsBoughtAndOnl
 TEST_F(ShippedLevels, AButtonLessonNoPressCanEndNeverFreezesTheBoard) {
     Load("TutorialLevel06");
     // As if the button were wired for a puzzle level: its presses never reach the lesson.
-    engine::FindFirst<Zarvik::UI::ShapeReSetter>(true)->isTutorialLevel = false;
+    engine::FindFirst<Tintwell::UI::ShapeReSetter>(true)->isTutorialLevel = false;
     testing::internal::CaptureStderr();
     Play(Moves("TutorialLevel06")[0]);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Behaviour(), "SelectDraggable");
     EXPECT_NE(err.find("isTutorialLevel"), std::string::npos) << err;
-    EXPECT_EQ(engine::FindFirst<ButtonTutorial>(), nullptr) << "the hand is not shown";
+    EXPECT_EQ(engine::FindFirst<Tintwell::ButtonTutorial>(), nullptr) << "the hand is not shown";
 }
 
 TEST_F(ShippedLevels, LeavingALevelMidLessonSwitchesNoLessonOnInTheDyingScene) {
@@ -330,10 +330,10 @@ TEST_F(ShippedLevels, LeavingALevelMidLessonSwitchesNoLessonOnInTheDyingScene) {
     // the tap lesson, which must not wake the drag lesson (it would subscribe to the win and
     // outlive its scene).
     Load("TutorialLevel03");
-    ASSERT_NE(engine::FindFirst<HoldTutorial>(), nullptr);
+    ASSERT_NE(engine::FindFirst<Tintwell::HoldTutorial>(), nullptr);
     const int subscribers = GameManager::onLevelSuccess.Count();
     Load("TutorialLevel01");
-    EXPECT_EQ(engine::FindFirst<::Tutorial>(true), nullptr);
+    EXPECT_EQ(engine::FindFirst<Tintwell::Tutorial>(true), nullptr);
     EXPECT_LE(GameManager::onLevelSuccess.Count(), subscribers);
     // A win in the next level calls only live listeners (the sanitizer build catches the rest).
     Play(Moves("TutorialLevel01"));
@@ -380,7 +380,7 @@ TEST_F(ShippedLevels, ATapOnAPuzzleBirdShowsItsRecipeAndAShapeOverABirdDragsWith
     const engine::Vector2 at = BoardOf(engine::FindAll<Bird>().back()->transform());
     Play(Drag(BoardOf(shape), at));
     ASSERT_NEAR(BoardOf(shape).x, at.x, 0.05f);
-    engine::Transform* view = engine::FindFirst<Zarvik::Managers::CameraTarget>()->transform();
+    engine::Transform* view = engine::FindFirst<Tintwell::Managers::CameraTarget>()->transform();
     const engine::Vector3 viewBefore = view->position();
     shown = 0;
     Play(Drag(at, {at.x + 0.8f, at.y - 0.8f}));
