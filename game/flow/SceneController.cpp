@@ -31,10 +31,12 @@ void SceneController::InitiateThisClass() {
 void SceneController::GetCurrentPlayableScenes() {
     const int count = engine::SceneManager::sceneCountInBuildSettings();
     for (int i = 0; i < count; ++i) {
-        const std::string path = engine::SceneManager::GetScenePathByBuildIndex(i);
-        if (path.find("Level") != std::string::npos || path.find("level") != std::string::npos)
-            playableSceneIndexes.push_back(i);
+        if (IsPlayableScenePath(engine::SceneManager::GetScenePathByBuildIndex(i))) playableSceneIndexes.push_back(i);
     }
+}
+
+bool SceneController::IsPlayableScenePath(const std::string& path) {
+    return path.find("Level") != std::string::npos || path.find("level") != std::string::npos;
 }
 
 int SceneController::WrapPosition() {

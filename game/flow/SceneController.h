@@ -27,6 +27,9 @@ public:
 
     static void InitiateThisClass();
     static void GetCurrentPlayableScenes();
+    // A build-list scene is a playable level when its path names one ("Level" or "level"); the
+    // others (the boot scene) are not counted. The level checker asks the same.
+    static bool IsPlayableScenePath(const std::string& path);
     static void GetLevelFromDisk();
     static void SaveLevelToDisk();
 

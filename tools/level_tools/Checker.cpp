@@ -51,7 +51,7 @@ std::string Fixed(double v, int decimals = 2) {
 }
 
 bool IsLevelPath(const std::string& path) {
-    return path.find("Level") != std::string::npos || path.find("level") != std::string::npos;
+    return Tintwell::Managers::SceneController::IsPlayableScenePath(path);
 }
 
 // The raw shape list: the controller cuts a longer one to the board's slots when it loads,

@@ -28,6 +28,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
 #include "game/board/GameController.h"
+#include "game/board/Geometry.h"
 #include "game/camera/BoardFramer.h"
 #include "game/camera/CameraController.h"
 #include "game/targets/Bird.h"
@@ -86,10 +87,11 @@ Box OnScreen(const engine::Camera& cam, const Tintwell::Core::VennShapeData& s) 
         z0 = -size.y;
         z1 = size.y;
     } else if (s.shapeType == Tintwell::Core::ShapeType::Triangle) {
-        const float side = std::abs(size.x), h = side * 0.8660254f;
-        hx = side / 2;
-        z0 = -h / 3;
-        z1 = 2 * h / 3;
+        // The corners the board shader draws (apex up, base below the centre).
+        const auto t = Tintwell::Core::Geometry::CalculateTriangleCorners({0, 0}, size);
+        hx = t[2].x;
+        z0 = t[1].y;
+        z1 = t[0].y;
     }
     return Around({cam.WorldToScreenPoint({p.x - hx, 0, p.z + z0}),
                    cam.WorldToScreenPoint({p.x + hx, 0, p.z + z1})});

@@ -21,6 +21,7 @@
 #include "engine/render/Screen.h"
 #include "game/GameTypes.h"
 #include "game/flow/HapticManager.h"
+#include "game/flow/SceneController.h"
 #include "game/settings/HapticToggler.h"
 #include "game/settings/VolumeSliderPresenter.h"
 #include "tests/support/ContentRoot.h"
@@ -70,7 +71,7 @@ TEST_F(StoredSettings, AStoredVolumeOfZeroSilencesTheFirstSoundAfterARestart) {
     std::string first;
     for (int i = 0; i < engine::SceneManager::sceneCountInBuildSettings() && first.empty(); ++i) {
         const std::string path = engine::SceneManager::GetScenePathByBuildIndex(i);
-        if (path.find("Level") != std::string::npos || path.find("level") != std::string::npos)
+        if (Tintwell::Managers::SceneController::IsPlayableScenePath(path))
             first = std::filesystem::path(path).stem().string();
     }
     ASSERT_FALSE(first.empty());
