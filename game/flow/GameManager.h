@@ -9,7 +9,9 @@ namespace Tintwell::Managers {
 
 class GameManager {
 public:
-    static engine::CallbackList<> onLevelLoaded;   // declared for listeners; never raised
+    // One of the lifecycle's events, for content and future listeners: nothing raises
+    // it or listens to it today.
+    static engine::CallbackList<> onLevelLoaded;
     static engine::CallbackList<> onLevelStart;    // the player started the level
     static engine::CallbackList<> onLevelOver;     // the level ended, before the outcome event
     static engine::CallbackList<> onLevelSuccess;  // the level was won

@@ -127,7 +127,9 @@ public:
     void Fields(F& f) {
         f("rainbow", button);
     }
-    static engine::CallbackList<> onTutorialStart;  // nobody listens; kept for scene wiring
+    // Raised when the rainbow button is shown, the twin of the button trigger's event; nothing
+    // listens to it today (the rainbow's lesson does not freeze the board).
+    static engine::CallbackList<> onTutorialStart;
     static void Reset();
 
 protected:
