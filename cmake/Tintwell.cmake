@@ -28,12 +28,21 @@ function(tw_layered_library name)
   cmake_parse_arguments(L "" "DIR" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${L_SOURCES})
   tw_target_defaults(${name})
-  set(root "${CMAKE_BINARY_DIR}/include/${name}")
-  get_filename_component(parent "${root}/${L_DIR}" DIRECTORY)
-  file(MAKE_DIRECTORY "${parent}")
-  file(CREATE_LINK "${CMAKE_SOURCE_DIR}/${L_DIR}" "${root}/${L_DIR}" SYMBOLIC)
-  target_include_directories(${name} PUBLIC "${root}")
+  tw_include_root(${name} PUBLIC ${L_DIR})
   target_link_libraries(${name} PUBLIC ${L_DEPS})
+endfunction()
+
+# tw_include_root(TARGET PUBLIC|PRIVATE dir ...): gives TARGET an include root of its own that
+# holds only the named folders of the checkout (as links), so "<dir>/..." is reachable and the
+# rest of the tree is not.
+function(tw_include_root target visibility)
+  set(root "${CMAKE_BINARY_DIR}/include/${target}")
+  foreach(dir IN LISTS ARGN)
+    get_filename_component(parent "${root}/${dir}" DIRECTORY)
+    file(MAKE_DIRECTORY "${parent}")
+    file(CREATE_LINK "${CMAKE_SOURCE_DIR}/${dir}" "${root}/${dir}" SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} ${visibility} "${root}")
 endfunction()
 
 # tw_engine_library(NAME FOLDER dir SOURCES a.cpp ... DEPS lib ...): the library of engine/<dir>.
@@ -72,8 +81,9 @@ function(tw_add_test name)
   add_executable(${name} ${T_SOURCES})
   tw_target_defaults(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  # Tests reach their shared fixtures (tests/support/...) and any header from the checkout.
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  # Tests reach their own tree (tests/support/... and the like); engine, game and tool headers
+  # come only through the libraries they link.
+  tw_include_root(${name} PRIVATE tests)
   target_compile_definitions(${name} PRIVATE TW_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              TW_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} WORKING_DIRECTORY "${CMAKE_BINARY_DIR}" DISCOVERY_TIMEOUT 60
@@ -86,7 +96,7 @@ function(tw_add_bench name)
   add_executable(${name} ${B_SOURCES})
   tw_target_defaults(${name})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  tw_include_root(${name} PRIVATE tests bench)
   target_compile_definitions(${name} PRIVATE TW_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench")
 endfunction()
