@@ -20,7 +20,7 @@ namespace prefs_test {
 
 inline void NewShippedRun(std::unique_ptr<engine::PrefsBackend> store) {
     engine::Statics::ResetAll();
-    RegisterContentTypes();
+    Tintwell::RegisterContentTypes();
     std::string error;
     EXPECT_TRUE(testsupport::OpenContent(testsupport::ShippedContent().string(), &error)) << error;
     engine::Screen::SetSize(540, 960);
