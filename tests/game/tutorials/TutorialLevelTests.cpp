@@ -19,6 +19,7 @@
 #include "game/board/DraggableVenn.h"
 #include "game/board/GameController.h"
 #include "game/camera/CameraController.h"
+#include "game/economy/CoinManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/RetryOnButtonClick.h"
 #include "game/shop/EconomyData.h"
@@ -439,7 +440,10 @@ TEST_F(ShippedLevels, AFrozenBoardPassesOnlyToAChainedLessonAPressCanEnd) {
         const std::vector<json> moves = Moves("TutorialLevel06");
         Play(moves[0]);
         ASSERT_EQ(Behaviour(), "") << "the hard match froze the board";
-        ASSERT_EQ(reroll->CheckPurchasable(), c.priceRises == 0) << "the re-roll's price";
+        const int price =
+            Zarvik::Managers::EconomyManager::RerollShapeEconomyData().RequiredMoneyToNextLevel();
+        ASSERT_EQ(engine::FindFirst<CoinManager>()->TotalCoins() >= price, c.priceRises == 0)
+            << "the re-roll's price " << price;
         testing::internal::CaptureStderr();  // the unwired lesson says why it is not shown
         Play(moves[1]);
         testing::internal::GetCapturedStderr();
