@@ -3,10 +3,12 @@
 // smallest drop tolerance), so a change of the search shows in effort as well as in time.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "game/flow/SceneController.h"
 #include "tools/level_tools/Replay.h"
 #include "tools/level_tools/Solver.h"
 
@@ -36,13 +38,12 @@ void Solve(benchmark::State& state, const std::string& scene) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     std::ifstream in(Content + "/build.json");
     const auto build = nlohmann::json::parse(in);
     for (const auto& s : build["scenes"]) {
         const std::string path = s.get<std::string>();
-        if (path.find("Level") == std::string::npos && path.find("level") == std::string::npos)
-            continue;
+        if (!Tintwell::Managers::SceneController::IsPlayableScenePath(path)) continue;
         benchmark::RegisterBenchmark(("Solve/" + path).c_str(), Solve, path)
             ->Unit(benchmark::kMillisecond);
     }
@@ -50,4 +51,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+} catch (const std::exception& e) {
+    std::fprintf(stderr, "bench_solver: %s\n", e.what());
+    return 1;
 }

@@ -172,7 +172,7 @@ std::string FirstProblem(const std::string& check) {
     while (start < check.size()) {
         size_t end = check.find('\n', start);
         if (end == std::string::npos) end = check.size();
-        const std::string line = check.substr(start, end - start);
+        std::string line = check.substr(start, end - start);
         if (!line.empty() && line.rfind("***", 0) != 0) return line;
         start = end + 1;
     }

@@ -19,8 +19,9 @@ uint32_t Material::NextVersion() {
     return ++g_lastVersion;
 }
 
+// A copy is an asset made in code: it keeps the properties, not the path of the file it came from.
 Material::Material(const Material& other)
-    : Asset(),
+    : Asset(),  // NOLINT(bugprone-copy-constructor-init)
       _shader(other._shader),
       _renderQueue(other._renderQueue),
       _values(other._values),

@@ -371,6 +371,8 @@ void Refresh(const Canvas& canvas, CanvasCache& cache) {
         // The inverse is needed only when quads are packed; a bobbing canvas that packs nothing
         // never computes it.
         const Matrix4& m = canvas.transform()->LocalToWorld();
+        // By its bits: any change at all repacks.
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
         if (std::memcmp(m.m, cache.toWorld.m, sizeof m.m) != 0 || !cache.built) {
             cache.toWorld = m;
             cache.toCanvasKnown = false;

@@ -16,6 +16,7 @@ class GameEventGeneric : public engine::Asset {
 public:
     // Small values travel by value; lists, strings and callbacks by const reference, so a raise
     // copies nothing.
+    // NOLINTNEXTLINE(bugprone-sizeof-expression): T may be a pointer; its size is what counts
     using Arg = std::conditional_t<std::is_trivially_copyable_v<T> && sizeof(T) <= 16, T, const T&>;
 
     void Raise(Arg t) { _event.Invoke(t); }

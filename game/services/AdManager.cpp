@@ -57,8 +57,8 @@ void AdManager::ShowInterstitial() {
     ResetTimer();
 }
 
-bool AdManager::ShowRewarded(std::function<void()> watchedFunction,
-                             std::function<void()> skippedFunction,
+bool AdManager::ShowRewarded(const std::function<void()>& watchedFunction,
+                             const std::function<void()>& skippedFunction,
                              RewardImpressionType rewardImpressionType) {
     (void)watchedFunction;
     (void)skippedFunction;

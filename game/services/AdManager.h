@@ -52,7 +52,8 @@ public:
     void ShowInterstitial();
     void ResetTimer();
     // False: no ad network is connected, so callers treat a rewarded ad as unavailable.
-    bool ShowRewarded(std::function<void()> watchedFunction, std::function<void()> skippedFunction,
+    bool ShowRewarded(const std::function<void()>& watchedFunction,
+                      const std::function<void()>& skippedFunction,
                       RewardImpressionType rewardImpressionType);
     void FakeRewardedAdResultCallback(FakeRewardedCallback result);
     void ShowBanner() {}

@@ -87,7 +87,7 @@ protected:
                 {"shapeType", kind}};
     }
     // A bird at board point (x, z) with a recipe of palette colour names.
-    static nlohmann::json BirdObject(int id, float x, float z, std::vector<std::string> recipe,
+    static nlohmann::json BirdObject(int id, float x, float z, const std::vector<std::string>& recipe,
                                      float radius = 0.5f) {
         nlohmann::json colours = nlohmann::json::array();
         for (const auto& c : recipe) colours.push_back("assets/colors/" + c + ".json");

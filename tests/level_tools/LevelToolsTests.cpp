@@ -142,7 +142,7 @@ public:
         if (!level.controller) return {};
         return tools::Solve(level);
     }
-    std::vector<std::string> Check(tools::CheckOptions options) {
+    std::vector<std::string> Check(const tools::CheckOptions& options) {
         std::vector<std::string> out;
         for (const auto& p : tools::CheckLevel(root.string(), Save(), options))
             out.push_back(tools::Describe(p));

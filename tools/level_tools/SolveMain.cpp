@@ -18,7 +18,7 @@
 #include "tools/level_tools/Replay.h"
 #include "tools/level_tools/Solver.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     std::string content = TW_BUILD_CONTENT_DIR, plan, out;
     bool write = false;
     std::vector<std::string> scenes;
@@ -125,4 +125,7 @@ int main(int argc, char** argv) {
         }
     }
     return status;
+} catch (const std::exception& e) {
+    std::fprintf(stderr, "tintwell-solve: %s\n", e.what());
+    return 2;
 }

@@ -450,12 +450,15 @@ private:
     // perhaps at an older version).
     bool CacheShowsSame(const Mesh& mesh, const Material& material, const Matrix4& o2w) const {
         const BoardCache& c = _cache;
+        // Matrices compare by their bits: any change at all, even 0 to -0, makes a new picture.
+        // NOLINTBEGIN(bugprone-suspicious-memory-comparison)
         return c.valid && c.width == _width && c.height == _height && c.mesh == &mesh &&
                c.meshVersion == mesh.version() && c.material == &material &&
                std::memcmp(c.objectToWorld.m, o2w.m, sizeof o2w.m) == 0 &&
                std::memcmp(c.viewProjection.m, _viewProjection.m, sizeof o2w.m) == 0 &&
                c.clear.r == _clearColour.r && c.clear.g == _clearColour.g &&
                c.clear.b == _clearColour.b && c.clear.a == _clearColour.a;
+        // NOLINTEND(bugprone-suspicious-memory-comparison)
     }
 
     bool CacheMatches(const Mesh& mesh, const Material& material, const Matrix4& o2w) const {

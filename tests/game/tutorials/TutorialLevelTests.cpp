@@ -441,7 +441,7 @@ TEST_F(ShippedLevels, AFrozenBoardPassesOnlyToAChainedLessonAPressCanEnd) {
         Play(moves[0]);
         ASSERT_EQ(Behaviour(), "") << "the hard match froze the board";
         const int price =
-            Zarvik::Managers::EconomyManager::RerollShapeEconomyData().RequiredMoneyToNextLevel();
+            Tintwell::Managers::EconomyManager::RerollShapeEconomyData().RequiredMoneyToNextLevel();
         ASSERT_EQ(engine::FindFirst<CoinManager>()->TotalCoins() >= price, c.priceRises == 0)
             << "the re-roll's price " << price;
         testing::internal::CaptureStderr();  // the unwired lesson says why it is not shown
