@@ -27,6 +27,7 @@
 #include "engine/render/ImageIO.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/RemoteSettings.h"
+#include "engine/text/StringTable.h"
 #include "game/GameTypes.h"
 #include "game/boot/Transition.h"
 #include "pigment/Lut.h"
@@ -106,6 +107,13 @@ int main(int argc, char** argv) {
     engine::PrefetchPng(engine::AssetDatabase::FullPath("fonts/ui_font.png"));
     if (!engine::Layers::Load(content + "/layers.json", &error)) return Fail(2, error);
     if (!engine::SceneManager::LoadBuildList(content, &error)) return Fail(2, error);
+    // Every label's words: a broken table stops the start like a broken build list.
+    engine::StringTable::SetDeviceLanguages(engine::PreferredLanguages());
+    try {
+        engine::StringTable::Load();
+    } catch (const engine::LoadError& e) {
+        return Fail(2, e.what());
+    }
     // One scene on its own (a demo, a render check): it is the whole build list of this run.
     if (!o.scene.empty()) engine::SceneManager::SetBuildList({o.scene});
     engine::StartTrace::Mark("layers and build list read");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/platform/Platform.h"
 
@@ -48,6 +49,11 @@ void JoinStartupWork();
 // once that the game runs without sound. OpenAudio alone opens it at once (the browser always).
 void BeginOpeningAudio();
 void OpenAudio();
+
+// The languages the device's user prefers, most wanted first, as BCP 47 tags ("zh-CN", "en"):
+// the operating system's locale settings on desktop, navigator.languages in the browser.
+// Empty when the device names none.
+std::vector<std::string> PreferredLanguages();
 
 // How long the process has run, in milliseconds: since the exec on desktop (to the kernel's clock
 // tick, 10 ms on most systems), since the page began loading in the browser. For --trace-start.

@@ -17,6 +17,7 @@
 #include "engine/prefs/DataDir.h"
 #include "engine/prefs/Prefs.h"
 
+#include <SDL.h>
 #include <unistd.h>
 
 namespace engine {
@@ -47,6 +48,18 @@ void JoinStartupWork() {
     // A start that failed before it needed them: their results are dropped.
     if (g_pendingPrefs.valid()) g_pendingPrefs.get();
     if (g_pendingAudio.valid()) g_pendingAudio.get();
+}
+
+std::vector<std::string> PreferredLanguages() {
+    std::vector<std::string> out;
+    SDL_Locale* list = SDL_GetPreferredLocales();
+    for (const SDL_Locale* l = list; l && l->language; ++l) {
+        std::string tag = l->language;
+        if (l->country) tag.append("-").append(l->country);
+        out.push_back(std::move(tag));
+    }
+    SDL_free(list);
+    return out;
 }
 
 void InstallStopSignals() {

@@ -9,6 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LocalizedText.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenLayout.h"
 #include "engine/ui/Slider.h"
@@ -44,6 +45,7 @@ void RegisterUiTypes() {
     Registry::AddComponent<CanvasGroup>();
     Registry::AddComponent<Image>();
     Registry::AddComponent<Text>();
+    Registry::AddComponent<LocalizedText>();
     Registry::AddComponent<Button>();
     Registry::AddComponent<Toggle>();
     Registry::AddComponent<Slider>();

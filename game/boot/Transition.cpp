@@ -7,6 +7,7 @@
 #include "game/services/RemoteData.h"
 #include "game/settings/ColorAssist.h"
 #include "game/settings/HapticToggler.h"
+#include "game/settings/LanguageToggler.h"
 #include "game/settings/VolumeSliderPresenter.h"
 
 namespace Tintwell {
@@ -43,6 +44,7 @@ void Transition::Awake() {
     // values must hold from the start all the same.
     Tintwell::UI::HapticToggler::ApplyStoredSetting();
     Tintwell::UI::ColorAssist::ApplyStoredSetting();
+    Tintwell::UI::LanguageSetting::ApplyStoredSetting();
     Tintwell::UI::VolumeSliderPresenter::ApplyStoredVolume();
 }
 

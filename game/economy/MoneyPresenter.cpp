@@ -1,9 +1,7 @@
 #include "game/economy/MoneyPresenter.h"
 
-#include <string>
-
 #include "engine/core/Scene.h"
-#include "engine/text/NumberFormat.h"
+#include "engine/text/StringTable.h"
 #include "game/economy/CoinManager.h"
 
 namespace Tintwell::UI {
@@ -14,6 +12,7 @@ void MoneyPresenter::Awake() {
 
 void MoneyPresenter::OnEnable() {
     // A scene without a wallet is an authoring fault; the label then keeps its authored text.
+    engine::StringTable::LanguageChanged().Add(this, &MoneyPresenter::UpdateUI);
     if (!_coinManager) return;
     _coinManager->OnMoneySpend.Add(this, &MoneyPresenter::UpdateUI);
     _coinManager->OnMoneyTaken.Add(this, &MoneyPresenter::UpdateUI);
@@ -24,6 +23,7 @@ void MoneyPresenter::Start() {
 }
 
 void MoneyPresenter::OnDisable() {
+    engine::StringTable::LanguageChanged().Remove(this, &MoneyPresenter::UpdateUI);
     if (!_coinManager) return;
     _coinManager->OnMoneySpend.Remove(this, &MoneyPresenter::UpdateUI);
     _coinManager->OnMoneyTaken.Remove(this, &MoneyPresenter::UpdateUI);
@@ -31,10 +31,8 @@ void MoneyPresenter::OnDisable() {
 
 void MoneyPresenter::UpdateUI() {
     if (!_coinManager || !moneyText) return;
-    // Built by appending: GCC 12 warns (falsely) on "$" + string in release builds.
-    std::string label = "$";
-    label += engine::FormatDecimal(_coinManager->TotalCoins());
-    moneyText->SetText(label);
+    engine::StringTable::Format(LabelKey, _coinManager->TotalCoins(), _label);
+    moneyText->SetText(_label);
 }
 
 }  // namespace Tintwell::UI

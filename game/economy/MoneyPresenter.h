@@ -1,6 +1,9 @@
-// A coin label in the plain form "$" followed by the balance. It finds the scene's wallet on
-// creation and rewrites its label whenever coins are taken or spent.
+// A coin label: the string table's coin amount ("${0}") with the balance in plain digits. It
+// finds the scene's wallet on creation and rewrites its label whenever coins are taken or spent
+// and when the language changes.
 #pragma once
+
+#include <string>
 
 #include "engine/assets/Fields.h"
 #include "engine/core/Component.h"
@@ -18,6 +21,9 @@ class MoneyPresenter : public engine::Component {
 public:
     engine::Text* moneyText = nullptr;  // = none // the label
 
+    // The string table's key of a coin amount; {0} is the number.
+    static constexpr const char* LabelKey = "coins.amount";
+
     template <class F>
     void Fields(F& f) {
         f("moneyText", moneyText, engine::Required);
@@ -33,6 +39,7 @@ protected:
 
 private:
     CoinManager* _coinManager = nullptr;
+    std::string _label;
 };
 
 }  // namespace Tintwell::UI

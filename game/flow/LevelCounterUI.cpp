@@ -1,17 +1,28 @@
 #include "game/flow/LevelCounterUI.h"
 
-#include <string>
-
-#include "engine/text/NumberFormat.h"
+#include "engine/text/StringTable.h"
 #include "game/flow/SceneController.h"
 
 namespace Tintwell::UI {
 
+void LevelCounterUI::OnEnable() {
+    engine::StringTable::LanguageChanged().Add(this, &LevelCounterUI::WriteLabel);
+    if (_started) WriteLabel();  // the language may have changed while it was hidden
+}
+
+void LevelCounterUI::OnDisable() {
+    engine::StringTable::LanguageChanged().Remove(this, &LevelCounterUI::WriteLabel);
+}
+
 void LevelCounterUI::Start() {
-    if (!currentLevelText) return;
-    std::string label = Prefix;
-    label += engine::FormatDecimal(Managers::SceneController::UILevelIndex());
-    currentLevelText->SetText(label);
+    _started = true;
+    WriteLabel();
+}
+
+void LevelCounterUI::WriteLabel() {
+    if (!currentLevelText || !_started) return;
+    engine::StringTable::Format(LabelKey, Managers::SceneController::UILevelIndex(), _label);
+    currentLevelText->SetText(_label);
 }
 
 }  // namespace Tintwell::UI

@@ -1,6 +1,9 @@
-// The level label of the HUD: "关卡 " and the level number the player sees, written once on the
-// first frame (every level change reloads the scene and with it the label).
+// The level label of the HUD: the string table's "Level {0}" with the level number the player
+// sees, written on the first frame (every level change reloads the scene and with it the label)
+// and again when the player switches language.
 #pragma once
+
+#include <string>
 
 #include "engine/assets/Fields.h"
 #include "engine/core/Component.h"
@@ -12,7 +15,8 @@ class LevelCounterUI : public engine::Component {
 public:
     engine::Text* currentLevelText = nullptr;  // = none // the label
 
-    static constexpr const char* Prefix = "关卡 ";
+    // The string table's key of the label; its text holds {0} where the number goes.
+    static constexpr const char* LabelKey = "hud.level";
 
     template <class F>
     void Fields(F& f) {
@@ -20,7 +24,15 @@ public:
     }
 
 protected:
+    void OnEnable() override;
     void Start() override;
+    void OnDisable() override;
+
+private:
+    void WriteLabel();
+
+    std::string _label;
+    bool _started = false;
 };
 
 }  // namespace Tintwell::UI

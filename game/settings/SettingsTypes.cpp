@@ -4,6 +4,7 @@
 #include "game/settings/ColorAssist.h"
 #include "game/settings/GenericTweenUI.h"
 #include "game/settings/HapticToggler.h"
+#include "game/settings/LanguageToggler.h"
 #include "game/settings/VolumeSliderPresenter.h"
 
 namespace Tintwell {
@@ -12,6 +13,7 @@ void RegisterSettingsTypes() {
     using engine::Registry;
     Registry::AddComponent<Tintwell::UI::HapticToggler>();
     Registry::AddComponent<Tintwell::UI::ColorAssistToggler>();
+    Registry::AddComponent<Tintwell::UI::LanguageToggler>();
     Registry::AddComponent<Tintwell::UI::VolumeSliderPresenter>();
     Registry::AddComponent<Tintwell::UI::GenericTweenUI>();
     Registry::AddComponent<Tintwell::UI::TimeScaleManager>();

@@ -1,10 +1,9 @@
 #include "game/shop/PurchasableButton.h"
 
-#include <string>
-
 #include "engine/core/Scene.h"
-#include "engine/text/NumberFormat.h"
+#include "engine/text/StringTable.h"
 #include "game/economy/CoinManager.h"
+#include "game/economy/MoneyPresenter.h"
 #include "game/shop/EconomyData.h"
 
 namespace Tintwell::UI {
@@ -23,6 +22,7 @@ void PurchasableButton::OnEnable() {
             button->onClick.Add(this, &PurchasableButton::PurchasableButtonClicked);
     }
     ListenToWallet(true);
+    engine::StringTable::LanguageChanged().Add(this, &PurchasableButton::UpdatePriceText);
 }
 
 void PurchasableButton::OnDisable() {
@@ -32,6 +32,7 @@ void PurchasableButton::OnDisable() {
             button->onClick.Remove(this, &PurchasableButton::PurchasableButtonClicked);
     }
     ListenToWallet(false);
+    engine::StringTable::LanguageChanged().Remove(this, &PurchasableButton::UpdatePriceText);
 }
 
 void PurchasableButton::ListenToWallet(bool listen) {
@@ -62,9 +63,9 @@ bool PurchasableButton::CheckPurchasable() {
 
 void PurchasableButton::UpdatePriceText() {
     if (!priceText || !_economyData) return;
-    std::string label = "$";
-    label += engine::FormatDecimal(_economyData->RequiredMoneyToNextLevel());
-    priceText->SetText(label);
+    engine::StringTable::Format(MoneyPresenter::LabelKey, _economyData->RequiredMoneyToNextLevel(),
+                                _priceLabel);
+    priceText->SetText(_priceLabel);
 }
 
 bool PurchasableButton::Purchase() {

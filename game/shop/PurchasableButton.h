@@ -4,6 +4,8 @@
 // their ladder and add what the item does.
 #pragma once
 
+#include <string>
+
 #include "engine/assets/Fields.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
@@ -22,7 +24,7 @@ namespace Tintwell::UI {
 class PurchasableButton : public engine::Component {
 public:
     engine::Button* button = nullptr;   // = none // the pressable button; may be absent
-    engine::Text* priceText = nullptr;  // = none // shows "$" and the price
+    engine::Text* priceText = nullptr;  // = none // shows the price as a coin amount
     bool isTutorialLevel = false;       // = false // a press also raises onPurchasableButtonClicked
 
     // Raised after a press on a tutorial level, once the purchase is done.
@@ -61,6 +63,7 @@ protected:
     EconomyData* _economyData = nullptr;
 
 private:
+    std::string _priceLabel;
     void PurchasableButtonClicked();
     void ListenToWallet(bool listen);
 };

@@ -70,7 +70,7 @@ protected:
         engine::Statics::ResetAll();
         RegisterAllTypes();
         root = content.Create("tw_board");
-        content.LinkShipped({"shaders", "textures", "assets", "fonts", "sounds"});
+        content.LinkShipped({"shaders", "textures", "assets", "fonts", "sounds", "strings"});
         std::string error;
         ASSERT_TRUE(
             engine::Layers::Load((testsupport::ShippedContent() / "layers.json").string(), &error))

@@ -34,6 +34,7 @@ protected:
         engine::RegisterUiTypes();
         Tintwell::RegisterGameTypes();
         root = content.Create("tw_loop");
+        content.LinkShipped({"strings"});  // every label's words
         std::filesystem::create_directories(root / "data");
         ASSERT_TRUE(engine::Prefs::OpenFile(DataDir()));
         auto recorder = std::make_unique<engine::AudioBackendNull>(true);

@@ -28,6 +28,10 @@ protected:
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "content" / "scenes");
+        // The smallest string table a game can start with.
+        std::filesystem::create_directories(dir / "content" / "strings");
+        Write("strings/languages.json", R"({"languages": ["en"]})");
+        Write("strings/en.json", "{}");
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     void Write(const std::string& rel, const std::string& text) {
@@ -63,11 +67,19 @@ TEST_F(AppTest, BrokenListsAndMissingFilesAreReportedNotCrashed) {
         {R"({"scenes": ["scenes/Missing.json"]})", R"({"layers": ["Default"]})",
          "scenes/Missing.json: cannot open the scene file"},
         {R"({"scenes": ["scenes/A.json"]})", "{", "layers.json: expected"},
+        {R"({"scenes": ["scenes/A.json"]})", R"({"layers": ["Default"]})",
+         "strings/zh-Hans.json: key \"next\": missing (strings/en.json has it)"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(dir / "content" / "build.json");
         if (c.build) Write("build.json", c.build);
         Write("layers.json", c.layers);
+        // Only the last case breaks the string table: a key one language lacks.
+        const bool tableBroken = &c == &cases[std::size(cases) - 1];
+        Write("strings/languages.json",
+              tableBroken ? R"({"languages": ["en", "zh-Hans"]})" : R"({"languages": ["en"]})");
+        Write("strings/en.json", R"({"next": "Next"})");
+        Write("strings/zh-Hans.json", "{}");
         const auto r =
             RunTintwell({"--headless", "--null-renderer", "--frames", "1", "--content", Content()});
         EXPECT_EQ(r.status, 2) << c.expected << "\n" << r.output;

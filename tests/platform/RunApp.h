@@ -24,10 +24,13 @@ inline std::string Quote(const std::string& s) {
     return q + "'";
 }
 
+// The device's language is English unless `env` names another (LANGUAGE=zh_CN, say): runs and
+// their screenshots must not depend on the machine's locale.
 inline RunResult RunTintwell(const std::vector<std::string>& args, const std::string& env = "") {
     const auto out = std::filesystem::temp_directory_path() /
                      ("tw_app_out_" + std::to_string(::getpid()) + ".txt");
-    std::string cmd = env.empty() ? "" : env + " ";
+    std::string cmd = "LANG=C.UTF-8 LANGUAGE=en ";
+    if (!env.empty()) cmd += env + " ";
     cmd += Quote(TW_TINTWELL_EXE);
     // Appended piece by piece: GCC 12's -Wrestrict misfires on `cmd += " " + Quote(a)` in
     // optimised builds.

@@ -19,7 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A content folder of its own: the real shaders, fonts, meshes and layers, and one scene.
+// A content folder of its own: the real shaders, fonts, meshes, string table and layers, and one
+// scene.
 class UiAppTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -27,7 +28,7 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir / "scenes");
         const fs::path content = fs::path(TW_SOURCE_DIR) / "content";
-        for (const char* shared : {"shaders", "fonts", "meshes", "layers.json"})
+        for (const char* shared : {"shaders", "fonts", "meshes", "strings", "layers.json"})
             fs::create_symlink(content / shared, dir / shared);
         Write("build.json", R"({"scenes": ["scenes/Hud.json"]})");
         Write("board.json", R"({"type": "Material", "shader": "shaders/sdf_rounded_rect.glsl",

@@ -1,9 +1,13 @@
-// Slider ranges and notifications, toggles, and the UI tweens on the real frame loop.
+// Slider ranges and notifications, toggles, labels from the string table, and the UI tweens on
+// the real frame loop.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "UiFixture.h"
+#include "engine/core/Log.h"
+#include "engine/text/StringTable.h"
+#include "engine/ui/LocalizedText.h"
 #include "engine/ui/UiTweens.h"
 
 namespace uitest {
@@ -124,6 +128,38 @@ TEST_F(UiTest, ToggleNotifiesOncePerChangeAndNotWithoutNotify) {
     EXPECT_FLOAT_EQ(knob->fadeAlpha(), 0);
     toggle->SetIsOn(true);
     EXPECT_FLOAT_EQ(knob->fadeAlpha(), 1);
+}
+
+// The shipped table's words: whatever they are, the label shows the current language's.
+TEST_F(UiTest, LocalizedTextFollowsTheLanguageWhileEnabled) {
+    Canvas* canvas = MakeCanvas();
+    Text* label = Element<Text>(canvas->transform(), "Label", {0, 0}, {400, 100});
+    GameObject* go = label->gameObject();
+    go->SetActive(false);
+    auto* words = go->AddComponent<LocalizedText>();
+    words->key = "win.next";
+    go->SetActive(true);
+    ASSERT_TRUE(StringTable::SetLanguage("en"));
+    const std::string english(StringTable::Get("win.next"));
+    EXPECT_EQ(label->text(), english);
+    ASSERT_TRUE(StringTable::SetLanguage("zh-Hans"));
+    const std::string chinese(StringTable::Get("win.next"));
+    EXPECT_NE(chinese, english);
+    EXPECT_EQ(label->text(), chinese);
+
+    go->SetActive(false);  // hidden: it stops listening, and catches up when shown again
+    StringTable::SetLanguage("en");
+    EXPECT_EQ(label->text(), chinese);
+    go->SetActive(true);
+    EXPECT_EQ(label->text(), english);
+
+    // A key the table lacks shows itself and is said once, not on every change.
+    LogCapture log;
+    words->key = "no.such.key";
+    words->Refresh();
+    StringTable::SetLanguage("zh-Hans");
+    EXPECT_EQ(label->text(), "no.such.key");
+    EXPECT_EQ(log.Count(LogLevel::Error), 1) << log.Text();
 }
 
 TEST_F(UiTest, UiTweensDriveWidgetsAndDieWithThem) {

@@ -163,41 +163,54 @@ float Round3(float v) {
 
 }  // namespace
 
-std::vector<char32_t> ContentCharacters(const std::filesystem::path& contentDir,
-                                        std::vector<std::string>* errors) {
+std::vector<char32_t> StringTableCharacters(const std::filesystem::path& contentDir,
+                                            std::vector<std::string>* errors) {
     std::set<char32_t> chars;
-    std::error_code ec;
-    std::vector<std::filesystem::path> files;
-    for (auto it = std::filesystem::recursive_directory_iterator(contentDir, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-        const auto rel = std::filesystem::relative(it->path(), contentDir);
-        if (!rel.empty() && *rel.begin() == "fonts") continue;  // our own output
-        files.push_back(it->path());
-    }
-    std::sort(files.begin(), files.end());
-    for (const auto& p : files) {
+    const std::filesystem::path dir = contentDir / "strings";
+    auto read = [&](const std::filesystem::path& p) {
         std::ifstream in(p, std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
-        const auto j = nlohmann::json::parse(ss.str(), nullptr, false);
-        if (j.is_discarded()) {
-            if (errors) errors->push_back(p.string() + ": not valid JSON, its text is not baked");
-            continue;
+        auto j = nlohmann::json::parse(ss.str(), nullptr, false);
+        if (!in || j.is_discarded()) {
+            if (errors)
+                errors->push_back(p.string() +
+                                  ": missing or not valid JSON, its text is not baked");
+            return nlohmann::json();
         }
-        CollectStrings(j, chars);
+        return j;
+    };
+    const auto index = read(dir / "languages.json");
+    if (!index.is_object() || !index.contains("languages") || !index["languages"].is_array()) {
+        if (errors && !index.is_null())
+            errors->push_back((dir / "languages.json").string() + ": lists no languages");
+        return {};
+    }
+    for (const auto& tag : index["languages"]) {
+        if (!tag.is_string()) continue;
+        const auto table = read(dir / (tag.get<std::string>() + ".json"));
+        if (!table.is_object()) continue;
+        for (const auto& text : table) {  // the texts, not the keys
+            if (!text.is_string()) continue;
+            std::string s = text.get<std::string>();
+            // A number's place draws as digits, never as its braces.
+            for (size_t at = s.find("{0}"); at != std::string::npos; at = s.find("{0}", at))
+                s.erase(at, 3);
+            CollectStrings(s, chars);
+        }
     }
     return {chars.begin(), chars.end()};
 }
 
 std::vector<char32_t> RequiredCharacters(const std::filesystem::path& contentDir,
                                          std::vector<std::string>* errors) {
-    std::set<char32_t> chars;
-    for (char32_t c = 0x20; c <= 0x7E; ++c) chars.insert(c);
-    // The level label's prefix and the group separators of the number formats.
-    for (char32_t c : {U'关', U'卡', char32_t{0x00A0}, char32_t{0x202F}, char32_t{0x2019}})
-        chars.insert(c);
-    for (char32_t c : ContentCharacters(contentDir, errors))
+    // What the game writes without the table: numbers in plain digits or with the group
+    // separators of any locale's "N0" (comma, point, no-break and narrow no-break space,
+    // apostrophe), and the '?' that stands in for a character the atlas lacks.
+    std::set<char32_t> chars{
+        U' ', U'?', U',', U'.', char32_t{0x00A0}, char32_t{0x202F}, char32_t{0x2019}};
+    for (char32_t c = U'0'; c <= U'9'; ++c) chars.insert(c);
+    for (char32_t c : StringTableCharacters(contentDir, errors))
         if (c >= 0x20 && c != 0x7F && c != engine::ReplacementChar) chars.insert(c);
     return {chars.begin(), chars.end()};
 }

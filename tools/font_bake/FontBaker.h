@@ -1,6 +1,6 @@
 // Bakes a TrueType font into the signed-distance-field atlas and metrics the engine's text
-// reads (engine/text/Font.h): the characters the content uses, printable ASCII, and the
-// characters the engine itself writes (the level label, digits, group separators). Used by the
+// reads (engine/text/Font.h): the characters of the string tables' texts in every language and
+// the few the game writes on its own (digits, group separators), so the atlas holds only those. Used by the
 // font_bake tool and by the test that checks the committed atlas is up to date.
 #pragma once
 
@@ -41,12 +41,13 @@ struct BakedFont {
     std::vector<char32_t> missing;   // requested but in no face (and not synthesised)
 };
 
-// Code points of every string value in the JSON files under `contentDir` (recursively),
-// skipping the fonts folder itself. Files that are not valid JSON are reported in `errors`.
-std::vector<char32_t> ContentCharacters(const std::filesystem::path& contentDir,
-                                        std::vector<std::string>* errors = nullptr);
-// ContentCharacters plus printable ASCII and the characters the engine and game write
-// themselves; sorted, without duplicates.
+// Code points of every text of every language that contentDir/strings/languages.json lists
+// (the texts only, not the keys). Files that are missing or not valid JSON are reported in
+// `errors`.
+std::vector<char32_t> StringTableCharacters(const std::filesystem::path& contentDir,
+                                            std::vector<std::string>* errors = nullptr);
+// StringTableCharacters plus the characters the game writes itself (digits, the group
+// separators of the number formats, the '?' stand-in); sorted, without duplicates.
 std::vector<char32_t> RequiredCharacters(const std::filesystem::path& contentDir,
                                          std::vector<std::string>* errors = nullptr);
 

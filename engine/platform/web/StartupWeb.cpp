@@ -2,12 +2,38 @@
 // /content of tintwell.data, and preferences live in the browser's local storage.
 #include <emscripten.h>
 
+#include <cstdlib>
+
 #include "engine/audio/Audio.h"
 #include "engine/platform/Startup.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsWebStorage.h"
 
 namespace engine {
+
+namespace {
+// clang-format off
+EM_JS(char*, tw_navigator_languages, (), {
+    var n = typeof navigator !== 'undefined' ? navigator : {};
+    var list = n.languages && n.languages.length ? n.languages : (n.language ? [n.language] : []);
+    return stringToNewUTF8(Array.prototype.join.call(list, ","));
+});
+// clang-format on
+}  // namespace
+
+std::vector<std::string> PreferredLanguages() {
+    char* raw = tw_navigator_languages();
+    const std::string joined = raw ? raw : "";
+    std::free(raw);
+    std::vector<std::string> out;
+    for (size_t at = 0; at < joined.size();) {
+        size_t end = joined.find(',', at);
+        if (end == std::string::npos) end = joined.size();
+        if (end > at) out.push_back(joined.substr(at, end - at));
+        at = end + 1;
+    }
+    return out;
+}
 
 double MillisecondsSinceProcessStart() {
     return emscripten_get_now();  // since the page's navigation began

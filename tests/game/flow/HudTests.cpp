@@ -2,6 +2,7 @@
 // the bird counter, the level label and the object activators.
 #include "engine/assets/AssetDatabase.h"
 #include "engine/text/NumberFormat.h"
+#include "engine/text/StringTable.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -163,20 +164,28 @@ TEST_F(LoopTest, BirdCounterKeepsTheCountOfTheFirstFrame) {
     EXPECT_EQ(birds.ListenerCount(), 0);
 }
 
-TEST_F(LoopTest, LevelLabelShowsTheNumberThePlayerSees) {
+TEST_F(LoopTest, LevelLabelShowsTheNumberThePlayerSeesInTheCurrentLanguage) {
     SceneController::InitiateThisClass();  // fresh install: number 1
+    ASSERT_TRUE(StringTable::SetLanguage("zh-Hans"));
     Text* first = Label("Level");
     Authored<LevelCounterUI>("Counter", [&](auto* c) { c->currentLevelText = first; });
     Frame();
     EXPECT_EQ(first->text(), "关卡 1");
 
-    Prefs::SetInt("fakeLevelKey", 27);
+    Prefs::SetInt("fakeLevelKey", 7);
     SceneController::Reset();
     SceneController::InitiateThisClass();
     Text* later = Label("Level");
-    Authored<LevelCounterUI>("Counter", [&](auto* c) { c->currentLevelText = later; });
+    auto* counter =
+        Authored<LevelCounterUI>("Counter", [&](auto* c) { c->currentLevelText = later; });
     Frame();
-    EXPECT_EQ(later->text(), "关卡 27");
+    EXPECT_EQ(later->text(), "关卡 7");
+    StringTable::SetLanguage("en");  // switched in the settings: the label follows at once
+    EXPECT_EQ(later->text(), "Level 7");
+    counter->gameObject()->SetActive(false);
+    StringTable::SetLanguage("zh-Hans");
+    counter->gameObject()->SetActive(true);
+    EXPECT_EQ(later->text(), "关卡 7");
 }
 
 TEST_F(LoopTest, ActivatorsShowAndHideOnStartOnTheWinAndOnPresses) {

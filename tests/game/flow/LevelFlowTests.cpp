@@ -130,7 +130,7 @@ TEST_F(LevelFlow, AFreshInstallShowsLevelOneAndItsSolutionOpensTheWinPanel) {
     // A new player starts with the first tutorial level.
     EXPECT_NE(engine::SceneManager::GetActiveScene()->path().find("TutorialLevel01"),
               std::string::npos);
-    EXPECT_EQ(LevelLabel()->text(), "关卡 1");
+    EXPECT_EQ(LevelLabel()->text(), "Level 1");  // the device names no language: English
     const int birds = static_cast<int>(engine::FindAll<Bird>().size());
     auto* ends = engine::FindFirst<Tintwell::UI::LevelTransitionUI>();
     ASSERT_NE(ends, nullptr);
@@ -162,7 +162,7 @@ TEST_F(LevelFlow, AFreshInstallShowsLevelOneAndItsSolutionOpensTheWinPanel) {
     for (int i = 0; i < 5; ++i) Frame();
     EXPECT_NE(engine::SceneManager::GetActiveScene()->path().find("TutorialLevel02"),
               std::string::npos);
-    EXPECT_EQ(LevelLabel()->text(), "关卡 2");
+    EXPECT_EQ(LevelLabel()->text(), "Level 2");
 }
 
 TEST_F(LevelFlow, BirdsStoredSolvedStayHiddenAndTheProgressBarCountsThem) {
