@@ -94,10 +94,41 @@ void BM_GetInt(benchmark::State& state, StoreKind kind) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// A winning hard match as the game stores it: the coins, four birds and the level's advance.
+// Alone, each set is its own transaction; in a batch the seven are one.
+void BM_HardMatch(benchmark::State& state, StoreKind kind, bool batched) {
+    BenchStore store(kind);
+    if (!store.Ready(kind)) {
+        state.SkipWithError("could not open the store");
+        return;
+    }
+    const auto& keys = Keys();
+    int i = 0;
+    for (auto _ : state) {
+        if (batched) Prefs::BeginBatch();
+        Prefs::SetInt("coin", i);
+        for (size_t b = 0; b < 4; ++b)
+            Prefs::SetBool(keys[(static_cast<size_t>(i) * 4 + b) % keys.size()], true);
+        Prefs::SetInt("fakeLevelKey", i + 1);
+        Prefs::SetInt("levelKey", i % 30);
+        if (batched) Prefs::CommitBatch();
+        ++i;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 // "normal" is the game's setting (safe against a killed process); "full" also fsyncs each set.
 BENCHMARK_CAPTURE(BM_SetInt, memory, StoreKind::Memory)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SetInt, file_normal, StoreKind::FileNormal)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SetInt, file_full, StoreKind::FileFull)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HardMatch, file_normal_sets, StoreKind::FileNormal, false)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HardMatch, file_normal_batch, StoreKind::FileNormal, true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HardMatch, file_full_sets, StoreKind::FileFull, false)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HardMatch, file_full_batch, StoreKind::FileFull, true)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GetInt, memory, StoreKind::Memory)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GetInt, file_normal, StoreKind::FileNormal)->Unit(benchmark::kMicrosecond);
 
