@@ -43,7 +43,12 @@ public:
     BenchStore(const BenchStore&) = delete;
     BenchStore& operator=(const BenchStore&) = delete;
 
-    bool Ready(StoreKind kind) const { return kind == StoreKind::Memory || Prefs::IsPersistent(); }
+    // False, with the benchmark marked skipped, when the file store could not be opened.
+    bool Ready(StoreKind kind, benchmark::State& state) const {
+        if (kind == StoreKind::Memory || Prefs::IsPersistent()) return true;
+        state.SkipWithError("could not open the store");
+        return false;
+    }
 
 private:
     std::string _dir;
@@ -65,10 +70,7 @@ const std::array<std::string, 64>& Keys() {
 
 void BM_SetInt(benchmark::State& state, StoreKind kind) {
     BenchStore store(kind);
-    if (!store.Ready(kind)) {
-        state.SkipWithError("could not open the store");
-        return;
-    }
+    if (!store.Ready(kind, state)) return;
     const auto& keys = Keys();
     int i = 0;
     for (auto _ : state) {
@@ -80,10 +82,7 @@ void BM_SetInt(benchmark::State& state, StoreKind kind) {
 
 void BM_GetInt(benchmark::State& state, StoreKind kind) {
     BenchStore store(kind);
-    if (!store.Ready(kind)) {
-        state.SkipWithError("could not open the store");
-        return;
-    }
+    if (!store.Ready(kind, state)) return;
     const auto& keys = Keys();
     for (size_t k = 0; k < keys.size(); ++k) Prefs::SetInt(keys[k], static_cast<int>(k));
     size_t i = 0;
@@ -98,10 +97,7 @@ void BM_GetInt(benchmark::State& state, StoreKind kind) {
 // Alone, each set is its own transaction; in a batch the seven are one.
 void BM_HardMatch(benchmark::State& state, StoreKind kind, bool batched) {
     BenchStore store(kind);
-    if (!store.Ready(kind)) {
-        state.SkipWithError("could not open the store");
-        return;
-    }
+    if (!store.Ready(kind, state)) return;
     const auto& keys = Keys();
     int i = 0;
     for (auto _ : state) {
