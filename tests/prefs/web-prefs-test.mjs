@@ -47,9 +47,10 @@ try {
     check(started, what, started ? '' : logs.join(' | '));
     if (!started) throw new Error('the game did not start');
   };
-  // The "tintwell." values of local storage and of the IndexedDB copy, once the copy caught up.
-  const stores = () => page.evaluate(async () => {
-    await window.tintwellStore.flush();
+  // The "tintwell." values of local storage and of the IndexedDB copy, once the copy caught up
+  // (at once with `flush`, else as the store script copies on its own).
+  const stores = (flush = true) => page.evaluate(async flush => {
+    if (flush) await window.tintwellStore.flush();
     const local = {};
     for (let i = 0; i < localStorage.length; i++) {
       const k = localStorage.key(i);
@@ -70,11 +71,13 @@ try {
       };
     });
     return { local, copy, journal: localStorage.getItem('tintwell-journal') };
-  });
+  }, flush);
   const same = (a, b) => JSON.stringify(Object.entries(a).sort()) === JSON.stringify(Object.entries(b).sort());
 
   await start('the game starts');
-  let s = await stores();
+  // The program's own writes at start reach the copy within the script's delay of a second.
+  await page.waitForTimeout(2500);
+  let s = await stores(false);
   check(Object.keys(s.local).length > 0 && same(s.local, s.copy),
         'the IndexedDB copy holds the same keys and values as local storage', JSON.stringify(s));
 
