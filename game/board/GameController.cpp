@@ -190,29 +190,28 @@ void GameController::CheckSoftMatches() {
     const int met = static_cast<int>(currentSoftMatchedBirds.size());
     UpdateCurrentSoftMatchCount(met);
     BroadcastNewThreshold(threshold);
-    {
-        // A hard match is stored as one write: its coins, its birds and, when it wins the level,
-        // the advance past it. Stopped at any moment, the game keeps all of it or none, so it
-        // never pays a batch twice or leaves a level that its own solution cannot win.
-        const engine::Prefs::Batch store;
-        if (met >= threshold) {
-            onHardMatch.Invoke();
-            // The birds are copied: listeners further down must not see the list change.
-            const std::vector<Bird*> batch = currentSoftMatchedBirds;
-            GainMoney(batch);
-            for (Bird* bird : batch) {
-                if (auto it = std::find(_birdsInScene.begin(), _birdsInScene.end(), bird);
-                    it != _birdsInScene.end())
-                    _birdsInScene.erase(it);
-                bird->Match();
-                bird->DestroyRainbows();
-                ResetSoftMatchCounter();
-                Zarvik::Managers::HapticManager::Vibrate();
-            }
-            _solvedBirdCount += met;
+    // A hard match is stored as one write: its coins, its birds and, when it wins the level, the
+    // advance past it. Stopped at any moment, the game keeps all of it or none, so it never pays
+    // a batch twice or leaves a level that its own solution cannot win.
+    engine::Prefs::BeginBatch();
+    if (met >= threshold) {
+        onHardMatch.Invoke();
+        // The batch is copied: listeners further down must not see it change under them.
+        const std::vector<Bird*> batch = currentSoftMatchedBirds;
+        GainMoney(batch);
+        for (Bird* bird : batch) {
+            if (auto it = std::find(_birdsInScene.begin(), _birdsInScene.end(), bird);
+                it != _birdsInScene.end())
+                _birdsInScene.erase(it);
+            bird->Match();
+            bird->DestroyRainbows();
+            ResetSoftMatchCounter();
+            Zarvik::Managers::HapticManager::Vibrate();
         }
-        if (_solvedBirdCount >= _totalBirdCount) Zarvik::Managers::SceneController::StoreAdvance();
+        _solvedBirdCount += met;
     }
+    if (_solvedBirdCount >= _totalBirdCount) Zarvik::Managers::SceneController::StoreAdvance();
+    engine::Prefs::CommitBatch();
     // Told after the store holds the win, so what hears of it (analytics) never runs ahead.
     CheckLevelComplete();
 }
