@@ -13,6 +13,7 @@
 #include "engine/assets/SceneLoader.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 namespace app {
@@ -28,12 +29,12 @@ struct Watch {
 };
 std::unique_ptr<Watch> g_watch;
 
-void Print(const std::string& message) {
-    std::fprintf(stderr, "tintwell: %s\n", message.c_str());
-}
-
-void Say(const std::string& message) {
-    (g_watch && g_watch->report ? g_watch->report : &Print)(message);
+// A refused reload is an error; the note that a saved file is being reloaded is not.
+void Say(const std::string& message, engine::LogLevel level = engine::LogLevel::Error) {
+    if (g_watch && g_watch->report)
+        g_watch->report(message);
+    else
+        engine::Log::Write(level, "tintwell: " + message);
 }
 
 void EveryFrame() {
@@ -124,7 +125,7 @@ void LiveReload::Poll() {
         Say(message + "\n" + scene->path() + ": not reloaded (the running level stays)");
         return;
     }
-    Say(scene->path() + ": saved, reloading");
+    Say(scene->path() + ": saved, reloading", engine::LogLevel::Info);
     engine::SceneManager::LoadSceneAsync(scene->buildIndex());
 }
 

@@ -18,7 +18,7 @@ public:
     // One look at the file (the frame hook runs it every PollFrames frames).
     static void Poll();
 
-    // Where messages go (the default prints to stderr).
+    // Where messages go (the default is the report sink, engine::Log).
     using Report = void (*)(const std::string& message);
     static void SetReport(Report report);
 

@@ -14,6 +14,7 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Layers.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Runtime.h"
@@ -42,7 +43,7 @@ struct Run {
 Run g_run;
 
 int Fail(int code, const std::string& message) {
-    std::fprintf(stderr, "tintwell: %s\n", message.c_str());
+    engine::Log::Error("tintwell: %s", message.c_str());
     engine::JoinStartupWork();
     return code;
 }
@@ -98,7 +99,7 @@ int main(int argc, char** argv) {
     // frame; it is decoded while the platform opens.
     engine::RunStartupWork([] { pigment::Lut::Shared(); });
     RegisterContentTypes();
-    Transition::startPositionOverride = o.level;
+    Transition::SetStartPosition(o.level);
     engine::AssetDatabase::SetRoot(content);
     // The default font's atlas (fonts/ui_font.json names it): every scene's text draws from it,
     // so it is decoded while the platform opens rather than inside the first level's first frame.

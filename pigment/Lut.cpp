@@ -40,8 +40,55 @@ void Quantise(const ConcentrationsD& p, std::uint8_t* texel) {
 
 }  // namespace
 
+Lut::Lut(Lut&& o) noexcept
+    : _rgba(std::move(o._rgba)),
+      _solved(std::move(o._solved)),
+      _onDemand(o._onDemand),
+      _solving(std::move(o._solving)) {}
+
+Lut& Lut::operator=(Lut&& o) noexcept {
+    _rgba = std::move(o._rgba);
+    _solved = std::move(o._solved);
+    _onDemand = o._onDemand;
+    _solving = std::move(o._solving);
+    return *this;
+}
+
+Lut Lut::SolvedOnDemand() {
+    Lut l;
+    l._onDemand = true;
+    l._rgba.assign(static_cast<std::size_t>(LutWidth) * LutHeight * 4, 0);
+    l._solved.assign(static_cast<std::size_t>(LutSteps) * LutSteps * LutSteps, 0);
+    l._solving = std::make_unique<std::mutex>();
+    return l;
+}
+
+void Lut::Solve(int r0, int r1, int g0, int g1, int b0, int b1) const {
+    if (!_onDemand) return;
+    std::lock_guard<std::mutex> lock(*_solving);
+    for (int b = b0; b <= b1; ++b) {
+        for (int g = g0; g <= g1; ++g) {
+            for (int r = r0; r <= r1; ++r) {
+                std::uint8_t& done = _solved[(static_cast<std::size_t>(b) * LutSteps + g) *
+                                                 LutSteps +
+                                             r];
+                if (done) continue;
+                const std::array<std::uint8_t, 4> texel = BakeTexel(r, g, b);
+                std::copy(texel.begin(), texel.end(), _rgba.begin() + LutTexelOffset(r, g, b));
+                done = 1;
+            }
+        }
+    }
+}
+
+const std::vector<std::uint8_t>& Lut::Rgba() const {
+    Solve(0, Last, 0, Last, 0, Last);
+    return _rgba;
+}
+
 const Lut& Lut::Shared() {
     static const Lut lut = [] {
+        if (!detail::HasEmbeddedLut()) return SolvedOnDemand();
         Lut l;
         std::string error;
         if (!detail::DecodeEmbeddedLut(l._rgba, error)) {
@@ -76,11 +123,13 @@ Lut Lut::Bake() {
 }
 
 std::array<std::uint8_t, 4> Lut::Texel(int r, int g, int b) const {
+    Solve(r, r, g, g, b, b);
     const std::uint8_t* t = _rgba.data() + LutTexelOffset(r, g, b);
     return {t[0], t[1], t[2], t[3]};
 }
 
 std::vector<float> Lut::GridConcentrations() const {
+    Solve(0, Last, 0, Last, 0, Last);
     std::vector<float> out(static_cast<std::size_t>(LutSteps) * LutSteps * LutSteps * 4);
     float* o = out.data();
     for (int b = 0; b < LutSteps; ++b) {
@@ -108,6 +157,7 @@ Concentrations Lut::Sample(float r, float g, float b) const {
     const int r1 = std::min(r0 + 1, Last);
     const int g1 = std::min(g0 + 1, Last);
     const int b1 = std::min(b0 + 1, Last);
+    Solve(r0, r1, g0, g1, b0, b1);
 
     // Trilinear: mix(a, b, t) = a * (1 - t) + b * t along red, green and blue in turn, in float
     // weights, as a texture unit filters the shaders' table. Scaling the texels to 0..1 after

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "pigment/Model.h"
@@ -31,8 +33,13 @@ inline std::size_t LutTexelOffset(int r, int g, int b) {
 class Lut {
 public:
     // The table built into the library (decoded on the first call, about half a millisecond), then
-    // shared, read-only and thread-safe. Without a built-in table it is solved instead (seconds).
+    // shared, read-only and thread-safe. A build without one (the web build) gets SolvedOnDemand.
     static const Lut& Shared();
+
+    // A table that holds no texel until a lookup needs it, then solves and keeps it: a few grid
+    // points per new colour (tens of microseconds each) instead of a table in the download. Its
+    // texels are BakeTexel's, so every lookup equals the baked table's. Thread-safe.
+    static Lut SolvedOnDemand();
 
     // Runs the solver over the whole grid (seconds). Deterministic: the same bytes on every call.
     static Lut Bake();
@@ -43,7 +50,8 @@ public:
     // The stored texel of grid point (r, g, b), each 0..63.
     std::array<std::uint8_t, 4> Texel(int r, int g, int b) const;
 
-    const std::vector<std::uint8_t>& Rgba() const { return _rgba; }  // LutWidth * LutHeight * 4
+    // LutWidth * LutHeight * 4 (an on-demand table solves every texel first: seconds).
+    const std::vector<std::uint8_t>& Rgba() const;
 
     // The same table as the GPU's 3-D texture takes it (content/shaders/include/pigment.glsl):
     // grid point (r, g, b) at float index ((b * 64 + g) * 64 + r) * 4, its red, yellow, blue and
@@ -57,8 +65,19 @@ public:
     // filtered fetch from the 3-D table does.
     Concentrations Sample(float r, float g, float b) const;
 
+    Lut() = default;
+    Lut(Lut&& other) noexcept;
+    Lut& operator=(Lut&& other) noexcept;
+
 private:
-    std::vector<std::uint8_t> _rgba;
+    // On demand: makes sure the texels of grid points r0..r1 x g0..g1 x b0..b1 are solved.
+    void Solve(int r0, int r1, int g0, int g1, int b0, int b1) const;
+
+    mutable std::vector<std::uint8_t> _rgba;
+    // On-demand tables only: one flag per grid point, set once its texel is solved.
+    mutable std::vector<std::uint8_t> _solved;
+    bool _onDemand = false;
+    mutable std::unique_ptr<std::mutex> _solving;
 };
 
 }  // namespace pigment

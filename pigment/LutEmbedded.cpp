@@ -17,4 +17,8 @@ bool DecodeEmbeddedLut(std::vector<std::uint8_t>& rgba, std::string& error) {
     return true;
 }
 
+bool HasEmbeddedLut() {
+    return LutDeltasBytesSize != 0;
+}
+
 }  // namespace pigment::detail

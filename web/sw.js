@@ -1,20 +1,28 @@
-// Offline play for the installed game. Every request of the site goes to the network first, so a
-// new build shows at once; what arrives is kept, and when the network is gone the kept copy is
-// served instead. The whole game is five files plus the manifest and the icon, all kept on the
-// first visit: the page starts this worker once it has loaded them, so they are taken from the
-// browser's HTTP cache rather than downloaded again.
+// Offline play for the installed game, and a start that never waits for the network. Each
+// version of the site is kept whole in a cache of its own, named by the version, and every
+// request of the site is answered from that cache at once: a network that is slow, gone, or that
+// connects and never answers cannot hold the game up. A new version arrives as a new worker
+// (this file changes whenever any of the site's files does, since web-build writes their hashed
+// names and the version into it); the browser fetches it in the background, it keeps the new
+// files beside the old and takes over, and the next start runs the new version. A game already
+// running never changes under the player: it fetches nothing after its start.
 'use strict';
-const CACHE = 'tintwell-site';
-const SITE = ['./', 'index.html', 'prefs-store.js', 'tintwell.js', 'tintwell.wasm',
-              'tintwell.data', 'manifest.webmanifest', 'icon.svg'];
+const VERSION = 'unversioned';  // web-build writes the site's hash here
+const CACHE = 'tintwell-site-' + VERSION;
+const SITE = ['./', 'index.html', 'prefs-store.js', 'tintwell.js', 'tintwell.wasm', 'tintwell.data',
+              'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png',
+              'icon-maskable-192.png', 'icon-maskable-512.png', 'apple-touch-icon.png'];
 
 self.addEventListener('install', event => {
-  // 'force-cache' answers from the HTTP cache whenever it holds the file, however old; only a
-  // file it lacks is fetched. A file that fails must not leave a half-filled cache behind, so
-  // every answer is checked before any is kept.
+  // 'force-cache' takes a file from the HTTP cache whenever it is there (the page has just
+  // loaded most of them; a hashed name never holds other contents); only a file it lacks is
+  // fetched. A file that fails must not leave a
+  // half-filled version behind, so every answer is checked before any is kept.
   event.waitUntil((async () => {
     const answers = await Promise.all(SITE.map(async url => {
-      const response = await fetch(new Request(url, { cache: 'force-cache' }));
+      // The page names the other files by their hash, so it must be this version's own page.
+      const page = url === './' || url.endsWith('.html');
+      const response = await fetch(new Request(url, { cache: page ? 'no-cache' : 'force-cache' }));
       if (!response.ok) throw new Error(`${url}: ${response.status}`);
       return [url, response];
     }));
@@ -25,7 +33,12 @@ self.addEventListener('install', event => {
 });
 
 self.addEventListener('activate', event => {
-  event.waitUntil(self.clients.claim());
+  // Older versions go once this one holds every file.
+  event.waitUntil((async () => {
+    for (const name of await caches.keys())
+      if (name.startsWith('tintwell-site') && name !== CACHE) await caches.delete(name);
+    await self.clients.claim();
+  })());
 });
 
 self.addEventListener('fetch', event => {
@@ -33,18 +46,11 @@ self.addEventListener('fetch', event => {
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
-    try {
-      const response = await fetch(request);
-      // Only whole answers are kept; a partial or failed one would poison the offline copy. The
-      // copy is written while the page already reads the answer.
-      if (response.ok && response.status === 200)
-        event.waitUntil(cache.put(request, response.clone()));
-      return response;
-    } catch (offline) {
-      // The page URL carries options (?level=3): any copy of the page serves them all.
-      const kept = await cache.match(request, { ignoreSearch: request.mode === 'navigate' });
-      if (kept) return kept;
-      throw offline;
-    }
+    // The page URL carries options (?level=3): the kept page serves them all.
+    const kept = request.mode === 'navigate'
+      ? await cache.match('index.html')
+      : await cache.match(request, { ignoreSearch: false });
+    if (kept) return kept;
+    return fetch(request);  // not part of the game (a test's file): as the network answers
   })());
 });

@@ -3,13 +3,17 @@
 //   - the level still (nothing moves: the common frame between touches);
 //   - the level while a shape is dragged (the board changes every frame);
 //   - the same level with the board's renderer switched off, the yardstick the board is held to;
-//   - the three in turn, one frame of each per iteration (their medians, fair under load).
+//   - the three in turn, one frame of each per iteration (their medians, fair under load);
+//   - a still and a dragging frame in turn with a frame that only clears the screen and swaps,
+//     the floor of any frame at that size on that renderer, each timed in the process's CPU.
 // Each reports milliseconds of real time per frame and, as cpu_ms, the process's CPU time per
 // frame over every thread (the software rasteriser's threads included); kept_px_shaded is how many
 // pixels of the kept board picture a frame shaded again.
+#include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <ctime>
 #include <memory>
@@ -99,6 +103,20 @@ void DragStep(Tintwell::Core::ShaderController& sc, engine::Vector4 start, int i
 
 enum class Board { Still, Dragged, Off };
 
+// Reports the medians of a still, a dragging and a yardstick frame under `names`, and the first
+// two as multiples of the third (still_x, dragging_x).
+void ReportMedians(benchmark::State& state, std::vector<double> (&ms)[3],
+                   std::array<const char*, 3> names) {
+    double median[3];
+    for (int k = 0; k < 3; ++k) {
+        std::sort(ms[k].begin(), ms[k].end());
+        median[k] = ms[k][ms[k].size() / 2];
+        state.counters[names[static_cast<size_t>(k)]] = median[k];
+    }
+    state.counters["still_x"] = median[0] / median[2];
+    state.counters["dragging_x"] = median[1] / median[2];
+}
+
 void LevelFrame(benchmark::State& state, Board kind) {
     WithLevel1(state, [&](auto& frame, Tintwell::Core::ShaderController& sc,
                           engine::MeshRenderer& board, engine::RenderBackend& gl) {
@@ -107,17 +125,23 @@ void LevelFrame(benchmark::State& state, Board kind) {
         int i = 0;
         frame();
         const double cpu0 = ProcessCpuSeconds();
-        double shaded = 0;
+        double shaded = 0, redrawn = 0, shown = 0;
         for (auto _ : state) {
             if (kind == Board::Dragged) DragStep(sc, start, i++);
             frame();
             shaded += static_cast<double>(gl.keptPixelsShaded());
+            const engine::Graphics::FrameStats& drew = engine::Graphics::lastFrame();
+            redrawn += drew.redrawn ? static_cast<double>(drew.redrawnPixels) : 0.0;
+            shown += drew.redrawn ? 1.0 : 0.0;
         }
         const double frames = static_cast<double>(state.iterations());
         state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpu0) * 1e3 / frames;
         // How much of the kept board each frame shaded again (a drag: the moved shape's box).
         state.counters["kept_px_shaded"] = shaded / frames;
         state.counters["draw_calls"] = engine::Graphics::lastFrame().drawCalls;
+        // How much of the screen a frame drew again, and the share of frames drawn at all.
+        state.counters["redrawn_px"] = redrawn / frames;
+        state.counters["shown"] = shown / frames;
     });
 }
 BENCHMARK_CAPTURE(LevelFrame, level1_still, Board::Still)
@@ -156,20 +180,56 @@ void LevelFrameInterleaved(benchmark::State& state) {
             board.SetEnabled(false);
             timed(ms[2]);
         }
-        double median[3];
-        for (int k = 0; k < 3; ++k) {
-            std::sort(ms[k].begin(), ms[k].end());
-            median[k] = ms[k][ms[k].size() / 2];
-        }
-        state.counters["still_ms"] = median[0];
-        state.counters["dragging_ms"] = median[1];
-        state.counters["without_board_ms"] = median[2];
-        state.counters["still_x"] = median[0] / median[2];
-        state.counters["dragging_x"] = median[1] / median[2];
+        ReportMedians(state, ms, {"still_ms", "dragging_ms", "without_board_ms"});
     });
 }
 BENCHMARK(LevelFrameInterleaved)
     ->Name("LevelFrame/level1_interleaved")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(6.0);
+
+// CPU time (every thread of the process) per frame of the still level and of a drag, each set
+// against a frame that only clears the screen and swaps, all three in turn.
+void LevelFrameCpuAgainstClear(benchmark::State& state) {
+    WithLevel1(state, [&](auto& frame, Tintwell::Core::ShaderController& sc,
+                          engine::MeshRenderer&, engine::RenderBackend& gl) {
+        const engine::Vector4 start = sc.GetPositions()[0];
+        std::vector<double> ms[3];  // still, dragging, clear only
+        auto timed = [&](std::vector<double>& into, auto&& body) {
+            const double c0 = ProcessCpuSeconds();
+            body();
+            into.push_back((ProcessCpuSeconds() - c0) * 1e3);
+        };
+        auto clearOnly = [&] {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glDisable(GL_SCISSOR_TEST);
+            glViewport(0, 0, 1080, 1920);
+            glClearColor(0.95f, 0.92f, 0.86f, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            engine::Graphics::backend()->Finish();
+        };
+        int i = 0;
+        frame();
+        for (auto _ : state) {
+            // The drag first: the still frame after it then holds only what the level itself
+            // animates. The clear draws over the screen, so the level's next frame is drawn
+            // whole, as after any frame the render service did not draw.
+            timed(ms[1], [&] {
+                DragStep(sc, start, i++);
+                frame();
+            });
+            timed(ms[0], [&] { frame(); });
+            timed(ms[2], clearOnly);
+            engine::Graphics::RedrawEverything();
+            frame();
+        }
+        (void)gl;
+        ReportMedians(state, ms, {"still_cpu_ms", "dragging_cpu_ms", "clear_cpu_ms"});
+    });
+}
+BENCHMARK(LevelFrameCpuAgainstClear)
+    ->Name("LevelFrame/level1_cpu_against_clear")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(6.0);

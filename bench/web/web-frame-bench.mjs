@@ -2,7 +2,9 @@
 // CPU), against a page that only clears a WebGL2 canvas of the same size every frame: the
 // floor of any page at that size on that renderer. Both are measured in one run, for a phone's
 // screen in CSS pixels and pixel ratio (the game caps its drawing buffer's ratio; the clear page
-// is given the buffer the game actually draws).
+// is given the buffer the game actually draws). Over the same seconds it also takes the CPU time
+// of the browser's whole process tree (renderer, GPU process with SwiftShader, the rest), from
+// /proc: a still level should cost about what clearing does.
 //   node web-frame-bench.mjs SITE_DIR PLAYWRIGHT_CORE_INDEX [CSS_WxH] [RATIO] [SECONDS]
 import http from 'node:http';
 import fs from 'node:fs';
@@ -53,12 +55,36 @@ const url = `http://127.0.0.1:${server.address().port}/`;
 const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'];
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
+browserPid = browser.process().pid;
+// CPU seconds used so far by `root` and every process below it.
+function treeCpuSeconds(root) {
+  const tick = 100;  // USER_HZ on Linux
+  const parent = new Map(), cpu = new Map();
+  for (const name of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    let stat;
+    try { stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8'); } catch { continue; }
+    const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    parent.set(Number(name), Number(f[1]));
+    cpu.set(Number(name), (Number(f[11]) + Number(f[12])) / tick);
+  }
+  let total = 0;
+  for (const [pid, seconds] of cpu) {
+    for (let p = pid; p > 1; p = parent.get(p) ?? 0)
+      if (p === root) { total += seconds; break; }
+  }
+  return total;
+}
+let browserPid = 0;
+// Frames per second and CPU share (100 = one core) of the browser tree while `page` runs.
 async function fps(page, count) {
   const f0 = await page.evaluate(count);
+  const c0 = treeCpuSeconds(browserPid);
   const t0 = Date.now();
   await page.waitForTimeout(seconds * 1000);
   const f1 = await page.evaluate(count);
-  return (f1 - f0) / ((Date.now() - t0) / 1000);
+  const elapsed = (Date.now() - t0) / 1000;
+  return { fps: (f1 - f0) / elapsed, cpu: (treeCpuSeconds(browserPid) - c0) / elapsed * 100 };
 }
 try {
   const context = await browser.newContext({
@@ -72,17 +98,22 @@ try {
     const c = document.querySelector('canvas');
     return [c.width, c.height];
   });
-  const gameFps = await fps(game, () => window.tintwell.frames());
+  await game.waitForTimeout(3000);  // the level's opening moves settle
+  const gameRun = await fps(game, () => window.tintwell.frames());
+  const gameFps = gameRun.fps;
   await game.close();
   const clear = await context.newPage();
   await clear.goto(url + 'clear.html');
   await clear.evaluate(([w, h]) => window.setBuffer(w, h), buffer);
   await clear.waitForTimeout(500);
-  const clearFps = await fps(clear, () => window.frames_());
+  const clearRun = await fps(clear, () => window.frames_());
+  const clearFps = clearRun.fps;
   console.log(`screen ${cssW}x${cssH} CSS px at ratio ${ratio}; drawing buffer ${buffer[0]}x${buffer[1]}`);
   console.log(`first level, still: ${gameFps.toFixed(1)} fps (${(1000 / gameFps).toFixed(1)} ms per frame)`);
   console.log(`clear-only page:    ${clearFps.toFixed(1)} fps (${(1000 / clearFps).toFixed(1)} ms per frame)`);
   console.log(`ratio: ${(clearFps / gameFps).toFixed(2)}x the clear-only frame time`);
+  console.log(`browser CPU, first level still: ${gameRun.cpu.toFixed(0)}%; clear-only page: ` +
+              `${clearRun.cpu.toFixed(0)}%; ratio ${(gameRun.cpu / clearRun.cpu).toFixed(2)}x`);
 } finally {
   await browser.close();
   server.close();

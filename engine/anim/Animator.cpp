@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 #include "engine/assets/Registry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
 
@@ -130,10 +130,10 @@ void Animator::Bind() {
         target.transform = FindPath(transform(), c.targetPaths[t]);
         if (!target.transform) {
             // Reported once per binding; the other curves still play.
-            std::cerr << "Animator on '" << gameObject()->name() << "'";
-            if (!c.assetPath().empty()) std::cerr << " (" << c.assetPath() << ")";
-            std::cerr << ": no child at path \"" << c.targetPaths[t]
-                      << "\"; its curves are ignored\n";
+            Log::Warning("Animator on '%s'%s%s%s: no child at path \"%s\"; its curves are ignored",
+                         gameObject()->name().c_str(), c.assetPath().empty() ? "" : " (",
+                         c.assetPath().c_str(), c.assetPath().empty() ? "" : ")",
+                         c.targetPaths[t].c_str());
             continue;
         }
         target.life = target.transform->gameObject()->GetLifeToken();

@@ -1,12 +1,12 @@
 #include "engine/assets/SceneManager.h"
 
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/StartTrace.h"
@@ -17,7 +17,7 @@ namespace engine {
 
 namespace {
 void DefaultErrorHandler(const std::string& message) {
-    std::fprintf(stderr, "tintwell: %s\n", message.c_str());
+    Log::Error("tintwell: %s", message.c_str());
     Engine::Quit(2);
 }
 

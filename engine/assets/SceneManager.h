@@ -54,7 +54,8 @@ public:
     // A load is queued and completes at the start of the next frame.
     static bool loadPending();
 
-    // Where load failures are reported; the default prints to stderr and quits with status 2.
+    // Where load failures are reported; the default reports them (engine::Log) and quits with
+    // status 2.
     using ErrorHandler = void (*)(const std::string& message);
     static void SetErrorHandler(ErrorHandler handler);
 

@@ -1,11 +1,11 @@
 #include "engine/audio/Audio.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "engine/audio/AudioBackendNull.h"
 #include "engine/audio/AudioBackendOpenAL.h"
+#include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 
 namespace engine {
@@ -57,7 +57,7 @@ bool Audio::UseDevice(std::unique_ptr<AudioBackend> device, const std::string& e
     AudioState& s = State();
     const bool opened = device != nullptr;
     if (!opened && !s.reportedNoDevice) {
-        std::fprintf(stderr, "tintwell: audio: %s; the game runs without sound\n", error.c_str());
+        Log::Warning("tintwell: audio: %s; the game runs without sound", error.c_str());
         s.reportedNoDevice = true;
     }
     Install(std::move(device));

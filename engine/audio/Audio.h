@@ -13,7 +13,7 @@ namespace engine {
 
 class Audio {
 public:
-    // Opens the default output (or the one named). When none opens, says so once on stderr and
+    // Opens the default output (or the one named). When none opens, reports it once and
     // keeps playing on the silent null backend. Returns whether a real output is in use.
     static bool Open(const char* deviceName = nullptr);
     // Open's two halves, so start-up can open the device on a thread of its own while the window

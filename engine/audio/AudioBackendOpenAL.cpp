@@ -5,11 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <numbers>
 #include <vector>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -133,8 +134,8 @@ struct AudioBackendOpenAL::State {
                      static_cast<ALsizei>(pcm->interleaved.size() * sizeof(std::int16_t)),
                      pcm->frequency);
         if (const ALenum e = alGetError(); e != AL_NO_ERROR) {
-            std::fprintf(stderr, "tintwell: audio: OpenAL refused clip '%s' (%s)\n",
-                         pcm->name.c_str(), alGetString(e));
+            Log::Error("tintwell: audio: OpenAL refused clip '%s' (%s)", pcm->name.c_str(),
+                       alGetString(e));
             alDeleteBuffers(1, &buffer);
             return 0;
         }
@@ -280,10 +281,10 @@ VoiceHandle AudioBackendOpenAL::Play(const AudioClip* clip, double offsetSeconds
     }
     if (slot == nullptr) {
         if (!_s->warnedFull)
-            std::fprintf(stderr,
-                         "tintwell: audio: all %zu voices busy; '%s' and later sounds "
-                         "are dropped until one ends\n",
-                         _s->slots.size(), clip->name().c_str());
+            Log::Warning(
+                "tintwell: audio: all %zu voices busy; '%s' and later sounds "
+                "are dropped until one ends",
+                _s->slots.size(), clip->name().c_str());
         _s->warnedFull = true;
         return {};
     }
@@ -296,8 +297,8 @@ VoiceHandle AudioBackendOpenAL::Play(const AudioClip* clip, double offsetSeconds
     alSourcei(slot->source, AL_SAMPLE_OFFSET, static_cast<ALint>(frames));
     alSourcePlay(slot->source);
     if (const ALenum e = alGetError(); e != AL_NO_ERROR) {
-        std::fprintf(stderr, "tintwell: audio: OpenAL could not play '%s' (%s)\n",
-                     clip->name().c_str(), alGetString(e));
+        Log::Error("tintwell: audio: OpenAL could not play '%s' (%s)", clip->name().c_str(),
+                   alGetString(e));
         alSourcei(slot->source, AL_BUFFER, 0);
         return {};
     }

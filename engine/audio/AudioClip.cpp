@@ -1,10 +1,10 @@
 #include "engine/audio/AudioClip.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 
 #include "engine/audio/AudioDecoders.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -55,8 +55,7 @@ void AudioClip::Prepare() const {
         if (result.clip) {
             _pcm = result.clip->_pcm;
         } else {
-            std::fprintf(stderr, "tintwell: audio: %s; playing silence instead\n",
-                         result.error.c_str());
+            Log::Warning("tintwell: audio: %s; playing silence instead", result.error.c_str());
             _pcm = MakePcm(_name, 1, 44100, {});
         }
         _decoded.store(true, std::memory_order_release);
@@ -74,8 +73,8 @@ std::unique_ptr<AudioClip> AudioClip::FromSamples(std::string name, int channels
     if (channels < 1 || channels > audio_detail::MaxChannels ||
         frequency < audio_detail::MinFrequency || frequency > audio_detail::MaxFrequency ||
         interleaved.size() % static_cast<std::size_t>(channels) != 0) {
-        std::fprintf(stderr, "tintwell: audio: clip '%s': invalid samples (%d channels, %d Hz)\n",
-                     name.c_str(), channels, frequency);
+        Log::Error("tintwell: audio: clip '%s': invalid samples (%d channels, %d Hz)", name.c_str(),
+                   channels, frequency);
         return Silent(std::move(name));
     }
     return std::unique_ptr<AudioClip>(

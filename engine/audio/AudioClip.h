@@ -40,8 +40,8 @@ struct AudioClipResult {
 class AudioClip : public Asset {
 public:
     // A clip of `path`, read and decoded at the first call that needs its samples or length. On
-    // any failure (missing, truncated, not audio, unsupported) that call prints one line naming
-    // the file and the fault to stderr and the clip plays as silence, so a broken sound never
+    // any failure (missing, truncated, not audio, unsupported) that call reports one line naming
+    // the file and the fault, and the clip plays as silence, so a broken sound never
     // stops the game. Never returns null.
     static std::unique_ptr<AudioClip> Load(const std::string& path);
     // As Load, but hands the error back instead of printing it.

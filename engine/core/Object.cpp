@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Statics.h"
 
@@ -46,8 +47,7 @@ GameObject::~GameObject() {
 GameObject* GameObject::Create(const std::string& name) {
     Scene* scene = Runtime::ActiveScene();
     if (!scene) {
-        std::fprintf(stderr, "engine: GameObject::Create(\"%s\") with no scene loaded\n",
-                     name.c_str());
+        Log::Error("engine: GameObject::Create(\"%s\") with no scene loaded", name.c_str());
         return nullptr;
     }
     GameObject* go = scene->Adopt(std::make_unique<GameObject>(name));
@@ -200,6 +200,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
+    Runtime::HierarchyChanged();  // the draw and ray-cast order follow the sibling order
 }
 
 void Transform::SetAsLastSibling() {

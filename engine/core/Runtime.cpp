@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Statics.h"
 
@@ -439,10 +440,10 @@ bool Runtime::RefuseActivation(const GameObject* go, const char* what) {
     const Scene* scene = go->_scene;
     if (!scene || !scene->_unloading) return false;
     // Its OnDisable would never run, so whatever it subscribed to would outlive the scene.
-    std::fprintf(stderr,
-                 "engine: %s of \"%s\" refused: its scene \"%s\" is being unloaded, and an "
-                 "object enabled now would never be disabled\n",
-                 what, go->_name.c_str(), scene->_path.c_str());
+    Log::Error(
+        "engine: %s of \"%s\" refused: its scene \"%s\" is being unloaded, and an "
+        "object enabled now would never be disabled",
+        what, go->_name.c_str(), scene->_path.c_str());
     return true;
 }
 

@@ -51,7 +51,7 @@ public:
     static void MarkDontDestroyOnLoad(GameObject* go);
     // Re-parenting: the object and everything below it join the new parent's scene.
     static void OnParentChanged(GameObject* go);
-    // True, with one message on stderr, when `go` lives in a scene that is being unloaded:
+    // True, with one error reported, when `go` lives in a scene that is being unloaded:
     // nothing there may be awoken or enabled any more. `what` names the refused step.
     static bool RefuseActivation(const GameObject* go, const char* what);
     // A Transform a RectTransform took the place of: off the start queue and every other list,

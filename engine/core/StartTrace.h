@@ -1,6 +1,7 @@
 // Where start-up time goes. `tintwell --trace-start` enables it; the steps between process start
 // and the first frame of the first scene the boot scene opens mark themselves, and each mark
-// prints one line to stderr: milliseconds since the process started and since the mark before.
+// reports one line at info level: milliseconds since the process started and since the mark
+// before.
 // Off (the normal run) a mark costs one test of a flag; after that first frame it prints nothing.
 #pragma once
 

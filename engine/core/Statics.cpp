@@ -18,6 +18,11 @@ void Statics::Register(ResetFn fn) {
     if (std::find(fns.begin(), fns.end(), fn) == fns.end()) fns.push_back(fn);
 }
 
+bool Statics::IsRegistered(ResetFn fn) {
+    const auto& fns = Registry();
+    return std::find(fns.begin(), fns.end(), fn) != fns.end();
+}
+
 void Statics::ResetAll() {
     // Copy: a reset may register another static class for the first time.
     const std::vector<ResetFn> fns = Registry();

@@ -18,7 +18,7 @@ double Time::unscaledTimeAsDouble = 0;
 namespace {
 // The clock is public fields anyone may write (a test sets timeScale before the first frame),
 // so no accessor sees its first use: the reset is registered when this file is linked in.
-const bool timeRegistered = (Statics::Register(&Time::Reset), true);
+const Statics::Registration timeRegistered{&Time::Reset};
 }  // namespace
 
 void Time::Advance(float unscaledDt) {
@@ -42,19 +42,25 @@ void Time::Reset() {
 }
 
 namespace {
-// xorshift128+: small, fast and identical everywhere.
-struct State {
-    uint64_t s0 = 0x9E3779B97F4A7C15ull, s1 = 0xBF58476D1CE4E5B9ull;
-};
-State& S() {
-    return Statics::StateOf<State>(&Random::Reset);
-}
-
-uint64_t SplitMix(uint64_t& x) {
+constexpr uint64_t SplitMix(uint64_t& x) {
     uint64_t z = (x += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
+}
+
+// xorshift128+: small, fast and identical everywhere. A fresh process starts where a reset
+// puts it, seed 0, so a first run and a run after Statics::ResetAll draw the same numbers.
+struct State {
+    uint64_t s0 = 0, s1 = 0;
+    constexpr State() {
+        uint64_t x = 0;
+        s0 = SplitMix(x);
+        s1 = SplitMix(x);
+    }
+};
+State& S() {
+    return Statics::StateOf<State>(&Random::Reset);
 }
 }  // namespace
 

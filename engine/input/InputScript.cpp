@@ -10,6 +10,7 @@
 
 #include "engine/assets/JsonDepth.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -369,10 +370,10 @@ void InputScript::Feed() {
             // Nothing of that name on screen now (a button the level has not shown yet): the
             // tap goes nowhere, as a finger on an empty spot would, and the run goes on.
             if (!Locator() || !Locator()(e.target, p)) {
-                std::fprintf(stderr,
-                             "tintwell: %s: steps[%d]: no element named '%s' is shown; the tap "
-                             "is skipped\n",
-                             s.name.c_str(), e.step, e.target.c_str());
+                Log::Warning(
+                    "tintwell: %s: steps[%d]: no element named '%s' is shown; the tap "
+                    "is skipped",
+                    s.name.c_str(), e.step, e.target.c_str());
                 continue;
             }
         } else if (!e.hasPoint) {
@@ -381,10 +382,10 @@ void InputScript::Feed() {
         } else if (e.space == Space::Board) {
             const Camera* cam = Camera::main();
             if (!cam) {
-                std::fprintf(stderr,
-                             "tintwell: %s: steps[%d]: board points need a main camera (an "
-                             "enabled Camera tagged MainCamera)\n",
-                             s.name.c_str(), e.step);
+                Log::Error(
+                    "tintwell: %s: steps[%d]: board points need a main camera (an "
+                    "enabled Camera tagged MainCamera)",
+                    s.name.c_str(), e.step);
                 Engine::Quit(2);
                 s.next = s.events.size();
                 return;

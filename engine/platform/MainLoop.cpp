@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <thread>
 
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/StartTrace.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Startup.h"
 #include "engine/render/Graphics.h"
@@ -39,13 +42,13 @@ bool MainLoop::WriteScreenshot() {
     RenderBackend* b = _platform.renderBackend();
     PixelImage img;
     if (!b || !b->ReadPixels(&img.width, &img.height, img.rgba)) {
-        std::fprintf(stderr, "tintwell: --screenshot %s: this renderer has no pixels to save\n",
-                     _options.screenshotPath.c_str());
+        Log::Error("tintwell: --screenshot %s: this renderer has no pixels to save",
+                   _options.screenshotPath.c_str());
         return false;
     }
     std::string error;
     if (!WritePng(_options.screenshotPath, img, &error)) {
-        std::fprintf(stderr, "tintwell: --screenshot: %s\n", error.c_str());
+        Log::Error("tintwell: --screenshot: %s", error.c_str());
         return false;
     }
     return true;
@@ -69,7 +72,16 @@ bool MainLoop::Step() {
     _last = now;
     _started = true;
 
+    // While nobody touches the screen, what moves is the level's idle motion (birds bobbing, a
+    // hint): shown at a lower rate, it costs a fraction of the drawing. Logic, tweens and sounds
+    // still run every frame; a touch brings every frame back at once.
+    if (Input::touchCount() > 0 || _lastTouch.time_since_epoch().count() == 0) _lastTouch = now;
+    const bool idle = _platform.showsFrames() && _options.screenshotPath.empty() &&
+                      now - _lastTouch > IdleAfter;
+    Graphics::SetDrawing(!idle || now - _lastDrawn >= IdleDrawInterval);
+
     Engine::RunFrame(dt);
+    if (Graphics::lastFrame().redrawn) _lastDrawn = now;
     ++_framesRun;
     StartTrace::Mark("frame run", std::to_string(_framesRun));
     const bool last =
@@ -87,10 +99,28 @@ bool MainLoop::Step() {
     const Graphics::FrameStats& drew = Graphics::lastFrame();
     if (drew.cameras == 0 && drew.drawCalls == 0 && SceneManager::loadPending()) return true;
     Present();
+    KeepPace(now);
     return true;
 }
 
+void MainLoop::KeepPace(std::chrono::steady_clock::time_point frameStart) {
+    // A window whose swaps wait for the display is paced by them; a frame that was not
+    // presented has no swap to wait on, and a display that does not make swaps wait (a virtual
+    // one) none either. Either way the frame ends no sooner than one display frame after it
+    // began.
+    const double period = _platform.framePeriod();
+    if (!(period > 0)) return;
+    const auto end = frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                      std::chrono::duration<double>(period));
+    if (std::chrono::steady_clock::now() < end) std::this_thread::sleep_until(end);
+}
+
 void MainLoop::Present() {
+    if (!Graphics::lastFrame().redrawn) {
+        // The kept picture is the one on screen: a swap would only show an older buffer.
+        _platform.PresentUnchanged();
+        return;
+    }
     _platform.Present();
     if (!StartTrace::enabled()) return;
     // The swap only queues the frame; a traced start counts it as shown once the GPU is done.

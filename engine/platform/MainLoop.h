@@ -34,7 +34,11 @@ public:
 
 private:
     bool Finish(int code);
-    void Present();  // swaps, and notes the swap in a traced start
+    // Swaps, and notes the swap in a traced start; a frame that drew nothing is not swapped.
+    void Present();
+    // Sleeps out the rest of the display frame that began at `frameStart`, where the platform
+    // asks the loop to keep the display's pace.
+    void KeepPace(std::chrono::steady_clock::time_point frameStart);
     bool WriteScreenshot();
 
     Platform& _platform;
@@ -43,6 +47,9 @@ private:
     int _exitCode = 0;
     bool _done = false;
     std::chrono::steady_clock::time_point _last;
+    std::chrono::steady_clock::time_point _lastTouch, _lastDrawn;
+    static constexpr std::chrono::milliseconds IdleAfter{1500};
+    static constexpr std::chrono::milliseconds IdleDrawInterval{100};  // 10 frames a second
     bool _started = false;
 };
 

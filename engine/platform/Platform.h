@@ -47,6 +47,16 @@ public:
     }
     // Shows the frame just rendered (swap, or nothing offscreen).
     virtual void Present() = 0;
+    // Called instead of Present for a frame whose picture is the one already shown (nothing
+    // was drawn): the screen keeps it. Hosts that count frames shown count it too.
+    virtual void PresentUnchanged() {}
+    // Seconds between the display's frames when the loop must keep that pace itself, which a
+    // frame that is not presented (no swap to wait on) needs; 0 when frames run as fast as they
+    // can (headless) or the host calls each one (the browser).
+    virtual double framePeriod() const { return 0; }
+    // True when a player watches the frames (a window, the browser): a loop may then show an
+    // idle screen's small movements at a lower rate. False offscreen, where every frame counts.
+    virtual bool showsFrames() const { return true; }
     // The renderer of this surface; valid between Open and Close.
     virtual RenderBackend* renderBackend() = 0;
     virtual void Close() = 0;

@@ -1,10 +1,10 @@
 #include "engine/prefs/Prefs.h"
 
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <optional>
 
+#include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/prefs/PrefsMemory.h"
 
@@ -39,11 +39,10 @@ void ResetPrefs() {
 // move into memory and the session carries on there. Reported once, when it happens.
 void FallBackToMemory(const std::string& what) {
     PrefsState& state = State();
-    std::fprintf(stderr,
-                 "prefs: cannot %s in %s (%s); keeping preferences in memory for the rest of this "
-                 "session\n",
-                 what.c_str(), state.backend->Location().c_str(),
-                 state.backend->LastError().c_str());
+    Log::Warning(
+        "prefs: cannot %s in %s (%s); keeping preferences in memory for the rest of this "
+        "session",
+        what.c_str(), state.backend->Location().c_str(), state.backend->LastError().c_str());
     if (state.backend->Persistent()) state.saveFailed = true;
     auto memory = std::make_unique<PrefsMemory>();
     for (const auto& [k, v] : state.backend->Snapshot()) memory->Write(k, v);

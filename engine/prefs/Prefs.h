@@ -55,7 +55,7 @@ public:
     // Desktop and headless builds: uses `dataDir`/prefs.sqlite3 (see ResolveDataDir), creating
     // the directory if missing. A corrupt store is moved aside and a fresh one used; one that can
     // be read but not written is read into memory (IsPersistent is then false). Returns false
-    // when no file could be used; the reason has been printed on stderr and values then live in
+    // when no file could be used; the reason has been reported and values then live in
     // memory for this session. Not in the web build, which has no file store.
     static bool OpenFile(const std::string& dataDir);
     // OpenFile's work without installing the store: the store of `dataDir`, or nullptr when no

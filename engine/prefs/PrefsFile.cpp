@@ -1,7 +1,7 @@
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/prefs/PrefsSqlite.h"
 
@@ -21,9 +21,9 @@ bool Prefs::OpenFile(const std::string& dataDir) {
 
 std::unique_ptr<PrefsBackend> Prefs::OpenFileStore(const std::string& dataDir) {
     if (dataDir.empty()) {
-        std::fprintf(stderr,
-                     "prefs: no data directory; preferences will not be saved this "
-                     "session\n");
+        Log::Warning(
+            "prefs: no data directory; preferences will not be saved this "
+            "session");
         return nullptr;
     }
     std::error_code ec;
@@ -33,10 +33,10 @@ std::unique_ptr<PrefsBackend> Prefs::OpenFileStore(const std::string& dataDir) {
         ec = std::make_error_code(std::errc::not_a_directory);
     }
     if (ec) {
-        std::fprintf(stderr,
-                     "prefs: cannot create data directory %s (%s); preferences will not "
-                     "be saved this session\n",
-                     dataDir.c_str(), ec.message().c_str());
+        Log::Warning(
+            "prefs: cannot create data directory %s (%s); preferences will not "
+            "be saved this session",
+            dataDir.c_str(), ec.message().c_str());
         return nullptr;
     }
     // A read-only store comes back as its values in memory: the file is used, changes are not.

@@ -14,6 +14,7 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/core/Log.h"
 #include "engine/prefs/PrefsMemory.h"
 
 namespace engine {
@@ -421,27 +422,27 @@ std::unique_ptr<PrefsBackend> PrefsSqlite::Open(const std::string& path,
         if (!statements) attempt = Fail(attempt.db, Failure::Unusable, attempt.error);
     }
     if (attempt.failure == Failure::Busy) {
-        std::fprintf(stderr,
-                     "prefs: %s is in use by another process (%s); preferences will not be "
-                     "saved this session\n",
-                     path.c_str(), attempt.error.c_str());
+        Log::Warning(
+            "prefs: %s is in use by another process (%s); preferences will not be "
+            "saved this session",
+            path.c_str(), attempt.error.c_str());
         return nullptr;
     }
     if (attempt.failure == Failure::Unusable && !existed) {
-        std::fprintf(stderr,
-                     "prefs: cannot create %s (%s); preferences will not be saved this "
-                     "session\n",
-                     path.c_str(), attempt.error.c_str());
+        Log::Warning(
+            "prefs: cannot create %s (%s); preferences will not be saved this "
+            "session",
+            path.c_str(), attempt.error.c_str());
         return nullptr;
     }
     if (attempt.failure == Failure::Unusable && headerFine) {
         // Ours and intact but not writable: progress is read and played, never moved aside.
         std::string lookError;
         if (auto values = ReadOnlyLook(path, lookError)) {
-            std::fprintf(stderr,
-                         "prefs: %s cannot be written (%s); using the preferences it holds, but "
-                         "changes will not be kept this session\n",
-                         path.c_str(), attempt.error.c_str());
+            Log::Warning(
+                "prefs: %s cannot be written (%s); using the preferences it holds, but "
+                "changes will not be kept this session",
+                path.c_str(), attempt.error.c_str());
             return values;
         }
     }
@@ -449,32 +450,31 @@ std::unique_ptr<PrefsBackend> PrefsSqlite::Open(const std::string& path,
         // Keep the old file for inspection rather than deleting anything.
         std::string aside, moveError;
         if (!MoveAside(path, aside, moveError)) {
-            std::fprintf(stderr,
-                         "prefs: %s is unreadable (%s) and cannot be moved aside (%s); "
-                         "preferences will not be saved this session\n",
-                         path.c_str(), attempt.error.c_str(), moveError.c_str());
+            Log::Warning(
+                "prefs: %s is unreadable (%s) and cannot be moved aside (%s); "
+                "preferences will not be saved this session",
+                path.c_str(), attempt.error.c_str(), moveError.c_str());
             return nullptr;
         }
-        std::fprintf(stderr,
-                     "prefs: %s is unreadable (%s); moved it to %s and starting from "
-                     "defaults\n",
-                     path.c_str(), attempt.error.c_str(), aside.c_str());
+        Log::Warning(
+            "prefs: %s is unreadable (%s); moved it to %s and starting from "
+            "defaults",
+            path.c_str(), attempt.error.c_str(), aside.c_str());
         attempt = TryOpen(path, options);
         if (attempt.failure == Failure::None) {
             statements = Prepare(attempt.db, attempt.error);
             if (!statements) attempt = Fail(attempt.db, Failure::Unusable, attempt.error);
         }
         if (attempt.failure != Failure::None) {
-            std::fprintf(stderr,
-                         "prefs: cannot create a fresh store at %s (%s); preferences "
-                         "will not be saved this session\n",
-                         path.c_str(), attempt.error.c_str());
+            Log::Warning(
+                "prefs: cannot create a fresh store at %s (%s); preferences "
+                "will not be saved this session",
+                path.c_str(), attempt.error.c_str());
             return nullptr;
         }
     }
     if (attempt.repaired)
-        std::fprintf(stderr, "prefs: %s had lost its table of preferences; created it again\n",
-                     path.c_str());
+        Log::Warning("prefs: %s had lost its table of preferences; created it again", path.c_str());
     return std::unique_ptr<PrefsSqlite>(new PrefsSqlite(path, attempt.db, std::move(statements)));
 }
 
@@ -520,8 +520,8 @@ void PrefsSqlite::ReportReadError() {
     // Reads happen often (every getter); one line is enough to know the store went bad.
     if (_readErrorReported) return;
     _readErrorReported = true;
-    std::fprintf(stderr, "prefs: cannot read %s (%s); using defaults for unreadable values\n",
-                 _path.c_str(), sqlite3_errmsg(_db));
+    Log::Warning("prefs: cannot read %s (%s); using defaults for unreadable values", _path.c_str(),
+                 sqlite3_errmsg(_db));
 }
 
 bool PrefsSqlite::Read(std::string_view key, PrefValue& out) {

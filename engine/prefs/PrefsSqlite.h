@@ -26,7 +26,7 @@ public:
     // only lacks its table gets the table back. A store that can be read but not written (a
     // read-only file or folder, a log path taken by a directory) is not moved: its values are
     // returned in a memory store, so progress is played but changes are not kept. Returns
-    // nullptr when no store could be used. Each problem is reported in one line on stderr.
+    // nullptr when no store could be used. Each problem is reported in one line (engine::Log).
     static std::unique_ptr<PrefsBackend> Open(const std::string& path,
                                               const PrefsSqliteOptions& options = {});
     ~PrefsSqlite() override;

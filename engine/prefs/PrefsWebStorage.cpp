@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/Log.h"
+
 // Each call returns -1 when there is nothing; otherwise the byte length of the UTF-8 text, which
 // is copied into `buf` (with a NUL) only when it fits in `cap`.
 // The bodies are JavaScript: clang-format would split === into "== =", which is no JavaScript.
@@ -369,9 +371,9 @@ private:
 
 std::unique_ptr<PrefsBackend> OpenWebStoragePrefs() {
     if (tw_prefs_ls_available() != 1) {
-        std::fprintf(stderr,
-                     "prefs: local storage is not available; preferences will not be "
-                     "saved this session\n");
+        Log::Warning(
+            "prefs: local storage is not available; preferences will not be "
+            "saved this session");
         return nullptr;
     }
     // A batch the last page did not finish is finished now, before anything is read.

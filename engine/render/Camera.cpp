@@ -15,6 +15,12 @@ int Screen::height = 1920;
 float Screen::dpi = 160;
 ScreenInsets Screen::safeInsets;
 
+namespace {
+// The platform writes these fields straight (SetSize, SetSafeInsets), before anything would
+// ask for a camera, so the reset is registered with the fields themselves.
+const Statics::Registration screenRegistered{&Screen::Reset};
+}  // namespace
+
 void Screen::SetSafeInsets(ScreenInsets in) {
     auto clean = [](float v) { return std::isfinite(v) && v > 0 ? v : 0.0f; };
     in = {clean(in.left), clean(in.top), clean(in.right), clean(in.bottom)};
@@ -77,8 +83,6 @@ void ResetMainCamera() {
 }  // namespace
 
 Camera* Camera::main() {
-    static const bool registered = (Statics::Register(&Screen::Reset), true);
-    (void)registered;
     MainCamera& kept = Main();
     const uint64_t version = Runtime::HierarchyVersion();
     if (kept.hierarchyVersion == version) return kept.camera;

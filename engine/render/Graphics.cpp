@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Statics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FrameRecord.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -42,21 +43,25 @@ struct State {
     std::vector<DrawEntry> draws;  // reused every camera, so steady frames do not allocate
     Graphics::FrameStats last;
     Graphics::FrameStats current;
+    // This frame's commands, and those of the frame the backend keeps: the two swap after a
+    // drawn frame, so both keep their capacity.
+    FrameRecord record, shown;
+    FrameRecord::MeshMemory meshes;
+    bool recording = false;  // inside RenderFrame: drawing calls go into `record`
+    bool shownValid = false;
+    uint32_t shownBackend = 0;
+    int shownWidth = 0, shownHeight = 0;
+    bool redrawAll = false;
+    bool drawing = true;  // SetDrawing
 };
-// Never destroyed: renderers and cameras left in scenes at exit unlist themselves from their
+// Lasting: renderers and cameras left in scenes at exit unlist themselves from their
 // destructors, which may run after this file's statics would have been torn down.
 State& S() {
-    static State* const s = new State;
-    return *s;
+    return Statics::LastingStateOf<State>(&Graphics::Reset);
 }
 std::vector<OverlayEntry>& Overlays() {
     static std::vector<OverlayEntry> v;
     return v;
-}
-
-void Register() {
-    static const bool registered = (Statics::Register(&Graphics::Reset), true);
-    (void)registered;
 }
 
 bool DrawsBefore(const DrawEntry& a, const DrawEntry& b) {
@@ -73,10 +78,10 @@ bool DrawsBefore(const DrawEntry& a, const DrawEntry& b) {
 
 void DrawCamera(Camera* cam) {
     State& s = S();
-    RenderBackend* b = g_backend;
-    b->SetViewport({0, 0, Screen::width, Screen::height});
-    b->Clear(cam->clearColor, cam->backgroundColor, true);
-    b->SetViewProjection(cam->worldToCameraMatrix(), cam->projectionMatrix());
+    FrameRecord& b = s.record;
+    b.SetViewport({0, 0, Screen::width, Screen::height});
+    b.ClearTarget(cam->clearColor, cam->backgroundColor, true);
+    b.SetViewProjection(cam->worldToCameraMatrix(), cam->projectionMatrix());
     const Transform* ct = cam->transform();
     const Vector3 camPos = ct->position(), camFwd = ct->forward();
     s.draws.clear();
@@ -93,7 +98,7 @@ void DrawCamera(Camera* cam) {
                            mf->mesh, mat, t});
     }
     std::sort(s.draws.begin(), s.draws.end(), DrawsBefore);
-    for (const DrawEntry& d : s.draws) b->Draw(*d.mesh, *d.material, d.transform->LocalToWorld());
+    for (const DrawEntry& d : s.draws) b.Draw(*d.mesh, *d.material, d.transform->LocalToWorld());
     s.current.renderers += static_cast<int>(s.draws.size());
 }
 
@@ -114,7 +119,7 @@ void GpuSlot::Release() {
 }
 
 void Graphics::SetBackend(RenderBackend* backend) {
-    Register();
+    S();  // a backend set is state the reset takes away again
     g_backend = backend;
     Engine::Install(FrameHook::Render, &Graphics::RenderFrame);
 }
@@ -127,7 +132,16 @@ void Graphics::RenderFrame() {
     State& s = S();
     if (!g_backend) return;
     s.current = {};
-    g_backend->BeginFrame(Screen::width, Screen::height);
+    if (!s.drawing && s.shownValid && g_backend->keepsFrames()) {
+        s.current.redrawn = false;
+        s.last = s.current;
+        return;
+    }
+    // The frame is first written down, then compared with the frame the backend keeps: only
+    // where the two differ is drawn again, and a frame equal to it is not drawn at all.
+    FrameRecord& rec = s.record;
+    rec.Clear();
+    s.recording = true;
     // Few cameras, nearly always in order already: insertion sort by depth, stable.
     auto& cams = s.cameras;
     for (size_t i = 1; i < cams.size(); ++i)
@@ -135,20 +149,61 @@ void Graphics::RenderFrame() {
             std::swap(cams[j], cams[j - 1]);
     if (cams.empty()) {
         // No camera sees anything: show black rather than whatever the buffer held.
-        g_backend->SetViewport({0, 0, Screen::width, Screen::height});
-        g_backend->Clear(true, Color::Black(), true);
+        rec.SetViewport({0, 0, Screen::width, Screen::height});
+        rec.ClearTarget(true, Color::Black(), true);
     }
     for (Camera* cam : cams) DrawCamera(cam);
     s.current.cameras = static_cast<int>(cams.size());
     if (!Overlays().empty()) {
-        g_backend->SetViewport({0, 0, Screen::width, Screen::height});
-        g_backend->SetViewProjection(Matrix4::Identity(), ScreenPixelProjection());
+        rec.SetViewport({0, 0, Screen::width, Screen::height});
+        rec.SetViewProjection(Matrix4::Identity(), ScreenPixelProjection());
         for (const OverlayEntry& o : Overlays()) o.pass();
-        g_backend->SetScissor(nullptr);
+        rec.SetScissor(nullptr);
+    }
+    s.recording = false;
+
+    const int w = Screen::width, h = Screen::height;
+    const bool comparable = g_backend->keepsFrames() && s.shownValid && !s.redrawAll &&
+                            s.shownBackend == g_backend->serial() && s.shownWidth == w &&
+                            s.shownHeight == h;
+    if (!comparable) s.shown.Clear();  // nothing to compare with: every draw is new
+    const FrameDamage damage = rec.DamageSince(s.shown, w, h, s.meshes);
+    if (comparable && damage.empty()) {
+        // The kept picture is this frame's: nothing to draw, nothing to show anew.
+        s.current.drawCalls = rec.drawCount();
+        s.current.redrawn = false;
+        s.last = s.current;
+        return;
+    }
+    g_backend->BeginFrame(w, h);
+    if (comparable && !damage.whole) {
+        // Each changed box in turn: the frame's commands, clipped to it.
+        for (int i = 0; i < damage.count; ++i) {
+            g_backend->SetDamage(damage.boxes[i].rect());
+            rec.Replay(*g_backend);
+        }
+        s.current.redrawnPixels = damage.Area();
+    } else {
+        rec.Replay(*g_backend);
+        s.current.redrawnPixels = static_cast<int64_t>(w) * h;
     }
     g_backend->EndFrame();
     s.current.drawCalls = g_backend->drawCalls();
     s.last = s.current;
+    std::swap(s.shown, s.record);
+    s.shownValid = true;
+    s.redrawAll = false;
+    s.shownBackend = g_backend->serial();
+    s.shownWidth = w;
+    s.shownHeight = h;
+}
+
+void Graphics::RedrawEverything() {
+    S().redrawAll = true;
+}
+
+void Graphics::SetDrawing(bool draw) {
+    S().drawing = draw;
 }
 
 void Graphics::AddOverlayPass(OverlayPass pass, int order) {
@@ -168,16 +223,25 @@ void Graphics::RemoveOverlayPass(OverlayPass pass) {
 }
 
 void Graphics::SetViewProjection(const Matrix4& view, const Matrix4& projection) {
-    if (g_backend) g_backend->SetViewProjection(view, projection);
+    if (S().recording)
+        S().record.SetViewProjection(view, projection);
+    else if (g_backend)
+        g_backend->SetViewProjection(view, projection);
 }
 
 void Graphics::DrawMesh(const Mesh& mesh, const Material& material, const Matrix4& objectToWorld) {
     if (!g_backend || !material.shader() || mesh.indices.empty()) return;  // nothing to draw
-    g_backend->Draw(mesh, material, objectToWorld);
+    if (S().recording)
+        S().record.Draw(mesh, material, objectToWorld);
+    else
+        g_backend->Draw(mesh, material, objectToWorld);
 }
 
 void Graphics::SetScissor(const PixelRect* rect) {
-    if (g_backend) g_backend->SetScissor(rect);
+    if (S().recording)
+        S().record.SetScissor(rect);
+    else if (g_backend)
+        g_backend->SetScissor(rect);
 }
 
 Matrix4 Graphics::ScreenPixelProjection() {
@@ -190,7 +254,6 @@ const Graphics::FrameStats& Graphics::lastFrame() {
 }
 
 void Graphics::AddRenderer(MeshRenderer* r) {
-    Register();
     auto& v = S().renderers;
     if (std::find(v.begin(), v.end(), r) == v.end()) v.push_back(r);
 }
@@ -201,7 +264,6 @@ void Graphics::RemoveRenderer(MeshRenderer* r) {
 }
 
 void Graphics::AddCamera(Camera* c) {
-    Register();
     auto& v = S().cameras;
     if (std::find(v.begin(), v.end(), c) == v.end()) v.push_back(c);
 }
@@ -218,6 +280,13 @@ void Graphics::Reset() {
     s.draws.clear();
     s.last = {};
     s.current = {};
+    s.record.Clear();
+    s.shown.Clear();
+    s.meshes.Clear();
+    s.recording = false;
+    s.shownValid = false;
+    s.redrawAll = false;
+    s.drawing = true;
     // The backend belongs to the platform surface, which outlives a reset only in tests; they
     // install it again. Overlay passes stay: they belong to modules, like frame hooks.
     g_backend = nullptr;

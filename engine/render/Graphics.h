@@ -52,8 +52,21 @@ public:
         int cameras = 0;
         int renderers = 0;  // mesh renderers drawn (summed over cameras)
         int drawCalls = 0;  // including overlay draws
+        // False when the picture was the one the backend kept from the frame before: nothing
+        // was drawn and there is nothing new to show.
+        bool redrawn = true;
+        int64_t redrawnPixels = 0;  // the screen's pixels drawn again (the damage's area)
     };
     static const FrameStats& lastFrame();
+
+    // A backend that keeps its last frame (RenderBackend::keepsFrames) is handed only the part
+    // of a frame that differs from it. This makes the next frame draw everything, for code that
+    // changed the picture behind the render service's back (a test drawing on its own).
+    static void RedrawEverything();
+    // False: frames draw nothing and leave the kept picture on screen (RenderFrame returns at
+    // once, redrawn false); the next frame that draws shows every change since. Only a backend
+    // that keeps its frames can hold one back; others draw regardless.
+    static void SetDrawing(bool draw);
 
     // Called by MeshRenderer and Camera when they are enabled and disabled.
     static void AddRenderer(MeshRenderer* renderer);

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <mutex>
 
+#include "engine/core/Statics.h"
+
 // The third-party PNG codecs, private to this file: STB_*_STATIC keeps their symbols internal so
 // they cannot collide with another copy linked into the same program.
 #if defined(__GNUC__)
@@ -67,9 +69,18 @@ struct PngPrefetches {
     std::mutex mutex;
     std::vector<std::pair<std::string, std::future<PngResult>>> pending;
 };
+void ResetPrefetches();
 PngPrefetches& Prefetches() {
-    static PngPrefetches p;  // an untaken prefetch is waited for when the program ends
-    return p;
+    // An untaken prefetch is waited for when the program ends.
+    return Statics::StateOf<PngPrefetches>(&ResetPrefetches);
+}
+// A fresh process has decoded nothing ahead: untaken prefetches are waited for and dropped, so
+// a later read decodes the file as it is then.
+void ResetPrefetches() {
+    std::vector<std::pair<std::string, std::future<PngResult>>> dropped;
+    PngPrefetches& p = Prefetches();
+    const std::lock_guard<std::mutex> lock(p.mutex);
+    dropped.swap(p.pending);
 }
 
 bool TakePrefetched(const std::string& path, PixelImage& out, std::string* error, bool* ok) {

@@ -33,6 +33,17 @@ public:
     virtual bool drawsPixels() const = 0;
 
     virtual void BeginFrame(int width, int height) = 0;
+    // True when the backend draws into a picture it keeps from frame to frame and shows whole
+    // at EndFrame: a frame may then redraw only its damage (SetDamage), or not be drawn at all
+    // and the kept picture stays as it is.
+    virtual bool keepsFrames() const { return false; }
+    // Right after BeginFrame: only `rect` of the kept picture differs from this frame; the
+    // frame's commands are then carried out within it, and the rest is shown as it was.
+    virtual void SetDamage(const PixelRect& rect) { (void)rect; }
+    // The platform says its screen buffer keeps what was drawn into it until it is drawn over
+    // (an offscreen surface, whose swap does nothing): a frame can then be kept right there,
+    // without a picture of its own to copy from. Not so for a window's swapped buffers.
+    virtual void SetScreenKeepsPixels(bool keeps) { (void)keeps; }
     virtual void SetViewport(const PixelRect& rect) = 0;
     virtual void Clear(bool colour, Color colourValue, bool depth) = 0;
     // Camera matrices for the draws that follow.

@@ -163,6 +163,7 @@ void Shader::Parse(const std::string& path, const std::string& source) {
     // Transparent things are drawn back to front over what is there; they must not hide what
     // is drawn after them.
     if (!_zWriteSet) _zWrite = _queue < QueueTransparent;
+    _readsTime = _body.find("tw_Time") != std::string::npos;
 }
 
 void Shader::AppendFile(const std::string& path, const std::string& source,

@@ -92,6 +92,8 @@ public:
     bool zWrite() const { return _zWrite; }
     bool zTest() const { return _zTest; }
     bool cacheWhileUnchanged() const { return _cache; }
+    // The source reads tw_Time: its pixels may change every frame with nothing else changing.
+    bool readsTime() const { return _readsTime; }
 
     enum class Stage { Vertex, Fragment };
     // The complete text handed to the compiler for one stage.
@@ -122,6 +124,7 @@ private:
     bool _zWriteSet = false;
     bool _zTest = true;
     bool _cache = false;
+    bool _readsTime = false;
     bool _hasVertex = false;
     bool _hasFragment = false;
     uint32_t _version = 1;

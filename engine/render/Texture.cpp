@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/core/Log.h"
 #include "engine/math/Half.h"
 #include "engine/render/ImageIO.h"
 
@@ -86,9 +86,9 @@ bool Texture::MakeTexels() {
     const std::vector<uint8_t> texels = make();
     if (SetTexels(_dimension, _format, _width, _height, _depth, texels.data(), texels.size()))
         return true;
-    std::fprintf(stderr, "tintwell: texture %s: its maker returned %zu bytes, not a %dx%dx%d %s\n",
-                 assetPath().empty() ? "(made in code)" : assetPath().c_str(), texels.size(),
-                 _width, _height, _depth, _format == TextureFormat::RGBA16F ? "RGBA16F" : "RGBA8");
+    Log::Error("tintwell: texture %s: its maker returned %zu bytes, not a %dx%dx%d %s",
+               assetPath().empty() ? "(made in code)" : assetPath().c_str(), texels.size(), _width,
+               _height, _depth, _format == TextureFormat::RGBA16F ? "RGBA16F" : "RGBA8");
     _pixels.clear();
     ++_version;
     return false;

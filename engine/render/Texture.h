@@ -71,7 +71,7 @@ public:
     void SetTexelMaker(TextureDimension dimension, TextureFormat format, int width, int height,
                        int depth, TexelMaker make);
     // Runs a pending maker. True when the texture holds its texels; false when the maker returned
-    // the wrong size (the texture then stays empty and says so on stderr, once).
+    // the wrong size (the texture then stays empty and reports it, once).
     bool MakeTexels();
     bool texelsPending() const { return static_cast<bool>(_maker); }
     // Texel (x, y) of the first slice, in either format; y = 0 is the top row; outside reads

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/prefs/Prefs.h"
 
@@ -57,10 +58,10 @@ void Analytics::Open(const std::string& dataDir) {
     const std::string path = (std::filesystem::path(dataDir) / FileName).string();
     S().file = std::fopen(path.c_str(), "a");
     if (!S().file)
-        std::fprintf(stderr,
-                     "tintwell: analytics: cannot append to %s (%s); events go to the "
-                     "standard output\n",
-                     path.c_str(), std::strerror(errno));
+        Log::Warning(
+            "tintwell: analytics: cannot append to %s (%s); events go to the "
+            "standard output",
+            path.c_str(), std::strerror(errno));
 }
 
 void Analytics::Close() {

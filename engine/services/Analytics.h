@@ -21,7 +21,7 @@ public:
     };
 
     // Events of this run go to `dataDir`/analytics.jsonl (created when missing). An empty dir,
-    // or one that cannot be written (said once on stderr), sends them to standard output.
+    // or one that cannot be written (reported once), sends them to standard output.
     static void Open(const std::string& dataDir);
     static void Close();
 

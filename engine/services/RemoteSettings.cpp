@@ -1,13 +1,13 @@
 #include "engine/services/RemoteSettings.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 
 namespace engine {
@@ -29,8 +29,8 @@ const nlohmann::json* Find(std::string_view key) {
 }
 
 void WrongType(std::string_view key, const char* wanted) {
-    std::fprintf(stderr, "tintwell: %s: \"%.*s\" is not %s; using the default\n",
-                 S().source.c_str(), static_cast<int>(key.size()), key.data(), wanted);
+    Log::Warning("tintwell: %s: \"%.*s\" is not %s; using the default", S().source.c_str(),
+                 static_cast<int>(key.size()), key.data(), wanted);
 }
 
 }  // namespace
@@ -55,7 +55,7 @@ bool RemoteSettings::LoadText(std::string_view text, const std::string& source) 
     S().values = nlohmann::json::object();
     nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
-        std::fprintf(stderr, "tintwell: %s: not a JSON object of settings; using the defaults\n",
+        Log::Warning("tintwell: %s: not a JSON object of settings; using the defaults",
                      source.c_str());
         return false;
     }

@@ -20,7 +20,7 @@ public:
     static bool LoadText(std::string_view text, const std::string& source);
 
     // The value under `key`, or `defaultValue` when there is none or it has another type (a
-    // wrong type is said on stderr). Integers outside the 32-bit range count as a wrong type.
+    // wrong type is reported). Integers outside the 32-bit range count as a wrong type.
     static bool GetBool(std::string_view key, bool defaultValue);
     static int GetInt(std::string_view key, int defaultValue);
     static std::string GetString(std::string_view key, std::string_view defaultValue);

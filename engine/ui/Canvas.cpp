@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Statics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -17,18 +18,21 @@ struct State {
     std::vector<Canvas*> canvases;
     uint64_t serial = 0;
     uint64_t changes = 0;  // bumped whenever any canvas is enabled or disabled
+    std::vector<CanvasEntry> scratch;  // RaycastTargets's walk
 };
 State& S() {
     return Statics::StateOf<State>(&Canvas::Reset);
 }
 
-void Collect(const Transform* t, float alpha, bool blocks, std::vector<CanvasEntry>& out) {
+void Collect(const Transform* t, float alpha, bool blocks, std::vector<CanvasEntry>& out,
+             std::vector<const CanvasGroup*>* groups = nullptr) {
     const GameObject* go = t->gameObject();
     if (!go->activeSelf() || go->IsDestroyed()) return;
     // Groups first: a graphic on the same object as a group is inside it.
     for (const auto& c : go->components()) {
         if (c->IsDestroyed() || !c->enabled()) continue;
         if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get())) {
+            if (groups) groups->push_back(g);
             if (g->ignoreParentGroups) {
                 alpha = 1;
                 blocks = true;
@@ -41,7 +45,18 @@ void Collect(const Transform* t, float alpha, bool blocks, std::vector<CanvasEnt
         if (c->IsDestroyed() || !c->enabled()) continue;
         if (auto* g = dynamic_cast<Graphic*>(c.get())) out.push_back({g, alpha, blocks});
     }
-    for (const Transform* child : t->children()) Collect(child, alpha, blocks, out);
+    for (const Transform* child : t->children()) Collect(child, alpha, blocks, out, groups);
+}
+
+// What a canvas's ray-cast targets depend on beyond the hierarchy: its groups' switches.
+uint64_t GroupsKey(const std::vector<const CanvasGroup*>& groups) {
+    uint64_t key = 1469598103934665603ull;
+    for (const CanvasGroup* g : groups)
+        key = (key ^ (static_cast<uint64_t>(g->blocksRaycasts) |
+                      (static_cast<uint64_t>(g->ignoreParentGroups) << 1) |
+                      (static_cast<uint64_t>(g->enabled()) << 2))) *
+              1099511628211ull;
+    return key;
 }
 }  // namespace
 
@@ -72,18 +87,41 @@ Camera* Canvas::eventCamera() const {
 }
 
 void Canvas::CollectGraphics(std::vector<CanvasEntry>& out) const {
+    CollectWithGroups(out, nullptr);
+}
+
+void Canvas::CollectWithGroups(std::vector<CanvasEntry>& out,
+                               std::vector<const CanvasGroup*>* groups) const {
     out.clear();
+    if (groups) groups->clear();
     if (!gameObject()->activeInHierarchy()) return;
     float alpha = 1;
     bool blocks = true;
     // Groups above the canvas (rare, but a fading parent should fade it too).
     for (const Transform* p = transform()->parent(); p; p = p->parent())
         if (const auto* g = p->gameObject()->GetComponent<CanvasGroup>(); g && g->enabled()) {
+            if (groups) groups->push_back(g);
             alpha *= g->alpha;
             blocks = blocks && g->blocksRaycasts;
             if (g->ignoreParentGroups) break;
         }
-    Collect(transform(), alpha, blocks, out);
+    Collect(transform(), alpha, blocks, out, groups);
+}
+
+const std::vector<Canvas::RaycastTarget>& Canvas::RaycastTargets() const {
+    // The hierarchy's version moves with every object, component, activity and order change;
+    // the groups' ray-cast switches are plain fields, read back each call.
+    const uint64_t key = Runtime::HierarchyVersion() * 1099511628211ull ^ GroupsKey(_targetGroups);
+    if (_targetsKnown && key == _targetsKey) return _targets;
+    std::vector<CanvasEntry>& entries = S().scratch;
+    CollectWithGroups(entries, &_targetGroups);
+    _targets.clear();
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].blocksRaycasts)
+            _targets.push_back({entries[i].graphic, static_cast<int>(i)});
+    _targetsKey = Runtime::HierarchyVersion() * 1099511628211ull ^ GroupsKey(_targetGroups);
+    _targetsKnown = true;
+    return _targets;
 }
 
 const std::vector<Canvas*>& Canvas::activeCanvases() {

@@ -16,6 +16,7 @@
 namespace engine {
 
 class Graphic;
+class CanvasGroup;
 
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 template <>
@@ -59,6 +60,15 @@ public:
     // The enabled graphics below this canvas, back to front (hierarchy order). `out` is
     // cleared first and keeps its capacity.
     void CollectGraphics(std::vector<CanvasEntry>& out) const;
+    // The graphics below this canvas that the canvas groups let ray casts reach, back to front,
+    // each with its place in CollectGraphics's order. Kept between calls and collected again
+    // only when the hierarchy or a group's ray-cast settings change, so a pointer held over
+    // the board asks every frame without walking the tree. Valid until the next call.
+    struct RaycastTarget {
+        Graphic* graphic = nullptr;
+        int depth = 0;
+    };
+    const std::vector<RaycastTarget>& RaycastTargets() const;
 
     // Enabled canvases (nested ones too: filter with isRootCanvas), in the order enabled.
     static const std::vector<Canvas*>& activeCanvases();
@@ -79,6 +89,9 @@ protected:
 private:
     void FitToScreen();
     void RestoreOwnRect();
+    // CollectGraphics, also listing every canvas group met on the way when `groups` is given.
+    void CollectWithGroups(std::vector<CanvasEntry>& out,
+                           std::vector<const CanvasGroup*>* groups) const;
 
     // The rectangle as it was before the screen took it over. A canvas made in code is an
     // overlay when it is enabled (AddComponent runs OnEnable before the caller can set
@@ -97,6 +110,11 @@ private:
     mutable bool _root = true, _rootKnown = false;
     mutable uint64_t _rootVersion = 0;  // a digest of the parent chain
     mutable uint64_t _rootChanges = 0;
+    // RaycastTargets's list and what it depended on.
+    mutable std::vector<RaycastTarget> _targets;
+    mutable std::vector<const CanvasGroup*> _targetGroups;  // the groups walked collecting it
+    mutable uint64_t _targetsKey = 0;
+    mutable bool _targetsKnown = false;
 };
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };

@@ -14,7 +14,6 @@ struct State {
     std::vector<EventSystem*> systems;
     PointerState pointer;
     bool manual = false;               // SetPointerState was called: read it instead of Input
-    std::vector<CanvasEntry> entries;  // scratch for canvas walks
     std::vector<Canvas*> canvases;     // scratch for sorting
 };
 State& S() {
@@ -55,24 +54,21 @@ PointerState EventSystem::pointerState() {
 
 void EventSystem::RaycastScreenPoint(Vector2 sp, std::vector<RaycastResult>& results) {
     results.clear();
-    State& s = S();
     Canvas::UpdateOverlays();  // canvases made or switched since the last frame
     for (Canvas* canvas : Canvas::activeCanvases()) {
         if (!canvas->isRootCanvas()) continue;
         const Camera* cam = canvas->eventCamera();
         // A world-space canvas with no camera to see it through cannot be hit.
         if (canvas->renderMode == RenderMode::WorldSpace && !cam) continue;
-        canvas->CollectGraphics(s.entries);
-        for (size_t i = 0; i < s.entries.size(); ++i) {
-            const CanvasEntry& e = s.entries[i];
-            if (!e.graphic->raycastTarget || !e.blocksRaycasts) continue;
+        for (const Canvas::RaycastTarget& t : canvas->RaycastTargets()) {
+            if (!t.graphic->raycastTarget) continue;
             RaycastResult r;
-            if (!e.graphic->HitTest(sp, cam, &r.worldPosition, &r.distance)) continue;
-            r.gameObject = e.graphic->gameObject();
-            r.graphic = e.graphic;
+            if (!t.graphic->HitTest(sp, cam, &r.worldPosition, &r.distance)) continue;
+            r.gameObject = t.graphic->gameObject();
+            r.graphic = t.graphic;
             r.canvas = canvas;
             r.sortingOrder = canvas->sortingOrder;
-            r.depth = static_cast<int>(i);
+            r.depth = t.depth;
             r.screenPosition = sp;
             results.push_back(r);
         }

@@ -1,7 +1,6 @@
 #include "engine/ui/Text.h"
 
-#include <cstdio>
-
+#include "engine/core/Log.h"
 #include "engine/ui/UiBatch.h"
 
 namespace engine {
@@ -31,8 +30,7 @@ const Font* Text::ResolveFont() {
         font = Font::Default();
     } catch (const LoadError& e) {
         // A label without its font draws nothing; the game goes on, and says why once.
-        std::fprintf(stderr, "engine: Text on '%s' has no font: %s\n", gameObject()->name().c_str(),
-                     e.what());
+        Log::Error("engine: Text on '%s' has no font: %s", gameObject()->name().c_str(), e.what());
         _fontFailed = true;
     }
     return font;

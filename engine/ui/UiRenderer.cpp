@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
@@ -102,7 +103,7 @@ Shader* UiShader() {
         s.shader = Shader::Find(UiRenderer::ShaderPath);
     } catch (const LoadError& e) {
         // Without its shader the interface cannot draw; the game goes on and says why once.
-        std::fprintf(stderr, "engine: the user interface is not drawn: %s\n", e.what());
+        Log::Error("engine: the user interface is not drawn: %s", e.what());
         s.shaderFailed = true;
     }
     return s.shader;
@@ -116,8 +117,8 @@ Texture* AtlasOf(const Font& font) {
     try {
         tex = AssetDatabase::Load<Texture>(font.atlas);
     } catch (const LoadError& e) {
-        std::fprintf(stderr, "engine: labels in font '%s' are not drawn: %s\n",
-                     font.assetPath().c_str(), e.what());
+        Log::Error("engine: labels in font '%s' are not drawn: %s", font.assetPath().c_str(),
+                   e.what());
     }
     s.atlases.push_back({&font, tex});
     return tex;

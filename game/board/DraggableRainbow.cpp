@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
@@ -43,10 +44,10 @@ void DraggableRainbow::Start() {
 void DraggableRainbow::CalculateArea() {
     const engine::SphereCollider* sphere = GetComponent<engine::SphereCollider>();
     if (!sphere) {
-        std::fprintf(stderr,
-                     "tintwell: DraggableRainbow on '%s' has no SphereCollider; it covers nothing "
-                     "and cannot be picked\n",
-                     gameObject()->name().c_str());
+        engine::Log::Error(
+            "tintwell: DraggableRainbow on '%s' has no SphereCollider; it covers nothing "
+            "and cannot be picked",
+            gameObject()->name().c_str());
     }
     radius = (sphere ? sphere->radius : 0.0f) * transForm->localScale().x;
     _area = radius * radius * 3.1415927f * 0.25f;

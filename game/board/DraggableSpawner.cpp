@@ -1,8 +1,8 @@
 #include "game/board/DraggableSpawner.h"
 
 #include <cmath>
-#include <cstdio>
 
+#include "engine/core/Log.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "game/board/DraggableVenn.h"
@@ -20,9 +20,9 @@ DraggableSpawner::DraggableSpawner(std::vector<VennShapeData>& circles,
 std::vector<IDraggable*> DraggableSpawner::SpawnStartingCircles() {
     std::vector<IDraggable*> result(_circles.size(), nullptr);
     if (!_shaderController || !_draggablePrefab) {
-        std::fprintf(stderr,
-                     "tintwell: DraggableSpawner needs the board's ShaderController and "
-                     "the draggable template; no shape is spawned\n");
+        engine::Log::Error(
+            "tintwell: DraggableSpawner needs the board's ShaderController and "
+            "the draggable template; no shape is spawned");
         return {};
     }
     for (size_t n = 0; n < _circles.size(); ++n) {
@@ -38,10 +38,10 @@ std::vector<IDraggable*> DraggableSpawner::SpawnStartingCircles() {
         DraggableVenn* d = copy->GetComponent<DraggableVenn>();
         if (!d) {
             // The template is authored content; keep the level playable and say what is wrong.
-            std::fprintf(stderr,
-                         "tintwell: draggable template '%s' carries no DraggableVenn; one is "
-                         "added to each copy\n",
-                         _draggablePrefab->assetPath().c_str());
+            engine::Log::Warning(
+                "tintwell: draggable template '%s' carries no DraggableVenn; one is "
+                "added to each copy",
+                _draggablePrefab->assetPath().c_str());
             d = copy->AddComponent<DraggableVenn>();
         }
         const engine::Vector4 p = record.Position();
@@ -56,10 +56,10 @@ std::vector<IDraggable*> DraggableSpawner::SpawnStartingCircles() {
             copy->AddComponent<engine::BoxCollider>()->size = {2 * s.x, 1, 2 * s.y};
         } else if (k == 2.0f) {
             if (!_triangleMesh)
-                std::fprintf(stderr,
-                             "tintwell: shape %d is a triangle but the board has no triangle "
-                             "mesh; it is drawn but cannot be picked\n",
-                             i);
+                engine::Log::Warning(
+                    "tintwell: shape %d is a triangle but the board has no triangle "
+                    "mesh; it is drawn but cannot be picked",
+                    i);
             copy->AddComponent<engine::MeshFilter>()->mesh = _triangleMesh;
             copy->AddComponent<engine::MeshCollider>();
             copy->transform()->SetLocalRotation(

@@ -1,9 +1,9 @@
 #include "game/board/GameController.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Statics.h"
 #include "engine/input/Input.h"
@@ -25,10 +25,7 @@ engine::CallbackList<> GameController::onSoftMatch;
 engine::CallbackList<> GameController::onHardMatch;
 
 namespace {
-const bool registered = [] {
-    engine::Statics::Register(&GameController::Reset);
-    return true;
-}();
+const engine::Statics::Registration registered{&GameController::Reset};
 }  // namespace
 
 void GameController::Reset() {
@@ -40,10 +37,10 @@ void GameController::Reset() {
 void GameController::OnValidate() {
     const auto cap = static_cast<size_t>(ShaderController::ArraySize);
     if (shapes.size() > cap) {
-        std::fprintf(stderr,
-                     "tintwell: GameController on '%s' lists %zu shapes; the board has %zu slots, "
-                     "so only the first %zu are played\n",
-                     gameObject()->name().c_str(), shapes.size(), cap, cap);
+        engine::Log::Warning(
+            "tintwell: GameController on '%s' lists %zu shapes; the board has %zu slots, "
+            "so only the first %zu are played",
+            gameObject()->name().c_str(), shapes.size(), cap, cap);
         shapes.resize(cap);
     }
 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "game/board/Background.h"
@@ -135,10 +135,10 @@ void ShaderController::Awake() {
     if (Background* background = engine::FindFirst<Background>())
         targetRenderer = background->gameObject()->GetComponentInChildren<engine::MeshRenderer>();
     if (!targetRenderer)
-        std::fprintf(stderr,
-                     "tintwell: ShaderController on '%s': no Background object with a MeshRenderer "
-                     "in the scene; the board is not drawn\n",
-                     gameObject()->name().c_str());
+        engine::Log::Error(
+            "tintwell: ShaderController on '%s': no Background object with a MeshRenderer "
+            "in the scene; the board is not drawn",
+            gameObject()->name().c_str());
 }
 
 void ShaderController::OnEnable() {

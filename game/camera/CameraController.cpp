@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -23,7 +22,6 @@ void CameraController::Awake() {
     inputManager = engine::FindFirst<InputManager>();
     if (!mainCam) {
         Logger::WriteLogErr("Camera has no MainCamera tag on it.");
-        std::fprintf(stderr, "tintwell: Camera has no MainCamera tag on it.\n");
     }
 }
 

@@ -49,11 +49,11 @@ public:
         f("zoomSens", zoomSens);
         f("moveSensFormulaXCoefficient", moveSensFormulaXCoefficient);
         f("moveSensFormulaConstant", moveSensFormulaConstant);
-        f("zoomMin", zoomMin);
-        f("zoomMax", zoomMax);
+        f("zoomMin", zoomMin, engine::Positive);
+        f("zoomMax", zoomMax, engine::Positive);
         f("zoomFOVMin", zoomFOVMin, engine::Positive);
         f("zoomFOVMax", zoomFOVMax, engine::Positive);
-        f("initialZoom", initialZoom);
+        f("initialZoom", initialZoom, engine::Positive);
         f("initialZoomDuration", initialZoomDuration, engine::NonNegative);
         f("horizontalClamp", horizontalClamp);
         f("verticalClampTop", verticalClampTop);

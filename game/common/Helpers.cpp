@@ -8,10 +8,7 @@ std::vector<engine::RaycastResult> Helpers::results;
 std::map<float, engine::WaitForSeconds, Helpers::WaitKeyLess> Helpers::WaitDictionary;
 
 namespace {
-const bool registered = [] {
-    engine::Statics::Register(&Helpers::Reset);
-    return true;
-}();
+const engine::Statics::Registration registered{&Helpers::Reset};
 }  // namespace
 
 bool Helpers::IsOverUI() {

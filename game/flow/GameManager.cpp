@@ -13,10 +13,7 @@ engine::CallbackList<> GameManager::onLevelFail;
 namespace {
 // The events are touched directly (subscribe, raise), so the reset is registered as soon as
 // this file is linked in rather than on some first call.
-const bool registered = [] {
-    engine::Statics::Register(&GameManager::Reset);
-    return true;
-}();
+const engine::Statics::Registration registered{&GameManager::Reset};
 }  // namespace
 
 void GameManager::GameStart() {

@@ -10,10 +10,7 @@ bool HapticManager::HapticsEnabled = true;
 namespace {
 // HapticsEnabled is a plain field anyone may write, so no accessor sees its first use: the
 // reset is registered when this file is linked in.
-const bool registered = [] {
-    engine::Statics::Register(&HapticManager::Reset);
-    return true;
-}();
+const engine::Statics::Registration registered{&HapticManager::Reset};
 }  // namespace
 
 void HapticManager::Vibrate() {

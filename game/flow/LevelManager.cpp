@@ -1,15 +1,14 @@
 #include "game/flow/LevelManager.h"
 
-#include <cstdio>
+#include "engine/core/Log.h"
 
 namespace Zarvik::Managers {
 
 void LevelManager::LoadLevel(int index) {
     const int chosen = testMode ? 0 : index;
     if (chosen < 0 || static_cast<size_t>(chosen) >= levels.size()) {
-        std::fprintf(stderr,
-                     "tintwell: LevelManager on '%s' has %zu levels; there is no level %d\n",
-                     gameObject()->name().c_str(), levels.size(), chosen);
+        engine::Log::Error("tintwell: LevelManager on '%s' has %zu levels; there is no level %d",
+                           gameObject()->name().c_str(), levels.size(), chosen);
         return;
     }
     const Zarvik::Data::Level* level = levels[static_cast<size_t>(chosen)];

@@ -10,10 +10,7 @@ engine::CallbackList<> RetryOnButtonClick::onRetry;
 
 namespace {
 // Birds subscribe to onRetry directly, so the reset is registered when this file is linked in.
-const bool registered = [] {
-    engine::Statics::Register(&RetryOnButtonClick::Reset);
-    return true;
-}();
+const engine::Statics::Registration registered{&RetryOnButtonClick::Reset};
 }  // namespace
 
 void RetryOnButtonClick::Reset() {

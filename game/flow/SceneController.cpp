@@ -1,9 +1,8 @@
 #include "game/flow/SceneController.h"
 
-#include <cstdio>
-
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/prefs/Prefs.h"
 
@@ -20,10 +19,7 @@ engine::CallbackList<> SceneController::onSceneLoaded;
 namespace {
 // The level fields are public and written from outside, so no accessor sees their first use:
 // the reset is registered when this file is linked in.
-const bool registered = [] {
-    engine::Statics::Register(&SceneController::Reset);
-    return true;
-}();
+const engine::Statics::Registration registered{&SceneController::Reset};
 }  // namespace
 
 void SceneController::InitiateThisClass() {
@@ -52,10 +48,9 @@ void SceneController::GetLevelFromDisk() {
     // Continue at the loop position rather than loading a scene that does not exist; the
     // shown number stays, so the player's count is not lost.
     if (count > 0 && (currentLevelIndex < 0 || currentLevelIndex >= count)) {
-        std::fprintf(
-            stderr,
+        engine::Log::Warning(
             "tintwell: stored level position %d is outside the %d playable scenes; continuing at "
-            "position %d\n",
+            "position %d",
             currentLevelIndex, count, WrapPosition());
         currentLevelIndex = WrapPosition();
     }
@@ -81,13 +76,13 @@ void SceneController::StoreAdvance() {
 bool SceneController::OverridePosition(int position) {
     const int count = static_cast<int>(playableSceneIndexes.size());
     if (count == 0) {
-        std::fprintf(stderr, "tintwell: --level %d: the build has no playable levels\n", position);
+        engine::Log::Error("tintwell: --level %d: the build has no playable levels", position);
         return false;
     }
     if (position < 0 || position >= count) {
-        std::fprintf(stderr,
-                     "tintwell: --level %d: the build has %d playable levels (positions 0 to %d)\n",
-                     position, count, count - 1);
+        engine::Log::Error(
+            "tintwell: --level %d: the build has %d playable levels (positions 0 to %d)", position,
+            count, count - 1);
         return false;
     }
     currentLevelIndex = position;
@@ -111,8 +106,8 @@ engine::Routine SceneController::SceneTransition() {
     onSceneLoaded.Invoke();
     const int count = static_cast<int>(playableSceneIndexes.size());
     if (count == 0 || currentLevelIndex < 0 || currentLevelIndex >= count) {
-        std::fprintf(stderr, "tintwell: no playable level at position %d (the build has %d)\n",
-                     currentLevelIndex, count);
+        engine::Log::Error("tintwell: no playable level at position %d (the build has %d)",
+                           currentLevelIndex, count);
         engine::Engine::Quit(2);  // a run that cannot play is broken content, not a success
         co_return;
     }

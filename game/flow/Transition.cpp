@@ -1,6 +1,7 @@
 #include "game/flow/Transition.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Statics.h"
 #include "game/flow/SceneController.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/RemoteData.h"
@@ -8,13 +9,32 @@
 #include "game/settings/HapticToggler.h"
 #include "game/settings/VolumeSliderPresenter.h"
 
-int Transition::startPositionOverride = -1;
+namespace {
+struct State {
+    int startPosition = -1;
+};
+State& S() {
+    return engine::Statics::StateOf<State>(&Transition::Reset);
+}
+}  // namespace
+
+void Transition::SetStartPosition(int position) {
+    S().startPosition = position;
+}
+
+int Transition::StartPosition() {
+    return S().startPosition;
+}
+
+void Transition::Reset() {
+    S() = {};
+}
 
 void Transition::Awake() {
     using Zarvik::Managers::SceneController;
     SceneController::InitiateThisClass();
-    if (startPositionOverride >= 0 && !SceneController::OverridePosition(startPositionOverride))
-        engine::Engine::Quit(2);
+    const int start = S().startPosition;
+    if (start >= 0 && !SceneController::OverridePosition(start)) engine::Engine::Quit(2);
     Zarvik::Managers::AnalyticsManager::InitiateThisClass();
     Zarvik::Managers::RemoteManager::LoadRemoteConfig();
     // The settings live on a panel the player may never open in a session; their stored

@@ -8,8 +8,10 @@
 class Transition : public engine::Component {
 public:
     // Set by the executable's --level option: play this playable position instead of the stored
-    // one (-1 = use the store).
-    static int startPositionOverride;
+    // one (-1 = use the store, as after a reset).
+    static void SetStartPosition(int position);
+    static int StartPosition();
+    static void Reset();
 
     template <class F>
     void Fields(F&) {}

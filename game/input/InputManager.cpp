@@ -11,10 +11,7 @@ engine::CallbackList<engine::Vector2> InputManager::onTouchStart;
 engine::CallbackList<> InputManager::onTouchEnd;
 
 namespace {
-const bool registered = [] {
-    engine::Statics::Register(&InputManager::Reset);
-    return true;
-}();
+const engine::Statics::Registration registered{&InputManager::Reset};
 }  // namespace
 
 void InputManager::Reset() {

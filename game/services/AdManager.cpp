@@ -1,7 +1,6 @@
 #include "game/services/AdManager.h"
 
-#include <cstdio>
-
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Statics.h"
 #include "engine/core/Time.h"
@@ -17,11 +16,8 @@ engine::CallbackList<> AdManager::ShowInterstitialEvent;
 engine::CallbackList<RewardImpressionType> AdManager::ShowRewardedEvent;
 
 namespace {
-const bool registered = [] {
-    engine::Statics::Register(&AdManager::Reset);
-    engine::Statics::Register(&UI::FakeInterstitial::Reset);
-    return true;
-}();
+const engine::Statics::Registration registered{&AdManager::Reset};
+const engine::Statics::Registration fakeInterstitialRegistered{&UI::FakeInterstitial::Reset};
 }  // namespace
 
 void AdManager::Reset() {
@@ -78,7 +74,7 @@ void AdManager::OnLoadBanner() {
     if (UI::UIBannerManager::instance)
         UI::UIBannerManager::instance->ActivateBannerImages();
     else
-        std::fprintf(stderr, "tintwell: a banner loaded but the scene has no UIBannerManager\n");
+        engine::Log::Warning("tintwell: a banner loaded but the scene has no UIBannerManager");
 }
 
 }  // namespace Zarvik::Managers

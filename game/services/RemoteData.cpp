@@ -15,11 +15,8 @@ int32_t RemoteData::FirstInterstitialLevel = 2;
 engine::CallbackList<> RemoteManager::RemoteSetupEvent;
 
 namespace {
-const bool registered = [] {
-    engine::Statics::Register(&RemoteData::Reset);
-    engine::Statics::Register(&RemoteManager::Reset);
-    return true;
-}();
+const engine::Statics::Registration registered{&RemoteData::Reset};
+const engine::Statics::Registration remoteManagerRegistered{&RemoteManager::Reset};
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';

@@ -1,7 +1,6 @@
 #include "game/settings/ColorAssist.h"
 
-#include <cstdio>
-
+#include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/prefs/Prefs.h"
 #include "game/settings/KnobSwitch.h"
@@ -36,8 +35,8 @@ void ColorAssist::Reset() {
 void ColorAssistToggler::Awake() {
     _toggle = gameObject()->GetComponent<engine::Toggle>();
     if (!_toggle)
-        std::fprintf(stderr, "tintwell: ColorAssistToggler on \"%s\" has no Toggle on its object\n",
-                     gameObject()->name().c_str());
+        engine::Log::Error("tintwell: ColorAssistToggler on \"%s\" has no Toggle on its object",
+                           gameObject()->name().c_str());
 }
 
 void ColorAssistToggler::OnEnable() {

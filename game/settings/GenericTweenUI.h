@@ -59,7 +59,7 @@ public:
         f("rotChange", rotChange);
         f("startRot", startRot);
         f("endRot", endRot);
-        f("startDelay", startDelay);
+        f("startDelay", startDelay, engine::NonNegative);
         f("fadeChange", fadeChange);
         f("startAlpha", startAlpha);
         f("endAlpha", endAlpha);

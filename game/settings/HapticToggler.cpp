@@ -1,7 +1,6 @@
 #include "game/settings/HapticToggler.h"
 
-#include <cstdio>
-
+#include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "game/flow/HapticManager.h"
 #include "game/settings/KnobSwitch.h"
@@ -11,8 +10,8 @@ namespace Zarvik::UI {
 void HapticToggler::Awake() {
     _toggle = gameObject()->GetComponent<engine::Toggle>();
     if (!_toggle)
-        std::fprintf(stderr, "tintwell: HapticToggler on \"%s\" has no Toggle on its object\n",
-                     gameObject()->name().c_str());
+        engine::Log::Error("tintwell: HapticToggler on \"%s\" has no Toggle on its object",
+                           gameObject()->name().c_str());
 }
 
 void HapticToggler::OnEnable() {

@@ -1,10 +1,10 @@
 #include "game/shop/EconomyData.h"
 
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 
 EconomyData::EconomyData(std::string dataKey_, int32_t baseMoney_, int32_t maxMoney_,
@@ -60,10 +60,10 @@ int32_t EconomyData::Load() const {
     // Purchases are counted from 0 up; a negative count can only come from a damaged store and
     // would make a negative price, which spending would turn into free coins.
     if (stored < 0) {
-        std::fprintf(stderr,
-                     "tintwell: preference '%s' holds %d purchases; a count below 0 is not "
-                     "possible, so 0 is used\n",
-                     dataKey.c_str(), stored);
+        engine::Log::Warning(
+            "tintwell: preference '%s' holds %d purchases; a count below 0 is not "
+            "possible, so 0 is used",
+            dataKey.c_str(), stored);
         return 0;
     }
     return stored;

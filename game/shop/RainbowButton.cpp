@@ -1,7 +1,6 @@
 #include "game/shop/RainbowButton.h"
 
-#include <cstdio>
-
+#include "engine/core/Log.h"
 #include "engine/render/Screen.h"
 #include "game/board/DraggableRainbow.h"
 #include "game/shop/EconomyManager.h"
@@ -32,10 +31,10 @@ void RainbowButton::InstantiateRainbowPrefab() {
     engine::GameObject* copy = engine::Instantiate(rainbowPrefab);
     auto* rainbow = copy->GetComponentInChildren<Tintwell::Core::DraggableRainbow>(true);
     if (!rainbow) {
-        std::fprintf(stderr,
-                     "tintwell: RainbowButton on '%s': template '%s' carries no DraggableRainbow, "
-                     "so the copy can be neither picked nor matched\n",
-                     gameObject()->name().c_str(), rainbowPrefab->assetPath().c_str());
+        engine::Log::Error(
+            "tintwell: RainbowButton on '%s': template '%s' carries no DraggableRainbow, "
+            "so the copy can be neither picked nor matched",
+            gameObject()->name().c_str(), rainbowPrefab->assetPath().c_str());
     }
     engine::Transform* placed = rainbow ? rainbow->TransForm() : copy->transform();
     // The camera may have been enabled after this button woke up.

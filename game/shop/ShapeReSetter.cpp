@@ -1,8 +1,8 @@
 #include "game/shop/ShapeReSetter.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Screen.h"
 #include "game/board/GameController.h"
@@ -82,11 +82,11 @@ void ShapeReSetter::ResetShapes() {
         std::min({shapes, static_cast<int>(offsets.size()), static_cast<int>(draggables.size())});
     if (count < shapes && !_reportedShortLayout) {
         _reportedShortLayout = true;
-        std::fprintf(stderr,
-                     "tintwell: ShapeReSetter on '%s': layout '%s' has %zu positions for %d "
-                     "shapes; the last %d shapes keep their places\n",
-                     gameObject()->name().c_str(), resetPositionData->assetPath().c_str(),
-                     offsets.size(), shapes, shapes - count);
+        engine::Log::Warning(
+            "tintwell: ShapeReSetter on '%s': layout '%s' has %zu positions for %d "
+            "shapes; the last %d shapes keep their places",
+            gameObject()->name().c_str(), resetPositionData->assetPath().c_str(), offsets.size(),
+            shapes, shapes - count);
     }
 
     if (!_originResolved) ResolveOrigin();

@@ -15,10 +15,7 @@ namespace Tintwell::Core {
 engine::CallbackList<> HintController::onHintShowed;
 
 namespace {
-const bool registered = [] {
-    engine::Statics::Register(&HintController::Reset);
-    return true;
-}();
+const engine::Statics::Registration registered{&HintController::Reset};
 }  // namespace
 
 void HintController::Reset() {

@@ -1,7 +1,6 @@
 #include "game/tutorials/ButtonTutorial.h"
 
-#include <cstdio>
-
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Statics.h"
 #include "engine/ui/Button.h"
@@ -18,12 +17,9 @@ engine::CallbackList<> ButtonTutorialTrigger::onTutorialStart;
 engine::CallbackList<> RainbowTutorialTrigger::onTutorialStart;
 
 namespace {
-const bool registered = [] {
-    engine::Statics::Register(&ButtonTutorial::Reset);
-    engine::Statics::Register(&ButtonTutorialTrigger::Reset);
-    engine::Statics::Register(&RainbowTutorialTrigger::Reset);
-    return true;
-}();
+const engine::Statics::Registration registered{&ButtonTutorial::Reset};
+const engine::Statics::Registration triggerRegistered{&ButtonTutorialTrigger::Reset};
+const engine::Statics::Registration rainbowTriggerRegistered{&RainbowTutorialTrigger::Reset};
 }  // namespace
 
 void ButtonTutorial::Reset() {
@@ -84,10 +80,10 @@ void ButtonTutorial::UnsubscribeNecessaryButton() {
 void ButtonTutorial::Start() {
     GetTutorialPositions();
     if (const std::string fault = WiringFault(gameObject()); !fault.empty()) {
-        std::fprintf(stderr,
-                     "tintwell: ButtonTutorial on '%s': %s, so no press can end it; it is not "
-                     "shown and never freezes the board\n",
-                     gameObject()->name().c_str(), fault.c_str());
+        engine::Log::Error(
+            "tintwell: ButtonTutorial on '%s': %s, so no press can end it; it is not "
+            "shown and never freezes the board",
+            gameObject()->name().c_str(), fault.c_str());
         tutorialFinished = true;
         gameObject()->SetActive(false);
         return;
@@ -161,9 +157,9 @@ void TutorialTriggerBase::Awake() {
     if (ButtonTutorial* hand = HandUnderButton()) {
         if (const std::string fault = ButtonTutorial::WiringFault(hand->gameObject());
             !fault.empty())
-            std::fprintf(stderr, "tintwell: %s on '%s': the tutorial hand '%s' has %s\n",
-                         TypeName(), gameObject()->name().c_str(),
-                         hand->gameObject()->name().c_str(), fault.c_str());
+            engine::Log::Warning("tintwell: %s on '%s': the tutorial hand '%s' has %s", TypeName(),
+                                 gameObject()->name().c_str(), hand->gameObject()->name().c_str(),
+                                 fault.c_str());
     }
 }
 
@@ -194,10 +190,10 @@ void ButtonTutorialTrigger::Awake() {
     TutorialTriggerBase::Awake();
     _gameController = engine::FindFirst<Tintwell::Core::GameController>();
     if (button && !HandUnderButton())
-        std::fprintf(stderr,
-                     "tintwell: ButtonTutorialTrigger on '%s': no ButtonTutorial under its button "
-                     "'%s'; it shows the button but never freezes the board\n",
-                     gameObject()->name().c_str(), button->gameObject()->name().c_str());
+        engine::Log::Error(
+            "tintwell: ButtonTutorialTrigger on '%s': no ButtonTutorial under its button "
+            "'%s'; it shows the button but never freezes the board",
+            gameObject()->name().c_str(), button->gameObject()->name().c_str());
 }
 
 void ButtonTutorialTrigger::OnEnable() {

@@ -33,7 +33,7 @@ public:
         f("nextTutorial", nextTutorial);
         f("initialRotation", initialRotation);
         f("secondRotation", secondRotation);
-        f("rotDuration", rotDuration);
+        f("rotDuration", rotDuration, engine::NonNegative);
     }
 
     // Raised when a button tutorial ends without a next one, or gives up a frozen board.

@@ -24,10 +24,10 @@ public:
     void Fields(F& f) {
         f("softMatchSlider", softMatchSlider, engine::Required);
         f("softMatchPanel", softMatchPanel, engine::Required);
-        f("sliderLoopCount", sliderLoopCount);
+        f("sliderLoopCount", sliderLoopCount, engine::Positive);
         f("sliderTweenScale", sliderTweenScale);
-        f("sliderTweenDuration", sliderTweenDuration);
-        f("panelActivationDuration", panelActivationDuration);
+        f("sliderTweenDuration", sliderTweenDuration, engine::NonNegative);
+        f("panelActivationDuration", panelActivationDuration, engine::NonNegative);
     }
 
     void SoftMatch();

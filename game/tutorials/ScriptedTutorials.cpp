@@ -1,9 +1,9 @@
 #include "game/tutorials/ScriptedTutorials.h"
 
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
@@ -87,11 +87,10 @@ void ColorMixTutorial::Init() {
         !ArrivalRadius(second, _secondRadius)) {
         // Without two circles there is nothing to show; the pointer stays hidden rather than
         // pointing at shapes that are not there.
-        std::fprintf(stderr,
-                     "tintwell: ColorMixTutorial '%s' needs two circle shapes on the board (found "
-                     "%zu shapes%s); the colour-mix pointer is switched off\n",
-                     assetPath().c_str(), shapes.size(),
-                     shapes.size() >= 2 ? ", not both circles" : "");
+        engine::Log::Warning(
+            "tintwell: ColorMixTutorial '%s' needs two circle shapes on the board (found "
+            "%zu shapes%s); the colour-mix pointer is switched off",
+            assetPath().c_str(), shapes.size(), shapes.size() >= 2 ? ", not both circles" : "");
         return;
     }
     _draggableFirst = first;

@@ -58,8 +58,8 @@ public:
         f("secondPosition", secondPosition);
         f("initialRotation", initialRotation);
         f("secondRotation", secondRotation);
-        f("moveDuration", moveDuration);
-        f("rotDuration", rotDuration);
+        f("moveDuration", moveDuration, engine::NonNegative);
+        f("rotDuration", rotDuration, engine::NonNegative);
     }
 
     void Init() override {}
@@ -91,7 +91,7 @@ public:
         DelegateFields(f);
         f("firstTarget", firstTarget);
         f("secondTarget", secondTarget);
-        f("duration", duration);
+        f("duration", duration, engine::NonNegative);
     }
 
     void Init() override;

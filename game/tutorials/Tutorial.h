@@ -65,8 +65,8 @@ public:
         f("initialTransform", initialTransform, engine::Required);
         f("initialRotation", initialRotation);
         f("secondRotation", secondRotation);
-        f("moveDuration", moveDuration);
-        f("rotDuration", rotDuration);
+        f("moveDuration", moveDuration, engine::NonNegative);
+        f("rotDuration", rotDuration, engine::NonNegative);
         f("vennLayerMask", vennLayerMask);
         f("tutorialPosLayerMask", tutorialPosLayerMask);
     }
@@ -98,7 +98,7 @@ public:
         f("hand", hand, engine::Required);
         f("initialRotation", initialRotation);
         f("secondRotation", secondRotation);
-        f("rotDuration", rotDuration);
+        f("rotDuration", rotDuration, engine::NonNegative);
     }
 
     void GetTutorialPositions();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/AudioBackendOpenAL.h"
+#include "engine/core/Log.h"
 
 using engine::AudioBackendOpenAL;
 using engine::AudioClip;
@@ -116,10 +117,10 @@ TEST_F(AudioBackendOpenALTest, PositionPansAndLoopKeepsPlaying) {
 TEST_F(AudioBackendOpenALTest, ManyOverlappingVoicesDegradeGracefully) {
     // Every voice busy: extra plays are refused with one message, not an OpenAL error.
     std::vector<engine::VoiceHandle> voices;
-    testing::internal::CaptureStderr();
+    engine::LogCapture capture;
     for (int i = 0; i < device->VoiceCapacity() + 3; ++i)
         voices.push_back(device->Play(clip.get(), 0.0, VoiceParams{.gain = 0.01f}));
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = capture.Text();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_TRUE(voices[static_cast<std::size_t>(device->VoiceCapacity()) - 1].IsValid());
     EXPECT_FALSE(voices.back().IsValid());

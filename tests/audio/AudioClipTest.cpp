@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
 #include "tools/sound_synth/SoundSynth.h"
 
 using engine::AudioClip;
@@ -231,30 +232,30 @@ TEST(AudioClip, BrokenFilesGiveClearErrors) {
 // one is reported then, once, however many uses and threads ask.
 TEST(AudioClip, LoadDefersTheDecodeAndReportsABrokenFileOnceAtItsFirstUse) {
     const std::string missing = std::string(TW_BINARY_DIR) + "/no/such/sound.ogg";
-    testing::internal::CaptureStderr();
+    engine::LogCapture capture;
     const auto clip = AudioClip::Load(missing);
     ASSERT_TRUE(clip);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(capture.Text(), "");
     EXPECT_FALSE(clip->decoded());
     EXPECT_EQ(clip->name(), "sound");  // known without decoding
     EXPECT_FALSE(clip->decoded());
 
-    testing::internal::CaptureStderr();
+    capture.Clear();
     std::thread other([&] { clip->Prepare(); });
     EXPECT_TRUE(clip->IsSilent());
     other.join();
     EXPECT_EQ(clip->length(), 0.0f);
     EXPECT_EQ(clip->samples(), 0);
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = capture.Text();
     EXPECT_TRUE(clip->decoded());
     EXPECT_NE(err.find(missing + ": cannot open file"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 
-    testing::internal::CaptureStderr();
+    capture.Clear();
     const auto good = AudioClip::Load(SoundsDir + "button_click.wav");
     EXPECT_FALSE(good->decoded());
     EXPECT_FALSE(good->IsSilent());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(capture.Text(), "");
     // The same samples as decoding the file's bytes at once.
     const auto eager = AudioClip::TryLoad(SoundsDir + "button_click.wav");
     ASSERT_TRUE(eager.clip) << eager.error;

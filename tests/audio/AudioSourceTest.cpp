@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Statics.h"
@@ -163,9 +164,9 @@ TEST_F(AudioSourceTest, ClipsLoadThroughTheAssetDatabase) {
     EXPECT_GT(chirp->length(), 0.1f);
     EXPECT_EQ(AssetDatabase::Load<AudioClip>("sounds/bird_chirp.ogg"), chirp);
 
-    testing::internal::CaptureStderr();
+    engine::LogCapture capture;
     auto* missing = AssetDatabase::Load<AudioClip>("sounds/missing.wav");
     EXPECT_TRUE(missing->IsSilent());  // read, and found missing, at the first use
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = capture.Text();
     EXPECT_NE(err.find("sounds/missing.wav: cannot open file"), std::string::npos) << err;
 }

@@ -9,6 +9,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioBackendNull.h"
+#include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 
 using engine::Audio;
@@ -22,10 +23,10 @@ protected:
 
 TEST_F(AudioTest, NoDeviceSaysSoOnceAndRunsSilently) {
     EXPECT_STREQ(Audio::Backend().Name(), "null");  // before any Open
-    testing::internal::CaptureStderr();
+    engine::LogCapture capture;
     EXPECT_FALSE(Audio::Open("no such audio device"));
     EXPECT_FALSE(Audio::Open("no such audio device"));
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = capture.Text();
     EXPECT_NE(err.find("cannot open audio device 'no such audio device'"), std::string::npos)
         << err;
     EXPECT_NE(err.find("runs without sound"), std::string::npos) << err;
@@ -47,10 +48,10 @@ TEST_F(AudioTest, ADeviceOpenedOnAnotherThreadIsInstalledOrReportedOnce) {
     std::string error;
     std::thread([&] { device = Audio::OpenDevice("no such audio device", error); }).join();
     EXPECT_FALSE(device);
-    testing::internal::CaptureStderr();
+    engine::LogCapture capture;
     EXPECT_FALSE(Audio::UseDevice(std::move(device), error));
     EXPECT_FALSE(Audio::Open("no such audio device"));
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = capture.Text();
     EXPECT_NE(err.find("cannot open audio device 'no such audio device'; the game runs without"),
               std::string::npos)
         << err;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Fixture.h"
+#include "engine/assets/JsonDepth.h"
 #include "engine/assets/SceneLoader.h"
 
 using namespace engine;
@@ -139,7 +140,10 @@ TEST_F(EngineTest, NestingBeyondTheLimitIsRefusedByLine) {
                "\n" +
                std::string(depth, '[') + std::string(depth, ']') + "}]}]}";
     };
-    EXPECT_EQ(ErrorOf(nested(100)).find("nested deeper"), std::string::npos);
+    // The scene's own objects and components open five levels around the numbers.
+    EXPECT_EQ(ErrorOf(nested(MaxJsonDepth - 5)).find("nested deeper"), std::string::npos);
+    EXPECT_EQ(ErrorOf(nested(MaxJsonDepth - 4)),
+              "scenes/Bad.json: nested deeper than 128 levels at line 2");
     EXPECT_EQ(ErrorOf(nested(5000)), "scenes/Bad.json: nested deeper than 128 levels at line 2");
     // Brackets inside strings are text, not nesting.
     EXPECT_EQ(ErrorOf(R"({"objects": [{"id": 1, "name": ")" + std::string(5000, '[') + "\"}]}"),
@@ -151,6 +155,23 @@ TEST_F(EngineTest, NestingBeyondTheLimitIsRefusedByLine) {
             R"({"objects": [{"id": 1, "name": "A", "components": [{"type": "NeedsTemplate", "prefab": "assets/Deep.json"}]}]})"),
         "scenes/Bad.json: object 'A' (id 1): NeedsTemplate.prefab: cannot load asset: "
         "assets/Deep.json: nested deeper than 128 levels at line 1");
+}
+
+// The limit is exact, and a string ends only at a quote no backslash escapes.
+TEST(JsonNesting, CountsOnlyBracketsOutsideStringsUpToTheExactLimit) {
+    const auto open = [](int n) { return std::string(static_cast<size_t>(n), '['); };
+    const struct {
+        std::string text;
+        size_t line;  // 0: within the limit
+    } cases[] = {
+        {open(MaxJsonDepth) + std::string(MaxJsonDepth, ']'), 0},
+        {open(MaxJsonDepth + 1), 1},
+        {"[\n{\"a\": " + open(MaxJsonDepth), 2},
+        {R"(["say \")" + open(200) + R"("])", 0},  // an escaped quote does not end the string
+        {R"(["\\")" + open(MaxJsonDepth), 1},      // an escaped backslash does not escape it
+        {R"(["\\\")" + open(200) + R"("])", 0},    // a backslash, then an escaped quote
+    };
+    for (const auto& c : cases) EXPECT_EQ(JsonNestingLine(c.text), c.line) << c.text.substr(0, 12);
 }
 
 TEST_F(EngineTest, AFailedAsyncLoadKeepsTheRunningSceneAndReports) {

@@ -39,8 +39,11 @@
 #include "game/flow/Transition.h"
 #include "game/shop/EconomyData.h"
 #include "game/shop/EconomyManager.h"
+#include "game/shop/ResetPositionData.h"
+#include "game/shop/ShapeReSetter.h"
 #include "game/targets/Bird.h"
 #include "tests/support/ContentRoot.h"
+#include "tests/support/ShippedGame.h"
 
 using nlohmann::json;
 using Tintwell::Core::GameController;
@@ -52,6 +55,8 @@ namespace {
 
 const std::string Content = testsupport::ShippedContent().string();
 constexpr int Width = 540, Height = 960;
+// The storm's tap on the reset button, and a frame soon after it by which the shapes are back.
+constexpr int ResetTapFrame = 152, ResetCheckFrame = 158;
 
 json ReadJson(const std::string& path) {
     std::ifstream in(path);
@@ -160,8 +165,8 @@ json Storm(uint32_t seed, const std::string& level, int& frames) {
     const Targets targets = TargetsOf("scenes/" + level + ".json");
     json steps = json::array();
     Noise(steps, rng, 0, 150, targets);
-    // The reset button, right in the shop bar at 540x960.
-    steps.push_back({{"frame", 152}, {"space", "screen"}, {"tap", {{"at", {440, 42}}}}});
+    // The reset button, wherever the level shows it (skipped where it is hidden).
+    steps.push_back({{"frame", ResetTapFrame}, {"tap", {{"on", "Reset Button"}}}});
     const json solution = ReadJson(Content + "/solutions/" + level + ".json");
     size_t lastDrag = 0;
     for (size_t i = 0; i < solution["steps"].size(); ++i)
@@ -215,16 +220,12 @@ protected:
     // the store the last run left in the data dir.
     void NewRun() {
         engine::Prefs::Close();
-        engine::Statics::ResetAll();
-        RegisterContentTypes();
-        std::string error;
-        ASSERT_TRUE(testsupport::OpenContent(Content, &error)) << error;
+        testsupport::OpenShippedGame(Width, Height);
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(engine::Prefs::OpenFile(data.string()));
-        engine::Screen::SetSize(Width, Height);
         engine::Audio::SetBackend(std::make_unique<engine::AudioBackendNull>(false));
     }
     void TearDown() override {
-        Transition::startPositionOverride = -1;
         engine::InputScript::Reset();
         engine::Statics::ResetAll();
         engine::Prefs::Close();
@@ -308,6 +309,22 @@ protected:
         return bad.str();
     }
 
+    // Where the reset button is shown, the tap on it put every shape back on its layout place;
+    // returns whether it was shown.
+    static bool ExpectShapesAtTheResetLayout() {
+        const auto* resetter = engine::FindFirst<Zarvik::UI::ShapeReSetter>();
+        const GameController* gc = engine::FindFirst<GameController>();
+        if (!resetter || !gc) return false;
+        const auto& slots = gc->GetComponent<Tintwell::Core::ShaderController>()->GetPositions();
+        const engine::Vector3 o = resetter->resetPositionData->origin;
+        for (size_t i = 0; i < gc->Shapes().size(); ++i) {
+            const engine::Vector3 p = resetter->resetPositionData->positions[i];
+            EXPECT_NEAR(slots[i].x, o.x + p.x, 1e-3f) << "shape " << i << " after the reset";
+            EXPECT_NEAR(slots[i].z, o.z + p.z, 1e-3f) << "shape " << i << " after the reset";
+        }
+        return true;
+    }
+
     std::filesystem::path data;
 };
 
@@ -320,7 +337,7 @@ TEST_F(TouchStorm, EveryLevelKeepsItsCoinAndLevelInvariants) {
             levels.push_back(std::filesystem::path(path).stem().string());
     }
     ASSERT_FALSE(levels.empty());
-    int advanced = 0, solved = 0;
+    int advanced = 0, solved = 0, resets = 0;
     for (size_t position = 0; position < levels.size(); ++position) {
         const uint32_t stormSeed = seed + static_cast<uint32_t>(position);
         SCOPED_TRACE(levels[position] + ", storm seed " + std::to_string(stormSeed));
@@ -329,7 +346,7 @@ TEST_F(TouchStorm, EveryLevelKeepsItsCoinAndLevelInvariants) {
         if (HasFatalFailure()) return;
         std::string error;
         engine::Random::InitState(stormSeed);
-        Transition::startPositionOverride = static_cast<int>(position);
+        Transition::SetStartPosition(static_cast<int>(position));
         int frames = 0;
         ASSERT_TRUE(engine::InputScript::Parse(Storm(stormSeed, levels[position], frames).dump(),
                                                "storm.json", &error))
@@ -341,6 +358,7 @@ TEST_F(TouchStorm, EveryLevelKeepsItsCoinAndLevelInvariants) {
         for (int f = 0; f < frames; ++f) {
             engine::Engine::RunFrame(1.0f / 60.0f);
             ASSERT_FALSE(engine::Engine::quitRequested()) << "frame " << f;
+            if (f == ResetCheckFrame) resets += ExpectShapesAtTheResetLayout();
             const int before = seen.solved;
             const bool sameLevel = engine::IsAlive(seen.level);
             const std::string broken = Check(seen);
@@ -353,6 +371,7 @@ TEST_F(TouchStorm, EveryLevelKeepsItsCoinAndLevelInvariants) {
     EXPECT_GT(Purchases(), 0);
     EXPECT_GT(solved, 0);
     EXPECT_GT(advanced, 0);
+    EXPECT_GT(resets, 0) << "the reset tap never found its button";
     std::printf("touch storm: %zu levels, %d birds solved, %d levels advanced, %d purchases\n",
                 levels.size(), solved, advanced, Purchases());
 }

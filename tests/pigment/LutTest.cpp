@@ -166,5 +166,22 @@ TEST(PigmentLut, GradientsMixedWithAColourHaveNoSeams) {
     }
 }
 
+// A build without the table (the web build) solves grid points as lookups need them: every
+// lookup must give what the baked table gives, bit for bit, for any colour and order of asks.
+TEST(PigmentLut, SolvingOnDemandGivesTheBakedTablesLookups) {
+    const Lut& baked = Lut::Shared();
+    const Lut solved = Lut::SolvedOnDemand();
+    const float colours[][3] = {{0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f},  {0.1f, 0.3f, 0.9f},
+                                {0.95f, 0.85f, 0.0f}, {0.8f, 0.1f, 0.2f}, {0.5f, 0.5f, 0.5f},
+                                {0.33f, 0.71f, 0.12f}, {0.1f, 0.3f, 0.91f}};
+    for (const auto& c : colours) {
+        const Concentrations want = baked.Sample(c[0], c[1], c[2]);
+        const Concentrations got = solved.Sample(c[0], c[1], c[2]);
+        for (size_t k = 0; k < want.size(); ++k)
+            EXPECT_EQ(got[k], want[k]) << "colour " << c[0] << ", " << c[1] << ", " << c[2];
+    }
+    EXPECT_EQ(solved.Texel(63, 0, 17), baked.Texel(63, 0, 17));
+}
+
 }  // namespace
 }  // namespace pigment

@@ -14,6 +14,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/ImageIO.h"
 #include "tests/platform/RunApp.h"
+#include "tests/support/ScreenshotGolden.h"
 
 using apptest::RunTintwell;
 
@@ -226,11 +227,8 @@ TEST_F(AppTest, SceneOptionRunsOneSceneAndItsScreenshotMatchesTheGolden) {
     ASSERT_TRUE(engine::ReadPng(
         std::string(TW_SOURCE_DIR) + "/tests/render/golden/render_demo_270x480.png", want, &error))
         << error;
-    ASSERT_EQ(got.rgba.size(), want.rgba.size());
-    int worst = 0;
-    for (size_t i = 0; i < got.rgba.size(); ++i)
-        worst = std::max(worst, std::abs(got.rgba[i] - want.rgba[i]));
-    EXPECT_LE(worst, 6) << "largest channel difference from the golden image";
+    // Every pixel within 6 levels of the render tests' reference, none beyond.
+    EXPECT_TRUE(testsupport::ImagesAgree(got, want, 6, 0));
 
     const auto missing =
         RunTintwell({"--null-renderer", "--frames", "1", "--scene", "scenes/NoSuchScene.json"});

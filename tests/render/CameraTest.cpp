@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Statics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Screen.h"
 
 namespace rendertest {
@@ -150,6 +151,24 @@ TEST_F(CameraTest, MainCameraFollowsEveryChangeThatCanChangeIt) {
         step.change();
         EXPECT_EQ(engine::Camera::main(), step.expected()) << step.what;
     }
+}
+
+// The platform sets the surface's size long before anything asks for a camera; a reset must
+// undo it all the same. (ctest runs each test in a process of its own, so here no camera has
+// ever been asked for.)
+TEST(ScreenTest, ASizeSetBeforeAnyCameraIsAskedForIsUndoneByAReset) {
+    engine::Screen::SetSize(123, 456);
+    engine::Screen::SetSafeInsets({10, 20, 30, 40});
+    engine::Statics::ResetAll();
+    EXPECT_EQ(engine::Screen::width, 1080);
+    EXPECT_EQ(engine::Screen::height, 1920);
+    EXPECT_EQ(engine::Screen::safeInsets, engine::ScreenInsets{});
+}
+
+// Any first touch of the render lists, a read included, registers their reset.
+TEST(GraphicsStateTest, TheFirstReadOfTheRenderStateRegistersItsReset) {
+    (void)engine::Graphics::lastFrame();
+    EXPECT_TRUE(engine::Statics::IsRegistered(&engine::Graphics::Reset));
 }
 
 }  // namespace

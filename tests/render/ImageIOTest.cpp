@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/Statics.h"
 #include "engine/render/ImageIO.h"
 
 namespace {
@@ -52,6 +53,13 @@ TEST(ImageIO, APrefetchedPngReadsAsTheFileDidAndOnlyOnce) {
     ASSERT_TRUE(engine::ReadPng(good, got, &error)) << error;
     EXPECT_EQ(got.width, 3);
     EXPECT_EQ(got.rgba, Checker(3, 2, 90).rgba);
+
+    // A prefetch nobody took is dropped by a reset, as a fresh process has none.
+    engine::PrefetchPng(good);
+    engine::Statics::ResetAll();
+    ASSERT_TRUE(engine::WritePng(good, Checker(4, 6, 10), &error)) << error;
+    ASSERT_TRUE(engine::ReadPng(good, got, &error)) << error;
+    EXPECT_EQ(got.height, 6);
     std::filesystem::remove_all(dir);
 }
 

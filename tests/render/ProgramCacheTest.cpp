@@ -139,4 +139,55 @@ TEST_F(ProgramCacheTest, AKeptProgramLoadsBackAndAnythingElseIsAMiss) {
         << "the oldest stayed";
 }
 
+// The two checks that stand between a kept file and the driver, each on its own: the payload's
+// stored hash, and the second key that tells apart two programs whose file names collide. Both
+// files keep a binary the driver would take, so only the checks can refuse them.
+TEST_F(ProgramCacheTest, AChangedPayloadHashOrAnotherProgramsFileUnderItsNameIsAMiss) {
+    engine::ProgramCache cache;
+    cache.Open(dir.string());
+    if (!cache.enabled()) GTEST_SKIP() << "this driver offers no program binaries";
+    const std::string other = Fragment + "// another program\n";
+    for (const std::string* fragment : {&Fragment, &other}) {
+        const GLuint built = Build(cache, *fragment);
+        cache.Store(built, Vertex, *fragment);
+        glDeleteProgram(built);
+    }
+    ASSERT_EQ(Kept().size(), 2u);
+    // Which file is whose: the first program's loads from its own.
+    const auto read = [](const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto write = [](const std::filesystem::path& p, const std::vector<char>& b) {
+        std::ofstream(p, std::ios::binary | std::ios::trunc)
+            .write(b.data(), static_cast<std::streamsize>(b.size()));
+    };
+    std::filesystem::path mine = Kept()[0], theirs = Kept()[1];
+    const std::vector<char> saved = read(theirs);
+    std::filesystem::remove(theirs);
+    if (const GLuint p = cache.Load(Vertex, Fragment)) {
+        glDeleteProgram(p);
+    } else {
+        std::swap(mine, theirs);
+    }
+    write(theirs, saved);
+    const std::vector<char> bytes = read(mine);
+    ASSERT_GT(bytes.size(), 32u);
+
+    // The first program's file under the second's name: the second key differs.
+    write(theirs, bytes);
+    EXPECT_EQ(cache.Load(Vertex, other), 0u) << "another program's binary was taken";
+
+    // The first program's file with its payload whole but its stored hash (bytes 24 to 31)
+    // changed.
+    std::vector<char> rehashed = bytes;
+    rehashed[24] ^= 0x01;
+    write(mine, rehashed);
+    EXPECT_EQ(cache.Load(Vertex, Fragment), 0u) << "a payload whose hash does not match";
+    write(mine, bytes);
+    const GLuint again = cache.Load(Vertex, Fragment);
+    EXPECT_NE(again, 0u) << "the file itself was sound";
+    glDeleteProgram(again);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/text/NumberFormat.h"
 #include "engine/ui/UiBatch.h"
@@ -153,10 +154,10 @@ TEST_F(BatchTest, TextWithoutItsFontDrawsNothingAndSaysSo) {
     AssetDatabase::SetRoot("/nonexistent");
     Text* t = Element<Text>(canvas->transform(), "Lost", {0, 0}, {100, 50});
     t->SetText("abc");
-    testing::internal::CaptureStderr();
+    engine::LogCapture capture;
     const UiBatch& b = Build();
     Build();
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = capture.Text();
     EXPECT_TRUE(b.vertices.empty());
     EXPECT_NE(err.find("Lost"), std::string::npos) << err;
     EXPECT_EQ(err.find("Lost"), err.rfind("Lost")) << "said more than once: " << err;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "UiFixture.h"
+#include "engine/ui/ScreenLayout.h"
 
 namespace uitest {
 namespace {
@@ -68,6 +70,29 @@ TEST_F(UiTest, WorldSpaceCanvasKeepsItsAuthoredRectangle) {
     Engine::RunFrame(1.0f / 60);
     EXPECT_EQ(rt->sizeDelta(), Vector2(3, 2));
     EXPECT_EQ(rt->position(), Vector3(5, 0, 1));
+}
+
+// The second placement of a LandscapeLayout is for screens wider than tall: a square window
+// keeps the authored, portrait one.
+TEST_F(UiTest, OnlyAScreenWiderThanTallTakesTheLandscapePlacement) {
+    Image* bar = Element(MakeCanvas()->transform(), "Bar", {0, 500}, {200, 100});
+    auto* layout = bar->gameObject()->AddComponent<LandscapeLayout>();
+    layout->anchoredPosition = {300, 0};
+    layout->sizeDelta = {100, 400};
+    const struct {
+        int w, h;
+        bool landscape;
+    } screens[] = {
+        {1000, 1200, false}, {1200, 1000, true}, {1000, 1000, false}, {1001, 1000, true}};
+    for (const auto& sc : screens) {
+        SCOPED_TRACE(std::to_string(sc.w) + "x" + std::to_string(sc.h));
+        Screen::SetSize(sc.w, sc.h);
+        Engine::RunFrame(1.0f / 60);
+        EXPECT_EQ(bar->rectTransform()->anchoredPosition(),
+                  sc.landscape ? Vector2(300, 0) : Vector2(0, 500));
+        EXPECT_EQ(bar->rectTransform()->sizeDelta(),
+                  sc.landscape ? Vector2(100, 400) : Vector2(200, 100));
+    }
 }
 
 TEST_F(UiTest, CanvasMadeOnAPlainTransformGetsARectangle) {

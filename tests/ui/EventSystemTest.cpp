@@ -65,6 +65,24 @@ TEST_F(RaycastTest, TopMostFirstAcrossElementsAndCanvases) {
     EXPECT_EQ(Hit(c + Vector2{50, 0}), std::vector<std::string>{"Popup"});
 }
 
+// Each canvas keeps its list of ray-cast targets between casts; every change that bears on it
+// must show in the very next cast, with no frame in between.
+TEST_F(RaycastTest, KeptTargetsFollowEveryChangeAtTheNextCast) {
+    const Vector2 c{540, 960};
+    const Vector2 ghost = c + Vector2{300, -300}, hidden = c + Vector2{300, 300};
+    EXPECT_EQ(Hit(c + Vector2{-50, 0}), (std::vector<std::string>{"Button", "Panel"}));
+    Transform* button = low->transform()->Find("Button");
+    button->SetSiblingIndex(0);  // now under the panel
+    EXPECT_EQ(Hit(c + Vector2{-50, 0}), (std::vector<std::string>{"Panel", "Button"}));
+    low->transform()->Find("Ghost")->gameObject()->GetComponent<CanvasGroup>()->blocksRaycasts =
+        true;
+    EXPECT_EQ(Hit(ghost), (std::vector<std::string>{"Ghost", "Panel"}));
+    low->transform()->Find("Hidden")->gameObject()->SetActive(true);
+    EXPECT_EQ(Hit(hidden), (std::vector<std::string>{"Hidden", "Panel"}));
+    button->gameObject()->GetComponent<Image>()->SetEnabled(false);
+    EXPECT_EQ(Hit(c + Vector2{-50, 0}), std::vector<std::string>{"Panel"});
+}
+
 TEST_F(RaycastTest, ResultsCarryWhereAndWhat) {
     std::vector<RaycastResult> r;
     EventSystem::RaycastScreenPoint({540 + 50, 960}, r);

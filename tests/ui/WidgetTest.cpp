@@ -1,6 +1,8 @@
 // Slider ranges and notifications, toggles, and the UI tweens on the real frame loop.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "UiFixture.h"
 #include "engine/ui/UiTweens.h"
 
@@ -131,8 +133,8 @@ TEST_F(UiTest, UiTweensDriveWidgetsAndDieWithThem) {
     ring->SetFillAmount(0);
     auto* slider = Element<Slider>(canvas->transform(), "Bar", {0, 0}, {400, 40});
     slider->SetMaxValue(10);
-    int notified = 0;
-    slider->onValueChanged.AddFunctor(this, [&](float) { ++notified; });
+    std::vector<float> notified;
+    slider->onValueChanged.AddFunctor(this, [&](float v) { notified.push_back(v); });
     Text* coins = Element<Text>(canvas->transform(), "Coins", {0, 300}, {400, 80});
     Locale::SetCurrent(Locale::FromName("en_US"));
 
@@ -147,13 +149,22 @@ TEST_F(UiTest, UiTweensDriveWidgetsAndDieWithThem) {
     for (int i = 0; i < 20; ++i) Engine::RunFrame(1.0f / 60);
     EXPECT_FLOAT_EQ(ring->fillAmount(), 1);
     EXPECT_FLOAT_EQ(slider->value(), 10);
-    EXPECT_GT(notified, 1);
+    // One notification per frame that moved the value, rising to the maximum and no further.
+    ASSERT_GT(notified.size(), 2u);
+    for (size_t i = 1; i < notified.size(); ++i) EXPECT_GT(notified[i], notified[i - 1]) << i;
+    EXPECT_FLOAT_EQ(notified.back(), 10);
     EXPECT_EQ(coins->text(), "1,239");
     EXPECT_EQ(ring->rectTransform()->anchoredPosition(), Vector2(100, 50));
 
-    DOFillAmount(ring, 0, 1);
+    // Destroyed mid-tween (at the end of this frame): the tween stops writing to it. The scene
+    // keeps a destroyed object's memory, so its last value can still be read.
+    DOFillAmount(ring, 0, 1)->SetEase(Ease::Linear);
     Destroy(ring->gameObject());
-    for (int i = 0; i < 5; ++i) Engine::RunFrame(1.0f / 60);  // the tween must not touch it
+    Engine::RunFrame(1.0f / 60);
+    const float left = ring->fillAmount();
+    EXPECT_LT(left, 1);
+    for (int i = 0; i < 5; ++i) Engine::RunFrame(1.0f / 60);
+    EXPECT_EQ(ring->fillAmount(), left);
     EXPECT_FALSE(Tweens::IsTweening(ring));
 }
 

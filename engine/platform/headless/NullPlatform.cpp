@@ -24,6 +24,7 @@ public:
         *h = _height;
     }
     void Present() override {}
+    bool showsFrames() const override { return false; }
     RenderBackend* renderBackend() override { return _backend.get(); }
     void Close() override {
         if (Graphics::backend() == _backend.get()) Graphics::SetBackend(nullptr);

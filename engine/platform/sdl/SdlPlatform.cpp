@@ -102,9 +102,12 @@ public:
         SDL_GL_MakeCurrent(_window, _context);
         // Headless frames run as fast as they can; a window waits for the display.
         SDL_GL_SetSwapInterval(!headless && o.vsync ? 1 : 0);
+        _vsync = o.vsync;
         StartTrace::Mark("GL context created");
         _backend = CreateGlBackend();
         _backend->SetProgramCacheDir(o.programCacheDir);
+        // The offscreen surface is a pbuffer: one buffer, which a swap leaves as it is.
+        _backend->SetScreenKeepsPixels(headless);
         Graphics::SetBackend(_backend.get());
         Input::Install();
         // Controllers only matter to a player at a window; their absence is no error.
@@ -193,6 +196,17 @@ public:
         if (_window) SDL_GL_SwapWindow(_window);
     }
 
+    bool showsFrames() const override { return _kind == PlatformKind::Desktop; }
+
+    double framePeriod() const override {
+        if (_kind == PlatformKind::Headless || !_vsync || !_window) return 0;
+        SDL_DisplayMode mode;
+        const int display = SDL_GetWindowDisplayIndex(_window);
+        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+            return 1.0 / mode.refresh_rate;
+        return 1.0 / 60.0;
+    }
+
     RenderBackend* renderBackend() override { return _backend.get(); }
 
     void Close() override {
@@ -248,6 +262,7 @@ private:
 
     PlatformKind _kind;
     bool _sdlStarted = false;
+    bool _vsync = true;
     bool _padsStarted = false;
     SDL_Window* _window = nullptr;
     SDL_GLContext _context = nullptr;

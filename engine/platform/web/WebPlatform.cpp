@@ -8,9 +8,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchEmulation.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/NullBackend.h"
 #include "engine/render/Screen.h"
 #include "engine/render/gl/GlBackend.h"
 #include "engine/services/Haptics.h"
@@ -24,6 +27,24 @@ constexpr const char* Canvas = "#canvas";
 // What the page's self-test reads through the exported functions below. Frames presented is the
 // web backend's own count; the rest comes from engine::Input.
 int g_framesPresented = 0;
+int g_contextsRestored = 0;
+
+// The page keeps its loading screen up until the game's first frame is drawn, and takes it down
+// in the same animation frame, so no empty canvas shows between the two.
+// clang-format off
+EM_JS(void, tw_first_frame_drawn, (), {
+    if (Module.onFirstFrame) Module.onFirstFrame();
+});
+
+// A restored WebGL context offers its extensions again only once each is asked for anew; the
+// runtime asked for them all when the context was made, so ask again as it did then.
+EM_JS(void, tw_enable_extensions_again, (int handle), {
+    var context = GL.getContext(handle);
+    if (!context) return;
+    context.initExtensionsDone = false;
+    GL.initExtensions(context);
+});
+// clang-format on
 
 // Haptic taps through the browser's vibration API (phones that offer it; elsewhere nothing).
 // clang-format off
@@ -72,11 +93,7 @@ public:
             return false;
         }
         emscripten_webgl_make_context_current(_context);
-        _backend = CreateGlBackend();
-        // The browser keeps at most a frame or two queued by calling us once per display frame;
-        // WebGL also forbids the blocking wait the native backends use for that.
-        _backend->SetMaxFramesInFlight(0);
-        Graphics::SetBackend(_backend.get());
+        StartBackend();
         Input::Install();
         Haptics::SetDevice(&Vibrate);
 
@@ -92,6 +109,8 @@ public:
         emscripten_set_wheel_callback(Canvas, this, EM_FALSE, &OnWheel);
         emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &OnBlur);
         emscripten_set_visibilitychange_callback(this, EM_FALSE, &OnVisibility);
+        emscripten_set_webglcontextlost_callback(Canvas, this, EM_FALSE, &OnContextLost);
+        emscripten_set_webglcontextrestored_callback(Canvas, this, EM_FALSE, &OnContextRestored);
         return true;
     }
 
@@ -118,17 +137,20 @@ public:
     float pixelRatio() const override { return _ratio; }
 
     void Present() override {
-        // The browser shows the canvas when the animation frame returns.
-        ++g_framesPresented;
+        // The browser shows the canvas when the animation frame returns; frames run while the
+        // context is lost drew nothing.
+        if (!_backend) return;
+        if (++g_framesPresented == 1) tw_first_frame_drawn();
+    }
+    void PresentUnchanged() override { ++g_framesPresented; }
+
+    RenderBackend* renderBackend() override {
+        return _backend ? static_cast<RenderBackend*>(_backend.get()) : &_lostBackend;
     }
 
-    RenderBackend* renderBackend() override { return _backend.get(); }
-
     void Close() override {
-        if (_backend) {
-            if (Graphics::backend() == _backend.get()) Graphics::SetBackend(nullptr);
-            _backend.reset();
-        }
+        if (Graphics::backend() == renderBackend()) Graphics::SetBackend(nullptr);
+        _backend.reset();
         if (_context > 0) emscripten_webgl_destroy_context(_context);
         _context = 0;
     }
@@ -142,11 +164,45 @@ public:
     }
 
 private:
+    void StartBackend() {
+        _backend = CreateGlBackend();
+        // The browser keeps at most a frame or two queued by calling us once per display frame;
+        // WebGL also forbids the blocking wait the native backends use for that.
+        _backend->SetMaxFramesInFlight(0);
+        Graphics::SetBackend(_backend.get());
+    }
+
+    // The browser took the context away (the GPU was reset, or the tab was put away on a phone
+    // short of memory). The game goes on, drawing into the null backend, until it comes back.
+    static EM_BOOL OnContextLost(int, const void*, void* self) {
+        auto* p = static_cast<WebPlatform*>(self);
+        std::printf("tintwell: the WebGL context was lost; drawing stops until it is back\n");
+        if (p->_backend) {
+            p->_backend->AbandonContext();
+            Graphics::SetBackend(&p->_lostBackend);
+            p->_backend.reset();
+        }
+        return EM_TRUE;  // tells the browser that the page will take the context back
+    }
+
+    // A fresh backend on the restored context builds every program, texture, buffer and the
+    // kept board picture again from the CPU side at its first draw; the game state never moved.
+    static EM_BOOL OnContextRestored(int, const void*, void* self) {
+        auto* p = static_cast<WebPlatform*>(self);
+        if (p->_backend || p->_context <= 0) return EM_TRUE;
+        emscripten_webgl_make_context_current(p->_context);
+        tw_enable_extensions_again(p->_context);
+        p->StartBackend();
+        ++g_contextsRestored;
+        std::printf("tintwell: the WebGL context is back; the game draws again\n");
+        return EM_TRUE;
+    }
+
     static void Frame(void* self) {
         auto* p = static_cast<WebPlatform*>(self);
         if (!p->_step(p->_user)) {
             emscripten_cancel_main_loop();
-            std::printf("tintwell: the game has ended\n");
+            Log::Info("tintwell: the game has ended");
         }
     }
 
@@ -295,7 +351,8 @@ private:
     }
 
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE _context = 0;
-    std::unique_ptr<RenderBackend> _backend;
+    std::unique_ptr<GlRenderBackend> _backend;  // none while the context is lost
+    NullBackend _lostBackend;
     int _width = 1, _height = 1;
     float _ratio = 1, _cssHeight = 1;
     float _insets[4] = {0, 0, 0, 0};  // drawable pixels: left, top, right, bottom
@@ -335,6 +392,19 @@ EMSCRIPTEN_KEEPALIVE float tw_pointer_x() {
 }
 EMSCRIPTEN_KEEPALIVE float tw_pointer_y() {
     return engine::Input::mousePosition().y;
+}
+EMSCRIPTEN_KEEPALIVE int tw_contexts_restored() {
+    return engine::g_contextsRestored;
+}
+// Where the main camera shows world point (x, 0, z), in CSS pixels from the canvas's top left
+// (axis 0 x, 1 y); NaN without a camera. Tests aim their touches at board points with it.
+EMSCRIPTEN_KEEPALIVE double tw_world_to_css(float x, float z, int axis) {
+    const engine::Camera* cam = engine::Camera::main();
+    const double ratio = engine::Screen::dpi / 160.0;  // drawable pixels per CSS pixel
+    if (!cam || !(ratio > 0)) return NAN;
+    const engine::Vector3 p = cam->WorldToScreenPoint({x, 0, z});
+    if (axis == 0) return p.x / ratio;
+    return (engine::Screen::height - p.y) / ratio;
 }
 // The safe area's inset at one edge (0 left, 1 top, 2 right, 3 bottom), in drawable pixels, as
 // the layout uses it.

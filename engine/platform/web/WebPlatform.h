@@ -5,8 +5,9 @@
 //   Implemented: WebGL2 context, drawable size and pixel ratio with resize, multi-touch (ids
 //   numbered from 0 like a phone's), mouse as fingers (TouchEmulation), wheel pinch, focus loss
 //   and hidden tabs cancel fingers, browser gestures (scroll, zoom, context menu) suppressed on
-//   the canvas, counters the page's self-test reads (tw_frame_count and friends).
-//   Not implemented: keyboard, gamepads, pointer lock, WebGL context loss recovery.
+//   the canvas, a lost WebGL context taken back and everything on it rebuilt, counters the
+//   page's self-test reads (tw_frame_count and friends).
+//   Not implemented: keyboard, gamepads, pointer lock.
 #pragma once
 
 #include <memory>

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/StartTrace.h"
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
@@ -78,7 +78,7 @@ int ComponentsOf(GLenum type) {
     }
 }
 
-class GlBackend final : public RenderBackend {
+class GlBackend final : public GlRenderBackend {
 public:
     GlBackend() {
         // GLES3 guarantees 16 fragment texture units; fewer samplers than that in one shader.
@@ -92,9 +92,11 @@ public:
         _canKeepPictures = sampleBuffers == 0;
     }
     ~GlBackend() override {
+        if (_abandoned) return;  // the names died with their context
         for (GLsync& f : _frameFences)
             if (f) glDeleteSync(f);
         FreeBoardCache();
+        FreeFrameTarget();
         if (_copyProgram) glDeleteProgram(_copyProgram);
         if (_copyVao) glDeleteVertexArrays(1, &_copyVao);
         FlushReleases();
@@ -104,6 +106,13 @@ public:
     }
 
     const char* name() const override { return "gles3"; }
+
+    void AbandonContext() override {
+        _abandoned = true;
+        // Resources that go away later release their slots to this backend; none of those may
+        // reach GL either.
+        _released.clear();
+    }
 
     void SetProgramCacheDir(const std::string& dir) override { _programCache.Open(dir); }
     bool drawsPixels() const override { return true; }
@@ -117,9 +126,16 @@ public:
         _pendingClear = false;
         _viewport = {0, 0, width, height};
         _scissor = false;
+        _damaged = false;
         _width = width;
         _height = height;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        // The first frame goes straight to the screen: keeping it costs a buffer and a copy,
+        // which the first frame of a run shows sooner without. Every later frame is kept.
+        _frameKept = false;
+        _toTarget = _canKeepPictures && !_screenKeeps && !_targetFailed && _framesBegun > 0 &&
+                    EnsureFrameTarget();
+        ++_framesBegun;
+        glBindFramebuffer(GL_FRAMEBUFFER, TargetFbo());
         glViewport(0, 0, width, height);
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_CULL_FACE);
@@ -128,6 +144,16 @@ public:
         // frame may follow other GL users (tests, tools), so start afresh.
         for (auto& p : _programs) p.uploadedMaterialVersion = 0;
         _boundProgram = 0;
+    }
+
+    bool keepsFrames() const override { return _frameKept; }
+    void SetScreenKeepsPixels(bool keeps) override { _screenKeeps = keeps; }
+
+    void SetDamage(const PixelRect& r) override {
+        if (!_toTarget && !_screenKeeps) return;  // to a swapped screen: every pixel is drawn
+        _damaged = true;
+        _damage = r;
+        ApplyScissor();
     }
 
     void SetViewport(const PixelRect& r) override {
@@ -163,12 +189,8 @@ public:
 
     void SetScissor(const PixelRect* r) override {
         _scissor = r != nullptr;
-        if (!r) {
-            glDisable(GL_SCISSOR_TEST);
-            return;
-        }
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(r->x, r->y, std::max(r->width, 0), std::max(r->height, 0));
+        if (r) _scissorRect = *r;
+        ApplyScissor();
     }
 
     void Draw(const Mesh& mesh, const Material& material, const Matrix4& objectToWorld) override {
@@ -220,7 +242,7 @@ public:
         glBindVertexArray(m->vao);
         glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
         glBindVertexArray(0);
-        if (partial) glDisable(GL_SCISSOR_TEST);
+        if (partial || cacheable) ApplyScissor();  // the kept picture was drawn unclipped
         if (cacheable) EndCaching();
         ++_drawCalls;
         // The driver finishes building a program for the first draw's state (and may wait for
@@ -233,6 +255,14 @@ public:
 
     void EndFrame() override {
         FlushClear();  // nothing was drawn after it
+        if (_toTarget) {
+            // The kept frame goes to the screen whole: what the screen's buffer held is not
+            // known after a swap.
+            glDisable(GL_SCISSOR_TEST);
+            CopyToFrame(_target.texture, 0);
+            _frameKept = true;
+        }
+        if (_screenKeeps && _canKeepPictures) _frameKept = true;
         glUseProgram(0);
         _boundProgram = 0;
         // Marks the frame's end, so a later frame can wait until this one is off the queue.
@@ -250,8 +280,9 @@ public:
         FlushClear();
         const size_t row = static_cast<size_t>(_width) * 4;
         rgba.resize(row * static_cast<size_t>(_height));
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, _toTarget ? _target.fbo : 0);
         glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, TargetFbo());
         // GL reads the bottom row first; images are stored top row first.
         std::vector<uint8_t> tmp(row);
         for (int y = 0; y < _height / 2; ++y) {
@@ -274,7 +305,9 @@ public:
         return false;
     }
 
-    void ReleaseSlot(uint32_t handle) override { _released.push_back(handle); }
+    void ReleaseSlot(uint32_t handle) override {
+        if (!_abandoned) _released.push_back(handle);
+    }
 
 private:
     void ClearNow(bool colour, Color c, bool depth) {
@@ -297,9 +330,84 @@ private:
     void FlushClear(bool colour = true) {
         if (!_pendingClear) return;
         _pendingClear = false;
-        if (_scissor) glDisable(GL_SCISSOR_TEST);
+        ApplyScissor(false);
         ClearNow(colour, _clearColour, _pendingDepthClear);
-        if (_scissor) glEnable(GL_SCISSOR_TEST);
+        ApplyScissor();
+    }
+
+    // The framebuffer the frame draws into: the kept frame, or the screen.
+    GLuint TargetFbo() const { return _toTarget ? _target.fbo : 0; }
+
+    // Clips to the frame's damage and, with `withDraw`, to the scissor the draws set.
+    void ApplyScissor(bool withDraw = true) {
+        const bool draw = withDraw && _scissor;
+        if (!draw && !_damaged) {
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        PixelRect r = _damaged ? _damage : _scissorRect;
+        if (draw && _damaged) {
+            const PixelRect& d = _scissorRect;
+            const int x0 = std::max(r.x, d.x), y0 = std::max(r.y, d.y);
+            const int x1 = std::min(r.x + r.width, d.x + d.width);
+            const int y1 = std::min(r.y + r.height, d.y + d.height);
+            r = {x0, y0, x1 - x0, y1 - y0};
+        }
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(r.x, r.y, std::max(r.width, 0), std::max(r.height, 0));
+    }
+
+    // The picture of every frame after the first: drawn here, then copied to the screen, so a
+    // frame can redraw just the part that changed (or nothing) and show the rest as it was.
+    struct FrameTarget {
+        GLuint fbo = 0, texture = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+
+    // An RGBA8 texture the size of the frame, fetched unfiltered by the copies.
+    GLuint ScreenTexture() const {
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        return id;
+    }
+
+    bool EnsureFrameTarget() {
+        FrameTarget& t = _target;
+        if (t.fbo && t.width == _width && t.height == _height) return true;
+        FreeFrameTarget();
+        t.texture = ScreenTexture();
+        glGenRenderbuffers(1, &t.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, _width, _height);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glGenFramebuffers(1, &t.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            // Frames are then drawn whole, straight to the screen, as before there was a kept one.
+            FreeFrameTarget();
+            _targetFailed = true;
+            return false;
+        }
+        t.width = _width;
+        t.height = _height;
+        return true;
+    }
+
+    void FreeFrameTarget() {
+        if (_target.fbo) glDeleteFramebuffers(1, &_target.fbo);
+        if (_target.texture) glDeleteTextures(1, &_target.texture);
+        if (_target.depth) glDeleteRenderbuffers(1, &_target.depth);
+        _target = FrameTarget{};
+        _frameKept = false;
     }
 
     bool WholeFrame() const {
@@ -360,13 +468,19 @@ private:
     // this program and its build come from the driver's shader cache like every other.
     // The copy fills every pixel's colour, so a clear put off for it needs only its depth part.
     void CopyCacheToFrame() {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        CopyToFrame(_cache.texture, TargetFbo());
+        FlushClear(false);
+    }
+
+    // Copies a screen-sized picture into framebuffer `to` (within the scissor, if on).
+    void CopyToFrame(GLuint texture, GLuint to) {
+        const GLuint from = texture == _cache.texture ? _cache.fbo : _target.fbo;
+        glBindFramebuffer(GL_FRAMEBUFFER, to);
         if (!CopyProgram()) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, _cache.fbo);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
             glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT,
                               GL_NEAREST);
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-            FlushClear(false);
+            glBindFramebuffer(GL_FRAMEBUFFER, to);
             return;
         }
         glUseProgram(_copyProgram);
@@ -376,11 +490,10 @@ private:
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, _cache.texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
         glBindVertexArray(_copyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glBindVertexArray(0);
-        FlushClear(false);
     }
 
     // Built at the first copy; false (and the blit is used) if the driver refuses it. The pixel
@@ -479,12 +592,7 @@ private:
         c.valid = false;
         if (c.width != _width || c.height != _height || !c.fbo) {
             FreeBoardCache();
-            glGenTextures(1, &c.texture);
-            glBindTexture(GL_TEXTURE_2D, c.texture);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         nullptr);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            c.texture = ScreenTexture();
             glGenFramebuffers(1, &c.fbo);
             glBindFramebuffer(GL_FRAMEBUFFER, c.fbo);
             glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, c.texture,
@@ -494,10 +602,11 @@ private:
         }
         glBindFramebuffer(GL_FRAMEBUFFER, c.fbo);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glBindFramebuffer(GL_FRAMEBUFFER, TargetFbo());
             FreeBoardCache();
             return;
         }
+        glDisable(GL_SCISSOR_TEST);  // the whole board goes into its picture
         glClearColor(_clearColour.r, _clearColour.g, _clearColour.b, _clearColour.a);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -799,8 +908,8 @@ private:
             p->program = 0;
             // Said once per shader; its draws are skipped and the frame goes on, but the run
             // ends with status 2 after it, as for any other broken content file.
-            std::fprintf(stderr, "tintwell: shader %s failed to build:\n%s",
-                         shader.assetPath().c_str(), log.c_str());
+            Log::Error("tintwell: shader %s failed to build:\n%s", shader.assetPath().c_str(),
+                       log.c_str());
             Engine::Quit(2);
             _failLogs[index] = log;
             if (logOut) *logOut = log;
@@ -865,8 +974,7 @@ private:
             if (tex && tex->dimension() != shape) {
                 // Sampling a texture of the other shape is undefined in GL: the default instead.
                 if (!u.warnedShape)
-                    std::fprintf(stderr,
-                                 "tintwell: %s: %s takes a %s texture; drawing it with %s\n",
+                    Log::Warning("tintwell: %s: %s takes a %s texture; drawing it with %s",
                                  p.shader->assetPath().c_str(), u.property->name.c_str(),
                                  u.property->volume ? "3-D" : "2-D",
                                  u.property->defaultBlack ? "black" : "white");
@@ -976,7 +1084,16 @@ private:
     GLint _maxUnits = 16;
     int _width = 0, _height = 0;
     PixelRect _viewport;
-    bool _scissor = false;
+    bool _scissor = false;  // the draws' own scissor is on
+    PixelRect _scissorRect;
+    bool _damaged = false;  // only _damage of the kept frame is drawn again
+    PixelRect _damage;
+    FrameTarget _target;
+    bool _toTarget = false;   // this frame draws into _target
+    bool _frameKept = false;  // _target holds the last frame
+    bool _targetFailed = false;
+    bool _screenKeeps = false;  // the screen's buffer is the kept frame (SetScreenKeepsPixels)
+    int _framesBegun = 0;
     int _drawsSinceClear = -1;  // draws since a whole-frame colour clear; -1 = none this frame
     Color _clearColour;
     bool _pendingClear = false;  // a whole-frame clear of _clearColour not yet run
@@ -987,6 +1104,7 @@ private:
     GLint _copySize = -1;
     bool _copyFailed = false;
     bool _canKeepPictures = true;
+    bool _abandoned = false;  // its context was lost: no GL call any more
     int _maxFramesInFlight = 2;
     GLsync _frameFences[2] = {nullptr, nullptr};
     int _fenceNext = 0;
@@ -994,7 +1112,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<RenderBackend> CreateGlBackend() {
+std::unique_ptr<GlRenderBackend> CreateGlBackend() {
     return std::make_unique<GlBackend>();
 }
 

@@ -5,6 +5,9 @@
 //   RGBA8 textures with point or bilinear filtering and clamp or repeat, shader programs from
 //   Shader assets with file:line compile errors, material properties including arrays (values
 //   never set upload the shader's defaults), blending, depth test/write, scissor, read-back.
+//   A lost context (a WebGL context loss, a driver reset): AbandonContext, then a new backend on
+//   the new context rebuilds every program, texture, buffer and kept picture from the CPU-side
+//   shaders, materials, meshes and textures at their next draw.
 //   Not implemented: mipmaps, render textures, instancing, multiple render targets.
 #pragma once
 
@@ -14,6 +17,13 @@
 
 namespace engine {
 
-std::unique_ptr<RenderBackend> CreateGlBackend();
+class GlRenderBackend : public RenderBackend {
+public:
+    // The context is gone and every object in it: the backend forgets its names without a GL
+    // call, and its destructor makes none. The platform draws with no backend of it afterwards.
+    virtual void AbandonContext() = 0;
+};
+
+std::unique_ptr<GlRenderBackend> CreateGlBackend();
 
 }  // namespace engine

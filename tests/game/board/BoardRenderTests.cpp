@@ -1,6 +1,7 @@
 // The board shader against the birds, on real GL offscreen: where exactly a recipe's shapes
 // overlap, the board must show the colour the bird wears (the CPU paint mix). And the first level
 // as the player sees it at start, through the real executable, against its reference image.
+#include <GLES3/gl3.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/ImageIO.h"
 #include "engine/render/gl/DriverAllocations.h"
+#include "engine/render/gl/GlBackend.h"
 #include "game/board/GameController.h"
 #include "game/board/ShaderController.h"
 #include "game/targets/CustomColorPicker.h"
@@ -186,6 +188,8 @@ TEST_F(BoardRender, EachHintedChangeRepaintsOnlyItsBoxYetMatchesAFullRedraw) {
     const int64_t wholeFrame = static_cast<int64_t>(Width) * Height;
     // The board's first draw goes straight into the frame; the next one keeps its picture.
     ASSERT_EQ(gl->keptPixelsShaded(), 0) << "the first draw kept a picture";
+    // Nothing changed, so the frame would not be drawn at all: draw it whole.
+    engine::Graphics::RedrawEverything();
     Frame();
     ASSERT_EQ(gl->keptPixelsShaded(), wholeFrame) << "the second draw kept no picture";
     auto pixels = [&] {
@@ -264,6 +268,106 @@ TEST_F(BoardRender, EachHintedChangeRepaintsOnlyItsBoxYetMatchesAFullRedraw) {
     sc->MoveShape(0, {std::numeric_limits<float>::quiet_NaN(), 0, 0, 0});
     Frame();
     EXPECT_EQ(gl->keptPixelsShaded(), wholeFrame);
+}
+
+// A lost context takes every GL object with it. Here every object in the context is deleted
+// behind the backend's back, as a GPU reset would leave it; a new backend must then rebuild the
+// programs, buffers, textures and the kept picture from the CPU side and draw the same board.
+TEST_F(BoardRender, AfterALostContextANewBackendRebuildsEverythingAndDrawsTheSameBoard) {
+    json scene = json::parse(Scene(json::array({Shape("Circle", {-0.4f, 0, 0, 0}, {0.8f, 0}, "Red"),
+                                                Shape("Rectangle", {0.4f, 0, 0.2f, 0}, {0.8f, 0.6f},
+                                                      "Blue")}),
+                                   json::array()));
+    scene["objects"][0]["components"][0]["cullingMask"] = {"Board"};
+    std::unique_ptr<engine::GlRenderBackend> first = engine::CreateGlBackend();
+    engine::Graphics::SetBackend(first.get());
+    Load(scene.dump());
+    const int64_t wholeFrame = static_cast<int64_t>(Width) * Height;
+    auto pixels = [](engine::RenderBackend& gl) {
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(gl.ReadPixels(&w, &h, rgba));
+        return rgba;
+    };
+    Frame();
+    Frame();
+    ASSERT_EQ(first->keptPixelsShaded(), wholeFrame) << "no kept picture to lose";
+    const std::vector<uint8_t> before = pixels(*first);
+
+    first->AbandonContext();
+    for (GLuint name = 1; name < 4096; ++name) {
+        if (glIsProgram(name)) glDeleteProgram(name);
+        if (glIsBuffer(name)) glDeleteBuffers(1, &name);
+        if (glIsTexture(name)) glDeleteTextures(1, &name);
+        if (glIsVertexArray(name)) glDeleteVertexArrays(1, &name);
+        if (glIsFramebuffer(name)) glDeleteFramebuffers(1, &name);
+    }
+    engine::Graphics::SetBackend(nullptr);
+    first.reset();
+    std::unique_ptr<engine::GlRenderBackend> second = engine::CreateGlBackend();
+    engine::Graphics::SetBackend(second.get());
+    // Within a level: a software rasteriser may round one edge pixel apart between two builds of
+    // the same program.
+    auto worstDifference = [&](const std::vector<uint8_t>& after) {
+        if (after.size() != before.size()) return 256;
+        int worst = 0;
+        for (size_t i = 0; i < after.size(); ++i)
+            worst = std::max(worst, std::abs(int{after[i]} - int{before[i]}));
+        return worst;
+    };
+    Frame();
+    EXPECT_LE(worstDifference(pixels(*second)), 1) << "the rebuilt board differs";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    Frame();
+    EXPECT_EQ(second->keptPixelsShaded(), wholeFrame) << "the kept picture was not made again";
+    EXPECT_LE(worstDifference(pixels(*second)), 1);
+    engine::Statics::ResetAll();  // the scene's resources release their slots to `second`
+    engine::Graphics::SetBackend(platform->renderBackend());
+}
+
+// The render service hands the backend only the boxes where a frame differs from the kept one:
+// a dragged shape, a bird's idle bob and its label. Each such frame must equal the same frame
+// drawn whole, and a frame with nothing new is not drawn at all.
+TEST_F(BoardRender, AFrameRedrawnOnlyWhereItChangedEqualsItDrawnWhole) {
+    Load(Scene(json::array({Shape("Circle", {-2, 0, 0, 0}, {0.7f, 0}, "Red"),
+                            Shape("Rectangle", {0.5f, 0, 0.3f, 0}, {0.8f, 0.6f}, "Yellow")}),
+               json::array({BirdObject(10, 1.5f, 1, {"Red"})})));
+    engine::RenderBackend* gl = platform->renderBackend();
+    auto pixels = [&] {
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(gl->ReadPixels(&w, &h, rgba));
+        return rgba;
+    };
+    for (int i = 0; i < 3; ++i) Frame();
+    Down(-2, 0);
+    const int64_t wholeFrame = static_cast<int64_t>(Width) * Height;
+    int partialFrames = 0;
+    for (int step = 0; step < 12; ++step) {
+        if (step < 8) MoveTo(-2 + 0.4f * static_cast<float>(step), 0.1f * static_cast<float>(step));
+        if (step == 8) Up(1.2f, 0.8f);
+        if (step > 8) Frame();
+        const engine::Graphics::FrameStats drew = engine::Graphics::lastFrame();
+        if (drew.redrawn && drew.redrawnPixels < wholeFrame) ++partialFrames;
+        const std::vector<uint8_t> kept = pixels();
+        engine::Graphics::RedrawEverything();
+        engine::Graphics::RenderFrame();
+        const std::vector<uint8_t> whole = pixels();
+        ASSERT_EQ(kept.size(), whole.size());
+        int worst = 0;
+        size_t off = 0;
+        for (size_t k = 0; k < whole.size(); ++k)
+            if (std::abs(kept[k] - whole[k]) > worst) {
+                worst = std::abs(kept[k] - whole[k]);
+                off = k / 4;
+            }
+        EXPECT_LE(worst, 1) << "step " << step << ": pixel (" << off % Width << ", "
+                            << off / Width << ") differs from a whole redraw by " << worst;
+        // The same frame once more: nothing differs from the kept picture.
+        engine::Graphics::RenderFrame();
+        EXPECT_FALSE(engine::Graphics::lastFrame().redrawn) << "step " << step;
+    }
+    EXPECT_GT(partialFrames, 0) << "every frame was drawn whole";
 }
 
 // ---- the first level at start ------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/board/DraggableRainbow.h"
@@ -358,7 +359,6 @@ TEST_F(Board, DraggingARainbowMovesOnlyTheRainbow) {
     auto* rainbow = engine::FindFirst<DraggableRainbow>();
     ASSERT_NE(rainbow, nullptr);
     EXPECT_FLOAT_EQ(rainbow->Radius(), 1);
-    EXPECT_FLOAT_EQ(rainbow->Area(), 3.1415927f / 4);
     const auto before = Slots()->GetPositions();
     Down(1, 1);  // over the rectangle too; the rainbow is smaller
     EXPECT_EQ(Controller()->CurrentDraggable(), rainbow);
@@ -370,6 +370,44 @@ TEST_F(Board, DraggingARainbowMovesOnlyTheRainbow) {
     EXPECT_NEAR(at.z, -1, 1e-3f);
     const auto after = Slots()->GetPositions();
     for (size_t i = 0; i < 13; ++i) ExpectNear(after[i], before[i], "slot");
+}
+
+// A rainbow counts a quarter of its disc when a press picks the smallest thing under it, so it
+// comes up over a larger circle it lies on but not over a circle of less than that quarter.
+TEST_F(Board, ARainbowIsPickedOverACircleUnlessTheCircleIsUnderAQuarterOfItsDisc) {
+    const struct {
+        float circleRadius;  // the rainbow's radius is 1: a quarter of its disc is pi / 4
+        bool rainbowPicked;
+    } cases[] = {{0.6f, true}, {0.4f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.circleRadius);
+        Load(Scene(json::array({Shape("Circle", {1, 0, 1, 0}, {2 * c.circleRadius, 0}, "Red")}),
+                   json::array({RainbowObject(20, 1, 1)})));
+        Frame();
+        Down(1, 1);
+        auto* rainbow = engine::FindFirst<DraggableRainbow>();
+        EXPECT_EQ(Controller()->CurrentDraggable(), c.rainbowPicked
+                                                        ? static_cast<IDraggable*>(rainbow)
+                                                        : Controller()->Draggables()[0]);
+        Up(1, 1);
+    }
+}
+
+TEST_F(Board, AFingerLiftedAsTheHeldRainbowIsFoundGoneStillJudgesTheDrop) {
+    // A red bird already covered by its circle: the first evaluation meets it.
+    Load(Scene(json::array({Shape("Circle", {-2, 0, 0, 0}, {0.9f, 0}, "Red")}),
+               json::array({RainbowObject(20, 2, 2), BirdObject(21, -2, 0, {"Red"})})));
+    Frame();
+    int evaluatedMet = 0;
+    GameController::onSoftMatch.AddFunctor(this, [&] { ++evaluatedMet; });
+    Down(2, 2);
+    engine::GameObject* rainbow = engine::FindFirst<DraggableRainbow>()->gameObject();
+    ASSERT_EQ(Controller()->CurrentDraggable(), rainbow->GetComponent<DraggableRainbow>());
+    MoveTo(2.5f, 2);
+    engine::DestroyImmediate(rainbow);  // a match elsewhere took it while the finger held it
+    Up(2.5f, 2);
+    EXPECT_STREQ(Controller()->BehaviourName(), "SelectDraggable");
+    EXPECT_EQ(evaluatedMet, 1) << "the lift was not judged";
 }
 
 TEST_F(Board, ARainbowThatShrinksAwayWhileHeldIsLetGo) {
@@ -404,7 +442,6 @@ TEST_F(Board, ARainbowFromItsTemplateShrinksAwayOnceEvenWhenAskedTwice) {
     ASSERT_NE(rainbow, nullptr);
     Frame();
     EXPECT_NEAR(rainbow->Radius(), 1.2f, 1e-5f);  // collider 0.5 times scale 2.4
-    EXPECT_NEAR(rainbow->Area(), 1.2f * 1.2f * 3.1415927f * 0.25f, 1e-5f);
 
     // Two birds of one hard match both ask it to go.
     const engine::LifeToken life = go->GetLifeToken();
@@ -511,7 +548,7 @@ TEST_F(Board, BrokenBoardsAreReportedAndKeepRunning) {
          false, "ColorData"},
     };
     for (const Case& c : cases) {
-        ::testing::internal::CaptureStderr();
+        engine::LogCapture capture;
         content.Build({{"scenes/Test.json", c.scene().dump()}});
         const bool loaded = engine::SceneManager::LoadScene(0);
         if (loaded) {
@@ -520,7 +557,7 @@ TEST_F(Board, BrokenBoardsAreReportedAndKeepRunning) {
             MoveTo(0.5f, 0.5f);
             Up(0.5f, 0.5f);
         }
-        const std::string err = ::testing::internal::GetCapturedStderr();
+        const std::string err = capture.Text();
         EXPECT_EQ(loaded, c.loads) << c.what << "\n" << err;
         EXPECT_NE(err.find(c.message), std::string::npos) << c.what << "\n" << err;
     }

@@ -14,26 +14,22 @@
 #include "game/targets/CustomColorPicker.h"
 #include "tests/game/GameFixture.h"
 #include "tests/support/ContentRoot.h"
+#include "tests/support/ShippedGame.h"
 
 using namespace Tintwell::Core;
 
 namespace {
 
-class FirstLevel : public ::testing::Test {
+class FirstLevel : public testsupport::ShippedGameTest {
 protected:
     void SetUp() override {
-        engine::Statics::ResetAll();
-        gametest::RegisterAllTypes();
-        const std::string content = std::string(TW_SOURCE_DIR) + "/content";
-        std::string error;
-        ASSERT_TRUE(testsupport::OpenContent(content, &error)) << error;
-        engine::Screen::SetSize(540, 960);
+        ShippedGameTest::SetUp();
+        if (HasFatalFailure()) return;
         const std::vector<int> playable = testsupport::PlayableBuildIndices();
         ASSERT_GT(playable.size(), static_cast<size_t>(testsupport::FirstPuzzle));
         level = playable[testsupport::FirstPuzzle];
         ASSERT_TRUE(engine::SceneManager::LoadScene(level));
     }
-    void TearDown() override { engine::Statics::ResetAll(); }
 
     static void Frame() { engine::Engine::RunFrame(1.0f / 60.0f); }
     static std::string Drag(int frame, float x0, float z0, float x1, float z1) {

@@ -8,6 +8,7 @@
 #include "engine/assets/Registry.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/camera_rig/CameraBrain.h"
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -41,6 +42,7 @@ public:
 struct SceneOptions {
     bool tutorialLocked = false;
     bool perspective = false;  // the main camera's projection
+    bool untagged = false;     // the camera lacks its MainCamera tag
 };
 
 // A screen-space canvas whose bottom tenth is a panel that takes rays (the shop bar's place).
@@ -54,9 +56,10 @@ const char* const Panel = R"(,
 
 std::string SceneText(SceneOptions o) {
     return std::string(R"({"objects": [
-  {"id": 1, "name": "Main Camera", "tag": "MainCamera",
+  {"id": 1, "name": "Main Camera", "tag": ")") +
+           (o.untagged ? "Untagged" : "MainCamera") + R"(",
    "transform": {"position": [0, 10, 0], "rotation": [90, 0, 0]},
-   "components": [{"type": "Camera", "orthographic": )") +
+   "components": [{"type": "Camera", "orthographic": )" +
            (o.perspective ? "false" : "true") + R"(, "orthographicSize": 5,
                    "fieldOfView": 60},
                   {"type": "CameraBrain"}]},
@@ -110,6 +113,14 @@ protected:
 };
 
 }  // namespace
+
+// A scene whose camera lost its tag is an authoring slip the developer must hear of.
+TEST_F(View, AControllerWithoutATaggedCameraReportsItAsAnError) {
+    LogCapture capture;
+    Open({.untagged = true});
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1) << capture.Text();
+    EXPECT_EQ(capture.Text(), "Camera has no MainCamera tag on it.\n");
+}
 
 TEST_F(View, OneFingerPansAgainstTheFingerWithItsDeltaClampedAndTheRigFollows) {
     Open();

@@ -32,6 +32,7 @@
 #include "game/camera/CameraController.h"
 #include "game/targets/Bird.h"
 #include "tests/support/ContentRoot.h"
+#include "tests/support/ShippedGame.h"
 
 using engine::Rect;
 using engine::Vector2;
@@ -124,19 +125,8 @@ struct Window {
     engine::ScreenInsets insets;
 };
 
-class Framing : public ::testing::Test {
-protected:
-    void SetUp() override {
-        engine::Statics::ResetAll();
-        RegisterContentTypes();
-        content = testsupport::ShippedContent().string();
-        std::string error;
-        ASSERT_TRUE(testsupport::OpenContent(content, &error)) << error;
-    }
-    void TearDown() override { engine::Statics::ResetAll(); }
-
-    std::string content;
-};
+// Each test sets the window it plays on.
+using Framing = testsupport::ShippedGameTest;
 
 // The HUD elements a player sees or touches: every active graphic under the safe area.
 std::vector<std::pair<std::string, Box>> HudElements() {

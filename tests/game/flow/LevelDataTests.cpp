@@ -5,6 +5,7 @@
 
 #include "engine/assets/Registry.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/core/Log.h"
 #include "game/flow/LevelData.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelSaver.h"
@@ -76,9 +77,9 @@ TEST_F(LevelDataTest, ALevelsPiecesAreLoadedInListOrder) {
     // Outside the list nothing is loaded, and the run says which level was missing.
     for (int index : {2, -1}) {
         loaded.clear();
-        testing::internal::CaptureStderr();
+        engine::LogCapture capture;
         manager->LoadLevel(index);
-        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string err = capture.Text();
         EXPECT_TRUE(loaded.empty()) << index;
         EXPECT_NE(err.find("there is no level " + std::to_string(index)), std::string::npos) << err;
     }
@@ -101,8 +102,8 @@ TEST_F(LevelDataTest, ALevelListingAnotherKindOfAssetIsRefusedByName) {
         "components": [{"type": "LevelManager", "levels": ["levels/Wrong.json"]}]}]})");
     std::string error;
     ASSERT_TRUE(engine::SceneManager::LoadBuildList(root.string(), &error)) << error;
-    testing::internal::CaptureStderr();
+    engine::LogCapture capture;
     EXPECT_FALSE(engine::SceneManager::LoadScene(0));
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = capture.Text();
     EXPECT_NE(err.find("levelDatas[0]"), std::string::npos) << err;
 }

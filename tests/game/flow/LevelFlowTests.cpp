@@ -44,6 +44,7 @@
 #include "game/targets/LevelProgressionSlider.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/ContentRoot.h"
+#include "tests/support/ShippedGame.h"
 
 using namespace Tintwell::Core;
 using Zarvik::Managers::GameManager;
@@ -52,14 +53,11 @@ namespace {
 
 const std::string Content = std::string(TW_SOURCE_DIR) + "/content";
 
-class LevelFlow : public ::testing::Test {
+class LevelFlow : public testsupport::ShippedGameTest {
 protected:
     void SetUp() override {
-        engine::Statics::ResetAll();
-        RegisterContentTypes();
-        std::string error;
-        ASSERT_TRUE(testsupport::OpenContent(Content, &error)) << error;
-        engine::Screen::SetSize(540, 960);
+        ShippedGameTest::SetUp();
+        if (HasFatalFailure()) return;
         engine::Audio::SetBackend(std::make_unique<engine::AudioBackendNull>(true));
         data = std::filesystem::temp_directory_path() /
                ("tw_flow_" + std::to_string(::getpid()) + "_" +

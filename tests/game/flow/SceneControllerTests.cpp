@@ -5,6 +5,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/services/Haptics.h"
@@ -124,9 +125,9 @@ TEST_F(SceneControllerTest,
         MakeBuild(c.levels);
         Prefs::SetInt("levelKey", c.stored);
         Prefs::SetInt("fakeLevelKey", 57);
-        testing::internal::CaptureStderr();
+        engine::LogCapture capture;
         SceneController::InitiateThisClass();
-        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string err = capture.Text();
         EXPECT_NE(err.find("stored level position " + std::to_string(c.stored)), std::string::npos)
             << err;
         EXPECT_EQ(SceneController::currentLevelIndex, expected);

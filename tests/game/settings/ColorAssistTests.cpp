@@ -17,6 +17,7 @@
 #include "game/targets/CustomColorPicker.h"
 #include "tests/game/LoopFixture.h"
 #include "tests/support/ContentRoot.h"
+#include "tests/support/ShippedGame.h"
 
 using namespace engine;
 using looptest::LoopTest;
@@ -126,12 +127,10 @@ TEST_F(ColorAssistSwitch, TheStoredChoiceReachesTheBoardAndBirdsAtBootAndFollows
         Restart();  // a new process reading what the last one stored
         ColorAssist::Reset();
         RegisterContentTypes();  // the whole game's types, cameras and renderers included
-        const std::string content = testsupport::ShippedContent().string();
-        AssetDatabase::SetRoot(content);
         std::string error;
-        ASSERT_TRUE(Layers::Load(content + "/layers.json", &error)) << error;
-        ASSERT_TRUE(SceneManager::LoadBuildList(content, &error)) << error;
-        Screen::SetSize(540, 960);
+        ASSERT_TRUE(testsupport::OpenContent(testsupport::ShippedContent().string(), &error))
+            << error;
+        Screen::SetSize(testsupport::PhoneWidth, testsupport::PhoneHeight);
         ASSERT_TRUE(SceneManager::LoadScene(0));
         for (int f = 0; f < 200 && !FindFirst<ShaderController>(); ++f) Frame(1.0f / 60);
         Frames(2);

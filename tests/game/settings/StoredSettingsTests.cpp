@@ -1,12 +1,14 @@
 // The player's settings after a restart, on the shipped boot scene and first level with a real
-// SQLite store: the stored volume and vibration switch hold from the first sound and tap,
-// although the settings panel (the only place the controls live) is never opened.
+// SQLite store: the stored volume and vibration switch, or on a fresh install full volume and
+// vibration on, hold from the boot frame and the first sound, although the settings panel (the
+// only place the controls live) is never opened.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneManager.h"
@@ -24,16 +26,25 @@
 #include "game/settings/HapticToggler.h"
 #include "game/settings/VolumeSliderPresenter.h"
 #include "tests/support/ContentRoot.h"
+#include "tests/support/ShippedGame.h"
 
 namespace {
 
-class StoredSettings : public ::testing::Test {
+// What the last session left in the store (nothing on a fresh install) and what the next start
+// must apply from its boot frame on.
+struct Stored {
+    const char* what;
+    bool written;
+    float volume;
+    int haptics;
+};
+
+class StoredSettings : public ::testing::TestWithParam<Stored> {
 protected:
     void SetUp() override {
         engine::Statics::ResetAll();
-        RegisterContentTypes();
-        data =
-            std::filesystem::temp_directory_path() / ("tw_settings_" + std::to_string(::getpid()));
+        data = std::filesystem::temp_directory_path() /
+               ("tw_settings_" + std::to_string(::getpid()) + "_" + GetParam().what);
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
     }
@@ -45,49 +56,58 @@ protected:
     std::filesystem::path data;
 };
 
-TEST_F(StoredSettings, AStoredVolumeOfZeroSilencesTheFirstSoundAfterARestart) {
-    // The last session: the player turned the volume down to 0 and vibration off.
-    ASSERT_TRUE(engine::Prefs::OpenFile(data.string()));
-    engine::Prefs::SetFloat(Zarvik::UI::VolumeSliderPresenter::VolumeSliderKey, 0);
-    engine::Prefs::SetInt(Zarvik::UI::HapticToggler::HapticSetting, 0);
-    engine::Prefs::Close();
+TEST_P(StoredSettings, HoldFromTheBootFrameAndTheFirstSoundWithThePanelNeverOpened) {
+    const Stored& c = GetParam();
+    if (c.written) {
+        ASSERT_TRUE(engine::Prefs::OpenFile(data.string()));
+        engine::Prefs::SetFloat(Zarvik::UI::VolumeSliderPresenter::VolumeSliderKey, c.volume);
+        engine::Prefs::SetInt(Zarvik::UI::HapticToggler::HapticSetting, c.haptics);
+        engine::Prefs::Close();
+    }
 
     // A new process: fresh statics, the store reopened, the boot scene then the first level.
-    engine::Statics::ResetAll();
-    RegisterContentTypes();
+    testsupport::OpenShippedGame();
+    if (HasFatalFailure()) return;
     auto recorder = std::make_unique<engine::AudioBackendNull>(true);
     engine::AudioBackendNull* audio = recorder.get();
     engine::Audio::SetBackend(std::move(recorder));
-    ASSERT_EQ(engine::Audio::MasterVolume(), 1.0f);
-    ASSERT_TRUE(Zarvik::Managers::HapticManager::HapticsEnabled);
     ASSERT_TRUE(engine::Prefs::OpenFile(data.string()));
-    const std::string content = testsupport::ShippedContent().string();
-    std::string error;
-    ASSERT_TRUE(testsupport::OpenContent(content, &error)) << error;
-    engine::Screen::SetSize(540, 960);
     // The solution of the level the boot scene opens (the first playable one): a drag of it
     // meets a bird, which chirps.
-    std::string first;
-    for (int i = 0; i < engine::SceneManager::sceneCountInBuildSettings() && first.empty(); ++i) {
-        const std::string path = engine::SceneManager::GetScenePathByBuildIndex(i);
-        if (path.find("Level") != std::string::npos || path.find("level") != std::string::npos)
-            first = std::filesystem::path(path).stem().string();
-    }
-    ASSERT_FALSE(first.empty());
-    ASSERT_TRUE(engine::InputScript::Load(content + "/solutions/" + first + ".json", &error))
+    const std::vector<int> playable = testsupport::PlayableBuildIndices();
+    ASSERT_FALSE(playable.empty());
+    const std::string first =
+        std::filesystem::path(engine::SceneManager::GetScenePathByBuildIndex(playable.front()))
+            .stem()
+            .string();
+    std::string error;
+    ASSERT_TRUE(engine::InputScript::Load(
+        (testsupport::ShippedContent() / "solutions" / (first + ".json")).string(), &error))
         << error;
     ASSERT_TRUE(engine::SceneManager::LoadScene(0));
+    engine::Engine::RunFrame(1.0f / 60);
+    const bool hapticsOn = c.haptics == 1;
+    EXPECT_EQ(engine::Audio::MasterVolume(), c.volume) << "at the boot frame";
+    EXPECT_EQ(Zarvik::Managers::HapticManager::HapticsEnabled, hapticsOn) << "at the boot frame";
     for (int f = 0; f < 600 && audio->Plays().empty(); ++f) engine::Engine::RunFrame(1.0f / 60);
 
     ASSERT_FALSE(audio->Plays().empty()) << "no sound played";
-    EXPECT_EQ(audio->MasterGain(), 0.0f);
-    EXPECT_EQ(engine::Audio::MasterVolume(), 0.0f);
-    EXPECT_FALSE(Zarvik::Managers::HapticManager::HapticsEnabled);
+    EXPECT_EQ(audio->MasterGain(), c.volume);
+    EXPECT_EQ(engine::Audio::MasterVolume(), c.volume);
+    EXPECT_EQ(Zarvik::Managers::HapticManager::HapticsEnabled, hapticsOn);
     // The controls were never created: the panel stayed closed.
     EXPECT_TRUE(engine::FindAll<Zarvik::UI::VolumeSliderPresenter>(false).empty());
     EXPECT_TRUE(engine::FindAll<Zarvik::UI::HapticToggler>(false).empty());
     EXPECT_FALSE(engine::FindAll<Zarvik::UI::VolumeSliderPresenter>(true).empty())
         << "the level has a settings panel";
 }
+
+INSTANTIATE_TEST_SUITE_P(Sessions, StoredSettings,
+                         ::testing::Values(
+                             // The player turned the volume down to 0 and vibration off.
+                             Stored{"silenced", true, 0.0f, 0},
+                             // Nothing stored yet: full volume and vibration on.
+                             Stored{"fresh", false, 1.0f, 1}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -36,26 +36,21 @@
 #include "game/shop/ShapeReRoller.h"
 #include "game/shop/ShapeReSetter.h"
 #include "tests/support/ContentRoot.h"
+#include "tests/support/ShippedGame.h"
 
 using namespace Tintwell::Core;
 using engine::Vector3;
 
 namespace {
 
-const std::string Content = std::string(TW_SOURCE_DIR) + "/content";
-
-class ShopLevel : public ::testing::Test {
+class ShopLevel : public testsupport::ShippedGameTest {
 protected:
     void SetUp() override {
-        engine::Statics::ResetAll();
-        RegisterContentTypes();
-        std::string error;
-        ASSERT_TRUE(testsupport::OpenContent(Content, &error)) << error;
-        engine::Screen::SetSize(540, 960);
+        ShippedGameTest::SetUp();
+        if (HasFatalFailure()) return;
         engine::Audio::SetBackend(std::make_unique<engine::AudioBackendNull>(true));
         engine::Prefs::UseMemory();
     }
-    void TearDown() override { engine::Statics::ResetAll(); }
 
     static void Frame() { engine::Engine::RunFrame(1.0f / 60.0f); }
     // Loads a scene of the build list and runs its first frame.

@@ -121,10 +121,15 @@ TEST_F(Hints, ATapOnABirdShowsItsRecipeDotsForThePeakTimeOnce) {
     EXPECT_FALSE(presenter->gameObject()->activeSelf());
     EXPECT_FALSE(presenter->isOpen());
 
-    // A later tap opens it again.
-    Tap(0, 0);
+    // A later tap opens it again, for its whole peak time: the tap made while it was open left
+    // no timer of its own behind to close it early.
+    Tap(0, 0);  // 2.2 s, 1.1 times the peak time
     EXPECT_TRUE(presenter->isOpen());
     EXPECT_EQ(shown, 3);
+    Frames(18, 0.1f);  // 1.9 s since it opened
+    EXPECT_TRUE(presenter->gameObject()->activeSelf());
+    Frames(2, 0.1f);
+    EXPECT_FALSE(presenter->gameObject()->activeSelf());
 }
 
 // Colour assist, switched while the hint is open: each dot whose paint has a mark image wears it,

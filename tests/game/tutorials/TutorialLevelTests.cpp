@@ -4,19 +4,27 @@
 // and the camera staying put while a shape over a bird is dragged.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/assets/SceneManager.h"
+#include "engine/core/Log.h"
 #include "engine/input/InputScript.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "game/board/DraggableRainbow.h"
+#include "game/board/DraggableVenn.h"
 #include "game/board/GameController.h"
 #include "game/camera/CameraController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/RetryOnButtonClick.h"
+#include "game/shop/EconomyData.h"
+#include "game/shop/EconomyManager.h"
+#include "game/shop/RainbowButton.h"
+#include "game/shop/ShapeReRoller.h"
 #include "game/shop/ShapeReSetter.h"
 #include "game/targets/Bird.h"
 #include "game/targets/HintController.h"
@@ -26,6 +34,7 @@
 #include "game/tutorials/Tutorial.h"
 #include "tests/game/GameFixture.h"
 #include "tests/support/ContentRoot.h"
+#include "tests/support/ShippedGame.h"
 
 using namespace Tintwell::Core;
 using Tintwell::Core::Tutorial::ColorMixTutorial;
@@ -39,17 +48,8 @@ namespace {
 
 const std::string Content = std::string(TW_SOURCE_DIR) + "/content";
 
-class ShippedLevels : public ::testing::Test {
+class ShippedLevels : public testsupport::ShippedGameTest {
 protected:
-    void SetUp() override {
-        engine::Statics::ResetAll();
-        gametest::RegisterAllTypes();
-        std::string error;
-        ASSERT_TRUE(testsupport::OpenContent(Content, &error)) << error;
-        engine::Screen::SetSize(540, 960);
-    }
-    void TearDown() override { engine::Statics::ResetAll(); }
-
     void Load(const std::string& level) {
         for (int i = 0; i < engine::SceneManager::sceneCountInBuildSettings(); ++i)
             if (engine::SceneManager::GetScenePathByBuildIndex(i) == "scenes/" + level + ".json") {
@@ -175,6 +175,30 @@ TEST_F(ShippedLevels, TheColourMixPointerMovesOnOnlyWhenTheFirstCircleReachesIts
     EXPECT_TRUE(Won());
 }
 
+TEST_F(ShippedLevels, TheColourMixArrivalReachesATenthBeyondTheCirclesPickRadius) {
+    // Drops short of the first target along the way in, so the drag never passes nearer; the
+    // distance in the circle's pick radii.
+    const struct {
+        float off;
+        const char* stage;
+    } cases[] = {{0.9f, "second"}, {1.2f, "first"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.off);
+        Load("TutorialLevel02");
+        auto* script =
+            dynamic_cast<ColorMixTutorial*>(engine::FindFirst<TutorialPresenter>()->delegate);
+        ASSERT_NE(script, nullptr);
+        // The script takes the circles in the order the scene search gives them.
+        const DraggableVenn* first = engine::FindAll<DraggableVenn>().front();
+        const float radius = first->GetComponent<engine::SphereCollider>()->radius;
+        const engine::Vector2 from = BoardOf(first->TransForm());
+        const engine::Vector2 target{script->firstTarget.x, script->firstTarget.z};
+        const engine::Vector2 in = from - target;
+        Play(Drag(from, target + in * (c.off * radius / in.Length())));
+        EXPECT_STREQ(script->Stage(), c.stage);
+    }
+}
+
 TEST_F(ShippedLevels, TheTapLessonEndsOnlyByAHintAndHandsOverToTheDragLesson) {
     Load("TutorialLevel03");
     auto* hold = engine::FindFirst<HoldTutorial>();
@@ -218,6 +242,27 @@ TEST_F(ShippedLevels, TheTapLessonEndsOnlyByAHintAndHandsOverToTheDragLesson) {
     EXPECT_TRUE(Won());
 }
 
+TEST_F(ShippedLevels, ABoughtRainbowDroppedOnTheMarkerDoesNotEndTheDragLesson) {
+    Load("TutorialLevel03");
+    ::Tutorial* drag = engine::FindFirst<HoldTutorial>()->nextTutorial;
+    Play(Moves("TutorialLevel03")[0]);  // the tap lesson ends; the drag lesson takes over
+    ASSERT_TRUE(Alive(drag) && drag->gameObject()->activeSelf());
+
+    // The rainbow button, shown as a later lesson would, and bought.
+    engine::FindFirst<Zarvik::UI::RainbowButton>(true)->gameObject()->SetActive(true);
+    Play(json{{"frame", 0}, {"tap", {{"on", "Rainbow Button"}}}});
+    ASSERT_EQ(DraggableRainbow::Active().size(), 1u);
+    // Held near its edge away from the marker and carried until the finger is over the marker,
+    // the rainbow stops short of covering the bird there: a win would end the lesson by itself.
+    const engine::Vector2 marker = BoardOf(drag->transform());
+    const engine::Vector2 at = BoardOf(DraggableRainbow::Active().front()->TransForm());
+    const float edge = DraggableRainbow::Active().front()->Radius() - 0.2f;
+    Play(Drag({at.x, at.y - edge}, marker));
+    ASSERT_FALSE(Won());
+    EXPECT_NEAR(BoardOf(DraggableRainbow::Active().front()->TransForm()).y, marker.y + edge, 0.05f);
+    EXPECT_TRUE(Alive(drag)) << "a rainbow is no shape of the board";
+}
+
 TEST_F(ShippedLevels, TheMatchPanelOpensAtASoftMatchAndAnEarlierWaitCannotCloseItEarly) {
     Load("TutorialLevel04");
     auto* lesson = engine::FindFirst<MatchTutorial>();
@@ -246,6 +291,21 @@ TEST_F(ShippedLevels, TheMatchPanelOpensAtASoftMatchAndAnEarlierWaitCannotCloseI
     EXPECT_FALSE(panel->activeSelf());
 }
 
+TEST_F(ShippedLevels, TheMatchPanelClosesWhenTheBarsPulseEnds) {
+    Load("TutorialLevel04");
+    auto* lesson = engine::FindFirst<MatchTutorial>();
+    ASSERT_NE(lesson, nullptr);
+    const int pulse = static_cast<int>(std::lround(
+        lesson->sliderTweenDuration * static_cast<float>(lesson->sliderLoopCount) * 60));
+    const int panel = static_cast<int>(std::lround(lesson->panelActivationDuration * 60));
+    ASSERT_GT(panel, 4) << "the level's panel animation is too short to tell a late close";
+    GameController::onSoftMatch.Invoke();
+    Frames(pulse - 2);
+    EXPECT_TRUE(lesson->softMatchPanel->activeSelf()) << "closed before the pulse ended";
+    Frames(4);
+    EXPECT_FALSE(lesson->softMatchPanel->activeSelf()) << "still open after the pulse ended";
+}
+
 TEST_F(ShippedLevels, TheRainbowButtonAppearsAtASoftMatchAndItsHandEndsOnlyByThePurchase) {
     Load("TutorialLevel05");
     auto* lesson = engine::FindFirst<ButtonTutorial>(true);
@@ -266,6 +326,23 @@ TEST_F(ShippedLevels, TheRainbowButtonAppearsAtASoftMatchAndItsHandEndsOnlyByThe
     EXPECT_EQ(DraggableRainbow::Active().size(), 1u);
     Play(moves[2]);
     EXPECT_TRUE(Won());
+}
+
+TEST_F(ShippedLevels, OnARetryTheRainbowLessonSkipsAButtonThePlayerCannotPayFor) {
+    Load("TutorialLevel05");
+    Play(Moves("TutorialLevel05"));  // the rainbow bought at its first price, the level won
+    ASSERT_TRUE(Won());
+    Zarvik::UI::RetryOnButtonClick::onRetry.Invoke();
+    Load("TutorialLevel05");
+    auto* shop = engine::FindFirst<Zarvik::UI::RainbowButton>(true);
+    auto* lesson = engine::FindFirst<ButtonTutorial>(true);
+    ASSERT_NE(lesson, nullptr);
+    Play(Moves("TutorialLevel05")[0]);
+    ASSERT_TRUE(shop->gameObject()->activeInHierarchy());
+    ASSERT_FALSE(shop->CheckPurchasable()) << "the price rose past the balance";
+    EXPECT_FALSE(Alive(lesson) && lesson->tutorialSequence.IsActive())
+        << "the hand loops over a button that cannot be pressed";
+    EXPECT_EQ(Behaviour(), "SelectDraggable");
 }
 
 TEST_F(ShippedLevels, AWinWhileAButtonHandLoopsHidesItAndLeavesTheBoardFree) {
@@ -317,12 +394,69 @@ TEST_F(ShippedLevels, AButtonLessonNoPressCanEndNeverFreezesTheBoard) {
     Load("TutorialLevel06");
     // As if the button were wired for a puzzle level: its presses never reach the lesson.
     engine::FindFirst<Zarvik::UI::ShapeReSetter>(true)->isTutorialLevel = false;
-    testing::internal::CaptureStderr();
+    engine::LogCapture capture;
     Play(Moves("TutorialLevel06")[0]);
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = capture.Text();
     EXPECT_EQ(Behaviour(), "SelectDraggable");
     EXPECT_NE(err.find("isTutorialLevel"), std::string::npos) << err;
     EXPECT_EQ(engine::FindFirst<ButtonTutorial>(), nullptr) << "the hand is not shown";
+}
+
+// The frozen board of the reset lesson, chained on to a second lesson when the reset button is
+// pressed: the board stays frozen only for a button lesson a press can end, and is freed for any
+// other.
+TEST_F(ShippedLevels, AFrozenBoardPassesOnlyToAChainedLessonAPressCanEnd) {
+    const struct {
+        const char* what;
+        bool hand;         // the next object holds a button lesson (under the re-roll button)
+        bool wired;        // the re-roll button reports presses to lessons
+        int priceRises;    // re-roll purchases made before: each raises its price
+        bool stillFrozen;  // after the reset is bought
+    } cases[] = {
+        {"payable", true, true, 0, true},
+        {"unpayable", true, true, 100, false},
+        {"unwired", true, false, 0, false},
+        {"no button lesson", false, true, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::OpenShippedGame();
+        for (int i = 0; i < c.priceRises; ++i)
+            Zarvik::Managers::EconomyManager::RerollShapeEconomyData().IncreaseLevel();
+        Load("TutorialLevel06");
+        auto* first = engine::FindFirst<ButtonTutorial>(true);
+        auto* reroll = engine::FindFirst<Zarvik::UI::ShapeReRoller>(true);
+        ASSERT_TRUE(first && reroll);
+        reroll->isTutorialLevel = c.wired;  // read when the button is first switched on
+        reroll->gameObject()->SetActive(true);
+        engine::GameObject* next = engine::GameObject::Create("Second Lesson");
+        next->SetActive(false);
+        next->transform()->SetParent(reroll->transform(), false);
+        if (c.hand) next->AddComponent<ButtonTutorial>();
+        first->nextTutorial = next;
+
+        const std::vector<json> moves = Moves("TutorialLevel06");
+        Play(moves[0]);
+        ASSERT_EQ(Behaviour(), "") << "the hard match froze the board";
+        ASSERT_EQ(reroll->CheckPurchasable(), c.priceRises == 0) << "the re-roll's price";
+        testing::internal::CaptureStderr();  // the unwired lesson says why it is not shown
+        Play(moves[1]);
+        testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(Alive(first));
+        EXPECT_EQ(Behaviour(), c.stillFrozen ? "" : "SelectDraggable");
+        if (!c.stillFrozen) continue;
+        Play(json{{"frame", 0}, {"tap", {{"on", "Re-roll Button"}}}});
+        EXPECT_EQ(Behaviour(), "SelectDraggable") << "the second lesson's press frees it";
+    }
+}
+
+TEST_F(ShippedLevels, AButtonLessonSwitchedOffWhileItHoldsTheBoardFreesIt) {
+    Load("TutorialLevel06");
+    auto* lesson = engine::FindFirst<ButtonTutorial>(true);
+    Play(Moves("TutorialLevel06")[0]);
+    ASSERT_EQ(Behaviour(), "");
+    lesson->transform()->parent()->gameObject()->SetActive(false);  // its button hidden
+    EXPECT_EQ(Behaviour(), "SelectDraggable");
 }
 
 TEST_F(ShippedLevels, LeavingALevelMidLessonSwitchesNoLessonOnInTheDyingScene) {

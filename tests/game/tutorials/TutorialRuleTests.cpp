@@ -3,6 +3,7 @@
 // script on a board it cannot use.
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "game/flow/GameManager.h"
 #include "game/tutorials/ScriptedTutorials.h"
 #include "game/tutorials/Tutorial.h"
@@ -112,10 +113,10 @@ TEST_F(ColourMixSetUp, WithOneCircleTheScriptSaysSoAndHidesItsPointer) {
     Load(Scene(json::array({Shape("Circle", {0, 0, -2, 0}, {0.6f, 0.6f}, "Red"),
                             Shape("Rectangle", {1, 0, -3, 0}, {0.5f, 0.5f}, "Blue")}),
                extra));
-    testing::internal::CaptureStderr();
+    engine::LogCapture capture;
     Frame();
     Frame();
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = capture.Text();
     EXPECT_NE(err.find("needs two circle shapes"), std::string::npos) << err;
     auto* presenter = engine::FindFirst<Tintwell::Core::Tutorial::TutorialPresenter>();
     ASSERT_NE(presenter, nullptr);
