@@ -28,7 +28,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/RemoteSettings.h"
 #include "game/GameTypes.h"
-#include "game/flow/Transition.h"
+#include "game/boot/Transition.h"
 #include "pigment/Lut.h"
 
 namespace {
@@ -98,8 +98,8 @@ int main(int argc, char** argv) {
     // The birds' colours and the board's slots need the pigment table on the level's first
     // frame; it is decoded while the platform opens.
     engine::RunStartupWork([] { pigment::Lut::Shared(); });
-    RegisterContentTypes();
-    Transition::SetStartPosition(o.level);
+    Tintwell::RegisterContentTypes();
+    Tintwell::Transition::SetStartPosition(o.level);
     engine::AssetDatabase::SetRoot(content);
     // The default font's atlas (fonts/ui_font.json names it): every scene's text draws from it,
     // so it is decoded while the platform opens rather than inside the first level's first frame.

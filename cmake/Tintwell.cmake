@@ -19,21 +19,44 @@ function(tw_target_defaults target)
   target_link_libraries(${target} PRIVATE tw_warnings tw_sanitize)
 endfunction()
 
-# tw_engine_library(NAME FOLDER dir SOURCES a.cpp ... DEPS lib ...)
-# One static library per engine folder. Its headers are reachable as "engine/<dir>/..." only
-# through an include root of its own (a link in the build tree), and a target sees the include
-# roots of the libraries it links and no others. DEPS is therefore the folder's allowed
-# dependencies: an include of a folder that is not listed fails to compile.
-function(tw_engine_library name)
-  cmake_parse_arguments(L "" "FOLDER" "SOURCES;DEPS" ${ARGN})
+# tw_layered_library(NAME DIR path SOURCES a.cpp ... DEPS lib ...)
+# One static library per folder. Its headers are reachable as "<path>/..." (path relative to the
+# checkout) only through an include root of its own (a link in the build tree), and a target sees
+# the include roots of the libraries it links and no others. DEPS is therefore the folder's
+# allowed dependencies: an include of a folder that is not listed fails to compile.
+function(tw_layered_library name)
+  cmake_parse_arguments(L "" "DIR" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${L_SOURCES})
   tw_target_defaults(${name})
-  set(root "${CMAKE_BINARY_DIR}/include/${name}")
-  get_filename_component(parent "${root}/engine/${L_FOLDER}" DIRECTORY)
-  file(MAKE_DIRECTORY "${parent}")
-  file(CREATE_LINK "${CMAKE_SOURCE_DIR}/engine/${L_FOLDER}" "${root}/engine/${L_FOLDER}" SYMBOLIC)
-  target_include_directories(${name} PUBLIC "${root}")
+  tw_include_root(${name} PUBLIC ${L_DIR})
   target_link_libraries(${name} PUBLIC ${L_DEPS})
+endfunction()
+
+# tw_include_root(TARGET PUBLIC|PRIVATE dir ...): gives TARGET an include root of its own that
+# holds only the named folders of the checkout (as links), so "<dir>/..." is reachable and the
+# rest of the tree is not.
+function(tw_include_root target visibility)
+  set(root "${CMAKE_BINARY_DIR}/include/${target}")
+  foreach(dir IN LISTS ARGN)
+    get_filename_component(parent "${root}/${dir}" DIRECTORY)
+    file(MAKE_DIRECTORY "${parent}")
+    file(CREATE_LINK "${CMAKE_SOURCE_DIR}/${dir}" "${root}/${dir}" SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} ${visibility} "${root}")
+endfunction()
+
+# tw_engine_library(NAME FOLDER dir SOURCES a.cpp ... DEPS lib ...): the library of engine/<dir>.
+function(tw_engine_library name)
+  cmake_parse_arguments(L "" "FOLDER" "SOURCES;DEPS" ${ARGN})
+  tw_layered_library(${name} DIR "engine/${L_FOLDER}" SOURCES ${L_SOURCES} DEPS ${L_DEPS})
+endfunction()
+
+# tw_game_library(NAME FOLDER dir DEPS lib ...): the library of game/<dir>, built from every .cpp
+# in the folder (re-globbed on each build, so a new file needs no edit here).
+function(tw_game_library name)
+  cmake_parse_arguments(L "" "FOLDER" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/game/${L_FOLDER}/*.cpp")
+  tw_layered_library(${name} DIR "game/${L_FOLDER}" SOURCES ${sources} DEPS ${L_DEPS})
 endfunction()
 
 # Adds every direct subfolder of DIR (sorted) that holds a CMakeLists.txt, and DIR itself first
@@ -58,8 +81,9 @@ function(tw_add_test name)
   add_executable(${name} ${T_SOURCES})
   tw_target_defaults(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  # Tests reach their shared fixtures (tests/support/...) and any header from the checkout.
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  # Tests reach their own tree (tests/support/... and the like); engine, game and tool headers
+  # come only through the libraries they link.
+  tw_include_root(${name} PRIVATE tests)
   target_compile_definitions(${name} PRIVATE TW_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              TW_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name} WORKING_DIRECTORY "${CMAKE_BINARY_DIR}" DISCOVERY_TIMEOUT 60
@@ -72,7 +96,7 @@ function(tw_add_bench name)
   add_executable(${name} ${B_SOURCES})
   tw_target_defaults(${name})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  tw_include_root(${name} PRIVATE tests bench)
   target_compile_definitions(${name} PRIVATE TW_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bench")
 endfunction()

@@ -9,6 +9,7 @@
 #include "engine/ui/UiTypes.h"
 #include "game/audio/GameAudioTypes.h"
 #include "game/board/BoardTypes.h"
+#include "game/boot/BootTypes.h"
 #include "game/camera/CameraTypes.h"
 #include "game/common/CommonTypes.h"
 #include "game/economy/EconomyTypes.h"
@@ -20,6 +21,8 @@
 #include "game/targets/TargetTypes.h"
 #include "game/tutorials/TutorialTypes.h"
 
+namespace Tintwell {
+
 // Each subsystem registers its own types, in the order of the game's folders.
 void RegisterGameTypes() {
     RegisterGameAudioTypes();
@@ -27,6 +30,7 @@ void RegisterGameTypes() {
     RegisterCameraTypes();
     RegisterCommonTypes();
     RegisterEconomyTypes();
+    RegisterBootTypes();
     RegisterFlowTypes();
     RegisterInputTypes();
     RegisterServicesTypes();
@@ -46,3 +50,5 @@ void RegisterContentTypes() {
     engine::RegisterUiTypes();
     RegisterGameTypes();
 }
+
+}  // namespace Tintwell

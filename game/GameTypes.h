@@ -4,5 +4,9 @@
 // shipped content call RegisterContentTypes once; tests of a few types may register just those.
 #pragma once
 
+namespace Tintwell {
+
 void RegisterGameTypes();
 void RegisterContentTypes();
+
+}  // namespace Tintwell

@@ -32,6 +32,7 @@
 #include "engine/ui/UiTypes.h"
 #include "game/GameTypes.h"
 #include "game/board/GameController.h"
+#include "game/board/ShaderController.h"
 #include "game/targets/Bird.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -53,7 +54,7 @@ engine::Vector3 BirdAt(int b) {
 
 std::string LevelJson() {
     json shapes = json::array();
-    for (int i = 0; i < 13; ++i) {
+    for (int i = 0; i < Tintwell::Core::ShaderController::ArraySize; ++i) {
         const engine::Vector3 at = BirdAt(i);
         const json size = i % 3 == 1 ? json{0.55, 0.55} : i % 3 == 2 ? json{2.0, 0} : json{0.6, 0};
         shapes.push_back({{"Position", {at.x, 0, at.z, 0}},
@@ -118,7 +119,7 @@ public:
         engine::RegisterRenderTypes();
         engine::RegisterPhysicsTypes();
         engine::RegisterUiTypes();
-        RegisterGameTypes();
+        Tintwell::RegisterGameTypes();
         const std::filesystem::path content = std::filesystem::path(TW_SOURCE_DIR) / "content";
         _root = std::filesystem::temp_directory_path() /
                 ("tw_board_bench_" + std::to_string(::getpid()));
@@ -213,7 +214,7 @@ BENCHMARK(BM_FrameWhileSelecting)->Unit(benchmark::kMicrosecond);
 // game's CPU work per frame, the UI's batching included. The argument is the level's number.
 void BM_ShippedLevelFrame(benchmark::State& state) {
     engine::Statics::ResetAll();
-    RegisterContentTypes();
+    Tintwell::RegisterContentTypes();
     const std::string content = std::string(TW_SOURCE_DIR) + "/content";
     engine::AssetDatabase::SetRoot(content);
     engine::Layers::Load(content + "/layers.json", nullptr);

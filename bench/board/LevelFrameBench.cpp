@@ -54,7 +54,7 @@ double ProcessCpuSeconds() {
 template <class Body>
 void WithLevel1(benchmark::State& state, Body&& body) {
     engine::Statics::ResetAll();
-    RegisterContentTypes();
+    Tintwell::RegisterContentTypes();
     engine::AssetDatabase::SetRoot(Content);
     engine::Layers::Load(Content + "/layers.json", nullptr);
     engine::Audio::SetBackend(std::make_unique<engine::AudioBackendNull>(false));

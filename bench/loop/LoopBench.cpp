@@ -70,7 +70,7 @@ BENCHMARK(TrivialSdlGlProgram)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 
 void Register() {
     engine::Statics::ResetAll();
-    RegisterContentTypes();
+    Tintwell::RegisterContentTypes();
     engine::AssetDatabase::SetRoot(Content);
     engine::Layers::Load(Content + "/layers.json");
     engine::SceneManager::LoadBuildList(Content);
@@ -82,7 +82,7 @@ void Register() {
 // One bot run: boot, then each level's solution as soon as that level is up, until the list
 // has been played through and the game is back at its seventh level. Counts the frames run.
 int PlayAllLevels() {
-    using Zarvik::Managers::SceneController;
+    using Tintwell::Managers::SceneController;
     engine::SceneManager::LoadScene(0);
     int frames = 0;
     int fed = 0;  // the shown level number whose solution is being played

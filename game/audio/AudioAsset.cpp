@@ -8,6 +8,8 @@
 #include "engine/tween/Tweens.h"
 #include "game/audio/AudioAssetManager.h"
 
+namespace Tintwell {
+
 namespace {
 
 // Two decimals, halves to even (1.125 -> 1.12): the default rounding mode of nearbyint.
@@ -95,3 +97,5 @@ void AudioAsset::OnValidate() {
         }
     }
 }
+
+}  // namespace Tintwell

@@ -11,6 +11,8 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Vector.h"
 
+namespace Tintwell {
+
 class AudioAsset : public engine::Asset {
 public:
     engine::AudioClip* clip = nullptr;  // = none // the sound
@@ -74,3 +76,5 @@ private:
                      float engine::AudioSource::*value) const;
     static engine::Routine StopAtEnd(engine::AudioSource* source, double end);
 };
+
+}  // namespace Tintwell

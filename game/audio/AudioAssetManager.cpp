@@ -2,6 +2,8 @@
 
 #include "engine/core/Statics.h"
 
+namespace Tintwell {
+
 namespace {
 struct State {
     bool isMuted = false;
@@ -22,3 +24,5 @@ void AudioAssetManager::SetIsMuted(bool value) {
 void AudioAssetManager::Reset() {
     S() = State{};
 }
+
+}  // namespace Tintwell

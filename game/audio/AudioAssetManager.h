@@ -2,9 +2,13 @@
 // nothing. Nothing in the game flips it yet; a mute control would. Static for the whole run.
 #pragma once
 
+namespace Tintwell {
+
 class AudioAssetManager {
 public:
     static bool IsMuted();  // = false
     static void SetIsMuted(bool value);
     static void Reset();
 };
+
+}  // namespace Tintwell

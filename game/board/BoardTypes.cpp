@@ -11,8 +11,6 @@
 #include "game/board/DraggableVenn.h"
 #include "game/board/GameController.h"
 #include "game/board/ShaderController.h"
-#include "game/targets/Bird.h"
-#include "game/targets/CustomColorPicker.h"
 #include "pigment/Lut.h"
 
 namespace Tintwell::Core {
@@ -42,8 +40,6 @@ void RegisterBoardTypes() {
     Registry::AddComponent<ShaderController>();
     Registry::AddComponent<GameController>();
     Registry::AddComponent<DraggableRainbow>();
-    Registry::AddComponent<Bird>();
-    Registry::AddComponent<CustomColorPicker>();
 }
 
 }  // namespace Tintwell::Core

@@ -1,5 +1,5 @@
-// Registers the board's and the birds' types (colours, shapes, spawner targets, the board
-// controller and its shader bridge, birds and their recipes). Called from RegisterGameTypes.
+// Registers the board's types (colours, shapes, spawner targets, the board controller and its
+// shader bridge). Called from RegisterGameTypes.
 #pragma once
 
 namespace Tintwell::Core {

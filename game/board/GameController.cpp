@@ -15,9 +15,8 @@
 #include "game/economy/CoinManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/HapticManager.h"
+#include "game/common/ButtonTutorialEvents.h"
 #include "game/flow/SceneController.h"
-#include "game/targets/Bird.h"
-#include "game/tutorials/ButtonTutorial.h"
 
 namespace Tintwell::Core {
 
@@ -52,13 +51,13 @@ void GameController::Awake() {
 }
 
 void GameController::OnEnable() {
-    ButtonTutorialTrigger::onTutorialStart.Add(this, &GameController::LockGame);
-    ButtonTutorial::onTutorialFinish.Add(this, &GameController::UnlockGame);
+    Tintwell::ButtonTutorialEvents::onStart.Add(this, &GameController::LockGame);
+    Tintwell::ButtonTutorialEvents::onFinish.Add(this, &GameController::UnlockGame);
 }
 
 void GameController::OnDisable() {
-    ButtonTutorialTrigger::onTutorialStart.Remove(this, &GameController::LockGame);
-    ButtonTutorial::onTutorialFinish.Remove(this, &GameController::UnlockGame);
+    Tintwell::ButtonTutorialEvents::onStart.Remove(this, &GameController::LockGame);
+    Tintwell::ButtonTutorialEvents::onFinish.Remove(this, &GameController::UnlockGame);
 }
 
 void GameController::Start() {
@@ -72,8 +71,8 @@ void GameController::Start() {
 }
 
 bool GameController::EveryBirdStoredAsSolved() {
-    const std::vector<Bird*> all = engine::FindAll<Bird>(true);
-    return std::all_of(all.begin(), all.end(), [](const Bird* b) { return b->StoredAsSolved(); });
+    const std::vector<IMatchTarget*> all = engine::FindAll<IMatchTarget>(true);
+    return std::all_of(all.begin(), all.end(), [](const IMatchTarget* b) { return b->StoredAsSolved(); });
 }
 
 void GameController::Update() {
@@ -81,7 +80,7 @@ void GameController::Update() {
 }
 
 void GameController::Initialize() {
-    _birdsInScene = engine::FindAll<Bird>();
+    _birdsInScene = engine::FindAll<IMatchTarget>();
     _totalBirdCount = static_cast<int>(_birdsInScene.size());
     _camera = engine::Camera::main();
     DraggableSpawner spawner(shapes, _shaderController, triangleMesh, draggablePrefab);
@@ -187,46 +186,47 @@ void GameController::CheckSoftMatches() {
     const int met = static_cast<int>(currentSoftMatchedBirds.size());
     UpdateCurrentSoftMatchCount(met);
     BroadcastNewThreshold(threshold);
-    // A hard match is stored as one write: its coins, its birds and, when it wins the level, the
-    // advance past it. Stopped at any moment, the game keeps all of it or none, so it never pays
-    // a batch twice or leaves a level that its own solution cannot win.
-    engine::Prefs::BeginBatch();
-    if (met >= threshold) {
-        onHardMatch.Invoke();
-        // The batch is copied: listeners further down must not see it change under them.
-        const std::vector<Bird*> batch = currentSoftMatchedBirds;
-        GainMoney(batch);
-        for (Bird* bird : batch) {
-            if (auto it = std::find(_birdsInScene.begin(), _birdsInScene.end(), bird);
-                it != _birdsInScene.end())
-                _birdsInScene.erase(it);
-            bird->Match();
-            bird->DestroyRainbows();
-            ResetSoftMatchCounter();
-            Zarvik::Managers::HapticManager::Vibrate();
+    {
+        // A hard match is stored as one write: its coins, its birds and, when it wins the level,
+        // the advance past it. Stopped at any moment, the game keeps all of it or none, so it
+        // never pays a batch twice or leaves a level that its own solution cannot win.
+        const engine::Prefs::Batch store;
+        if (met >= threshold) {
+            onHardMatch.Invoke();
+            // The birds are copied: listeners further down must not see the list change.
+            const std::vector<IMatchTarget*> batch = currentSoftMatchedBirds;
+            GainMoney(batch);
+            for (IMatchTarget* bird : batch) {
+                if (auto it = std::find(_birdsInScene.begin(), _birdsInScene.end(), bird);
+                    it != _birdsInScene.end())
+                    _birdsInScene.erase(it);
+                bird->Match();
+                bird->DestroyRainbows();
+                ResetSoftMatchCounter();
+                Tintwell::Managers::HapticManager::Vibrate();
+            }
+            _solvedBirdCount += met;
         }
-        _solvedBirdCount += met;
+        if (_solvedBirdCount >= _totalBirdCount) Tintwell::Managers::SceneController::StoreAdvance();
     }
-    if (_solvedBirdCount >= _totalBirdCount) Zarvik::Managers::SceneController::StoreAdvance();
-    engine::Prefs::CommitBatch();
     // Told after the store holds the win, so what hears of it (analytics) never runs ahead.
     CheckLevelComplete();
 }
 
 void GameController::SetNeededListAndResetRelatedBirds() {
-    std::vector<Bird*> current;
-    for (Bird* bird : _birdsInScene) {
+    std::vector<IMatchTarget*> current;
+    for (IMatchTarget* bird : _birdsInScene) {
         if (bird->CheckSoftMatch()) current.push_back(bird);
     }
     currentSoftMatchedBirds = std::move(current);
-    const auto contains = [](const std::vector<Bird*>& list, const Bird* b) {
+    const auto contains = [](const std::vector<IMatchTarget*>& list, const IMatchTarget* b) {
         return std::find(list.begin(), list.end(), b) != list.end();
     };
 
     // Birds that stopped matching leave the group; those that stay keep their places and the
     // newly met ones queue up behind them, so every number belongs to one bird for as long as
     // it stays met.
-    std::vector<Bird*> left;
+    std::vector<IMatchTarget*> left;
     for (size_t i = previousSoftMatchedBirds.size(); i-- > 0;) {
         if (!contains(currentSoftMatchedBirds, previousSoftMatchedBirds[i])) {
             left.push_back(previousSoftMatchedBirds[i]);
@@ -234,10 +234,10 @@ void GameController::SetNeededListAndResetRelatedBirds() {
                                            static_cast<std::ptrdiff_t>(i));
         }
     }
-    for (Bird* bird : currentSoftMatchedBirds)
+    for (IMatchTarget* bird : currentSoftMatchedBirds)
         if (!contains(previousSoftMatchedBirds, bird)) previousSoftMatchedBirds.push_back(bird);
 
-    for (Bird* bird : left) {
+    for (IMatchTarget* bird : left) {
         bird->SetOutlines(0);
         bird->SetSoftMatchText(false, 0);
     }
@@ -274,9 +274,9 @@ int32_t GameController::CoinsFor(float moneyPerColorIngredient, int64_t ingredie
     return static_cast<int32_t>(coins);
 }
 
-void GameController::GainMoney(const std::vector<Bird*>& birds) {
+void GameController::GainMoney(const std::vector<IMatchTarget*>& birds) {
     int64_t ingredients = 0;
-    for (const Bird* bird : birds) ingredients += bird->IngredientCount();
+    for (const IMatchTarget* bird : birds) ingredients += bird->IngredientCount();
     if (_coinManager) _coinManager->TakeCoin(CoinsFor(moneyPerColorIngredient, ingredients));
 }
 
@@ -286,7 +286,7 @@ void GameController::CheckLevelComplete() {
 
 void GameController::LevelComplete() {
     if (gameSuccessAudioAsset) gameSuccessAudioAsset->Play();
-    Zarvik::Managers::GameManager::GameSuccess();
+    Tintwell::Managers::GameManager::GameSuccess();
 }
 
 void GameController::BroadcastNewThreshold(int newThreshold) {

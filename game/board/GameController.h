@@ -18,14 +18,18 @@
 #include "engine/render/Mesh.h"
 #include "game/audio/AudioAsset.h"
 #include "game/board/IDraggable.h"
+#include "game/board/IMatchTarget.h"
 #include "game/board/VennShapeData.h"
 #include "game/common/GameEventChannels.h"
 
+namespace Tintwell {
+
 class CoinManager;
+
+}  // namespace Tintwell
 
 namespace Tintwell::Core {
 
-class Bird;
 class ShaderController;
 
 class GameController : public engine::Component {
@@ -42,8 +46,8 @@ public:
     std::vector<VennShapeData> shapes;             // the level's shapes; index = shader slot
     float shapeRayDistance = 50;                   // = 50 // length of the picking ray
     engine::LayerMask draggableLayer;              // layers of the draggables' colliders
-    std::vector<Bird*> previousSoftMatchedBirds;   // met birds, oldest first
-    std::vector<Bird*> currentSoftMatchedBirds;    // met birds of the last evaluation
+    std::vector<IMatchTarget*> previousSoftMatchedBirds;  // met birds, oldest first
+    std::vector<IMatchTarget*> currentSoftMatchedBirds;   // met birds of the last evaluation
 
     template <class F>
     void Fields(F& f) {
@@ -85,7 +89,16 @@ public:
     const char* BehaviourName() const;
     IDraggable* CurrentDraggable() const { return _currentDraggable; }
     int ShapeHitBufferLength() const { return static_cast<int>(_shapeHits.size()); }
-    const std::vector<Bird*>& BirdsInScene() const { return _birdsInScene; }
+    // The unsolved birds, in scene order.
+    const std::vector<IMatchTarget*>& BirdsInScene() const { return _birdsInScene; }
+    // The same as the caller's own bird class (the board does not know it).
+    template <class T>
+    std::vector<T*> BirdsInSceneAs() const {
+        std::vector<T*> out;
+        out.reserve(_birdsInScene.size());
+        for (IMatchTarget* t : _birdsInScene) out.push_back(dynamic_cast<T*>(t));
+        return out;
+    }
 
     static void Reset();
 
@@ -123,14 +136,14 @@ private:
     void SetNeededListAndResetRelatedBirds();
     void UpdateCurrentSoftMatchCount(int count);
     void ResetSoftMatchCounter();
-    void GainMoney(const std::vector<Bird*>& birds);
+    void GainMoney(const std::vector<IMatchTarget*>& birds);
     void CheckLevelComplete();
     void LevelComplete();
     static bool EveryBirdStoredAsSolved();
 
     engine::Camera* _camera = nullptr;
     std::vector<IDraggable*> _draggables;
-    std::vector<Bird*> _birdsInScene;
+    std::vector<IMatchTarget*> _birdsInScene;
     ShaderController* _shaderController = nullptr;
     CoinManager* _coinManager = nullptr;
     Behaviour _currentBehaviour = nullptr;

@@ -165,13 +165,13 @@ void ShaderController::InitializeShader() {
     m->SetTexture(TinctaTextureID(), tinctaTex);
     m->SetFloat(HeldSlotID(), -1.0f);
     m->SetFloatArray(ShapeSymbolsID(), std::vector<float>(ArraySize, 0.0f));
-    _assistShown = Zarvik::UI::ColorAssist::Enabled();
+    _assistShown = Tintwell::UI::ColorAssist::Enabled();
     m->SetFloat(ColorAssistID(), _assistShown ? 1.0f : 0.0f);
 }
 
 void ShaderController::Update() {
     // Written only on a change, so a still board stays still.
-    if (Zarvik::UI::ColorAssist::Enabled() == _assistShown) return;
+    if (Tintwell::UI::ColorAssist::Enabled() == _assistShown) return;
     _assistShown = !_assistShown;
     Material()->SetFloat(ColorAssistID(), _assistShown ? 1.0f : 0.0f);
 }

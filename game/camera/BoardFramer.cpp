@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/camera/CameraController.h"
 
-namespace Zarvik::Managers {
+namespace Tintwell::Managers {
 
 namespace {
 bool Usable(float v) {
@@ -108,4 +108,4 @@ void BoardFramer::Apply() {
     c.verticalClampBottom = f.viewCenter.y - slackZ;
 }
 
-}  // namespace Zarvik::Managers
+}  // namespace Tintwell::Managers

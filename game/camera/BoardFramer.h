@@ -17,7 +17,7 @@ namespace engine {
 class RectTransform;
 }
 
-namespace Zarvik::Managers {
+namespace Tintwell::Managers {
 
 class CameraController;
 
@@ -72,4 +72,4 @@ private:
     engine::Vector2 _lastScreen;
 };
 
-}  // namespace Zarvik::Managers
+}  // namespace Tintwell::Managers

@@ -14,7 +14,7 @@
 #include "game/common/Logger.h"
 #include "game/input/InputManager.h"
 
-namespace Zarvik::Managers {
+namespace Tintwell::Managers {
 
 void CameraController::Awake() {
     mainCam = engine::Camera::main();
@@ -156,4 +156,4 @@ void LockCameraAxis::PostPipelineStageCallback(engine::VirtualCamera*, Stage sta
     if (stage == Stage::Body) state.rawPosition = LockPosition(lockedAxis, state.rawPosition);
 }
 
-}  // namespace Zarvik::Managers
+}  // namespace Tintwell::Managers

@@ -18,7 +18,7 @@ namespace engine {
 class Camera;
 }
 
-namespace Zarvik::Managers {
+namespace Tintwell::Managers {
 
 class InputManager;
 
@@ -131,11 +131,11 @@ public:
                                    engine::CameraState& state, float deltaTime) override;
 };
 
-}  // namespace Zarvik::Managers
+}  // namespace Tintwell::Managers
 
 namespace engine {
 template <>
-struct EnumNames<Zarvik::Managers::LockedAxis> {
+struct EnumNames<Tintwell::Managers::LockedAxis> {
     static constexpr std::array names{"X", "Y", "Z"};
 };
 }  // namespace engine

@@ -5,11 +5,15 @@
 #include "game/camera/BoardFramer.h"
 #include "game/camera/CameraController.h"
 
+namespace Tintwell {
+
 void RegisterCameraTypes() {
     using engine::Registry;
-    Registry::AddComponent<Zarvik::Managers::CameraController>();
-    Registry::AddComponent<Zarvik::Managers::CameraTarget>();
-    Registry::AddComponent<Zarvik::Managers::BoardFramer>();
-    Registry::AddComponent<Zarvik::Managers::CameraSetTarget>();
-    Registry::AddComponent<Zarvik::Managers::LockCameraAxis>();
+    Registry::AddComponent<Tintwell::Managers::CameraController>();
+    Registry::AddComponent<Tintwell::Managers::CameraTarget>();
+    Registry::AddComponent<Tintwell::Managers::BoardFramer>();
+    Registry::AddComponent<Tintwell::Managers::CameraSetTarget>();
+    Registry::AddComponent<Tintwell::Managers::LockCameraAxis>();
 }
+
+}  // namespace Tintwell

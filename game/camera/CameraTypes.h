@@ -2,4 +2,8 @@
 // called once from RegisterGameTypes.
 #pragma once
 
+namespace Tintwell {
+
 void RegisterCameraTypes();
+
+}  // namespace Tintwell

@@ -4,6 +4,8 @@
 #include "game/common/GameEvent.h"
 #include "game/common/GameEventChannels.h"
 
+namespace Tintwell {
+
 void RegisterCommonTypes() {
     using engine::Registry;
     Registry::AddAsset<GameEvent>();
@@ -21,3 +23,5 @@ void RegisterCommonTypes() {
     Registry::AddAsset<GameEventVector2>();
     Registry::AddAsset<GameEventVector3>();
 }
+
+}  // namespace Tintwell

@@ -2,4 +2,8 @@
 // content loader; called once from RegisterGameTypes.
 #pragma once
 
+namespace Tintwell {
+
 void RegisterCommonTypes();
+
+}  // namespace Tintwell

@@ -8,6 +8,8 @@
 #include "engine/assets/Asset.h"
 #include "engine/core/CallbackList.h"
 
+namespace Tintwell {
+
 class GameEvent : public engine::Asset {
 public:
     // Calls the listeners as they stood when the raise began; nothing happens without any.
@@ -34,3 +36,5 @@ public:
 private:
     engine::CallbackList<> _event;
 };
+
+}  // namespace Tintwell

@@ -19,6 +19,8 @@ namespace Tintwell::Core {
 class Bird;
 }
 
+namespace Tintwell {
+
 class GameEventAction : public GameEventGeneric<std::function<void()>> {};
 class GameEventBirdList : public GameEventGeneric<std::vector<Tintwell::Core::Bird*>> {};
 class GameEventBool : public GameEventGeneric<bool> {};
@@ -32,3 +34,5 @@ class GameEventString : public GameEventGeneric<std::string> {};
 class GameEventTransform : public GameEventGeneric<engine::Transform*> {};
 class GameEventVector2 : public GameEventGeneric<engine::Vector2> {};
 class GameEventVector3 : public GameEventGeneric<engine::Vector3> {};
+
+}  // namespace Tintwell

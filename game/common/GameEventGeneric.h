@@ -9,6 +9,8 @@
 #include "engine/assets/Asset.h"
 #include "engine/core/CallbackList.h"
 
+namespace Tintwell {
+
 template <class T>
 class GameEventGeneric : public engine::Asset {
 public:
@@ -42,3 +44,5 @@ protected:
 private:
     engine::CallbackList<Arg> _event;
 };
+
+}  // namespace Tintwell

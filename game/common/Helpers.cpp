@@ -3,6 +3,8 @@
 #include "engine/core/Statics.h"
 #include "engine/input/Input.h"
 
+namespace Tintwell {
+
 std::unique_ptr<engine::PointerEventData> Helpers::eventDataCurrentPosition;
 std::vector<engine::RaycastResult> Helpers::results;
 std::map<float, engine::WaitForSeconds, Helpers::WaitKeyLess> Helpers::WaitDictionary;
@@ -87,3 +89,5 @@ void Helpers::Reset() {
     results = {};
     WaitDictionary.clear();
 }
+
+}  // namespace Tintwell

@@ -1,6 +1,11 @@
 // General helpers of the game: the pointer-over-interface test that the board and the camera
 // ask before they treat a press as a touch of the board, cached waits for routines, list and
 // vector utilities (the shop's re-roll shuffles with Shuffle) and a little scene geometry.
+// The game itself calls IsOverUI, GetWait, AddX and AddZ on 3-float vectors and Shuffle. The
+// other members (pointer test at a position, canvas position, Pop, Dequeue, GetRandom,
+// DifferentCombinations, the other Set/Add, NearestPoint, DestroyAllChildren[Immediate],
+// ChangeDirection) belong to the same small library, kept for content code and future callers;
+// nothing in the game calls them today, and their tests hold them to their contracts.
 #pragma once
 
 #include <cmath>
@@ -19,6 +24,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+
+namespace Tintwell {
 
 class Helpers {
     // Orders floats as the wait cache needs: NaN is one key (after every number), and 0 and -0
@@ -237,3 +244,5 @@ private:
     std::vector<T> _elements;
     int _k;
 };
+
+}  // namespace Tintwell

@@ -9,6 +9,8 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 
+namespace Tintwell {
+
 class Logger {
 public:
     static void WriteLog(std::string_view s) { engine::Log::Write(engine::LogLevel::Info, s); }
@@ -20,3 +22,5 @@ public:
     static void DrawRay(engine::Vector3, engine::Vector3, engine::Color) {}
     static void DrawColor(engine::Color) {}
 };
+
+}  // namespace Tintwell

@@ -3,6 +3,8 @@
 #include "game/audio/AudioAsset.h"
 #include "game/economy/CoinTween.h"
 
+namespace Tintwell {
+
 void CoinBurst::OnEnable() {
     StartRoutine(Burst());
 }
@@ -15,3 +17,5 @@ engine::Routine CoinBurst::Burst() {
     if (sound) sound->Play();
     wallet->AnimateCoins({p.x, p.y});
 }
+
+}  // namespace Tintwell

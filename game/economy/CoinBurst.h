@@ -8,6 +8,8 @@
 #include "engine/core/Routine.h"
 #include "engine/ui/RectTransform.h"
 
+namespace Tintwell {
+
 class AudioAsset;
 class CoinTween;
 
@@ -33,3 +35,5 @@ protected:
 private:
     engine::Routine Burst();
 };
+
+}  // namespace Tintwell

@@ -5,7 +5,9 @@
 #include "engine/prefs/Prefs.h"
 #include "game/flow/GameManager.h"
 
-using Zarvik::Managers::GameManager;
+namespace Tintwell {
+
+using Tintwell::Managers::GameManager;
 
 namespace {
 
@@ -51,3 +53,5 @@ int32_t CoinManager::LoadCoin() const {
 void CoinManager::SaveCoin() {
     engine::Prefs::SetInt(COIN_KEY, totalCoins);
 }
+
+}  // namespace Tintwell

@@ -8,6 +8,8 @@
 #include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
 
+namespace Tintwell {
+
 class CoinManager : public engine::Component {
 public:
     engine::CallbackList<> OnMoneyTaken;  // raised after coins were added
@@ -36,3 +38,5 @@ private:
 
     int32_t totalCoins = 0;
 };
+
+}  // namespace Tintwell

@@ -6,6 +6,8 @@
 #include "engine/tween/Tweens.h"
 #include "game/economy/CoinManager.h"
 
+namespace Tintwell {
+
 void CoinTween::Awake() {
     coinManager = engine::FindFirst<CoinManager>();
 }
@@ -78,3 +80,5 @@ void CoinTween::AnimateCoins(engine::Vector2 coinPos) {
     }
     CounterCoins();
 }
+
+}  // namespace Tintwell

@@ -14,6 +14,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+namespace Tintwell {
+
 class CoinManager;
 
 class CoinTween : public engine::Component {
@@ -61,3 +63,5 @@ private:
     int32_t _coins = 0;
     CoinManager* coinManager = nullptr;
 };
+
+}  // namespace Tintwell

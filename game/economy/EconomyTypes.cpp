@@ -8,10 +8,14 @@
 #include "game/economy/CoinTween.h"
 #include "game/economy/MoneyPresenter.h"
 
+namespace Tintwell {
+
 void RegisterEconomyTypes() {
     using engine::Registry;
     Registry::AddComponent<CoinManager>();
-    Registry::AddComponent<Zarvik::UI::MoneyPresenter>();
+    Registry::AddComponent<Tintwell::UI::MoneyPresenter>();
     Registry::AddComponent<CoinTween>();
     Registry::AddComponent<CoinBurst>();
 }
+
+}  // namespace Tintwell

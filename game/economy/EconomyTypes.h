@@ -2,4 +2,8 @@
 // RegisterGameTypes.
 #pragma once
 
+namespace Tintwell {
+
 void RegisterEconomyTypes();
+
+}  // namespace Tintwell

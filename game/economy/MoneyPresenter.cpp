@@ -6,7 +6,7 @@
 #include "engine/text/NumberFormat.h"
 #include "game/economy/CoinManager.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 void MoneyPresenter::Awake() {
     _coinManager = engine::FindFirst<CoinManager>();
@@ -37,4 +37,4 @@ void MoneyPresenter::UpdateUI() {
     moneyText->SetText(label);
 }
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

@@ -6,9 +6,13 @@
 #include "engine/core/Component.h"
 #include "engine/ui/Text.h"
 
+namespace Tintwell {
+
 class CoinManager;
 
-namespace Zarvik::UI {
+}  // namespace Tintwell
+
+namespace Tintwell::UI {
 
 class MoneyPresenter : public engine::Component {
 public:
@@ -31,4 +35,4 @@ private:
     CoinManager* _coinManager = nullptr;
 };
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

@@ -12,20 +12,22 @@
 #include "game/flow/RetryOnButtonClick.h"
 #include "game/flow/RetryPanel.h"
 #include "game/flow/SaveWarning.h"
-#include "game/flow/Transition.h"
+
+namespace Tintwell {
 
 void RegisterFlowTypes() {
     using engine::Registry;
-    Registry::AddComponent<Transition>();
-    Registry::AddComponent<Zarvik::UI::LevelTransitionUI>();
-    Registry::AddComponent<Zarvik::UI::RetryOnButtonClick>();
-    Registry::AddComponent<Zarvik::UI::RetryPanel>();
-    Registry::AddComponent<Zarvik::UI::SaveWarning>();
-    Registry::AddComponent<Zarvik::UI::LevelCounterUI>();
-    Registry::AddComponent<Zarvik::UI::ObjectActivatorOnStart>();
-    Registry::AddComponent<Zarvik::UI::ObjectActivatorOnSuccess>();
-    Registry::AddComponent<Zarvik::UI::ObjectActivatorWithButton>();
-    Registry::AddAsset<Zarvik::Data::Level>();
-    Registry::AddComponent<Zarvik::Managers::LevelManager>();
-    Registry::AddComponent<Zarvik::Data::LevelSaver>();
+    Registry::AddComponent<Tintwell::UI::LevelTransitionUI>();
+    Registry::AddComponent<Tintwell::UI::RetryOnButtonClick>();
+    Registry::AddComponent<Tintwell::UI::RetryPanel>();
+    Registry::AddComponent<Tintwell::UI::SaveWarning>();
+    Registry::AddComponent<Tintwell::UI::LevelCounterUI>();
+    Registry::AddComponent<Tintwell::UI::ObjectActivatorOnStart>();
+    Registry::AddComponent<Tintwell::UI::ObjectActivatorOnSuccess>();
+    Registry::AddComponent<Tintwell::UI::ObjectActivatorWithButton>();
+    Registry::AddAsset<Tintwell::Data::Level>();
+    Registry::AddComponent<Tintwell::Managers::LevelManager>();
+    Registry::AddComponent<Tintwell::Data::LevelSaver>();
 }
+
+}  // namespace Tintwell

@@ -2,7 +2,7 @@
 
 #include "engine/core/Statics.h"
 
-namespace Zarvik::Managers {
+namespace Tintwell::Managers {
 
 engine::CallbackList<> GameManager::onLevelLoaded;
 engine::CallbackList<> GameManager::onLevelStart;
@@ -39,4 +39,4 @@ void GameManager::Reset() {
     onLevelFail.Clear();
 }
 
-}  // namespace Zarvik::Managers
+}  // namespace Tintwell::Managers

@@ -5,11 +5,13 @@
 
 #include "engine/core/CallbackList.h"
 
-namespace Zarvik::Managers {
+namespace Tintwell::Managers {
 
 class GameManager {
 public:
-    static engine::CallbackList<> onLevelLoaded;   // declared for listeners; never raised
+    // One of the lifecycle's events, for content and future listeners: nothing raises
+    // it or listens to it today.
+    static engine::CallbackList<> onLevelLoaded;
     static engine::CallbackList<> onLevelStart;    // the player started the level
     static engine::CallbackList<> onLevelOver;     // the level ended, before the outcome event
     static engine::CallbackList<> onLevelSuccess;  // the level was won
@@ -23,4 +25,4 @@ public:
     static void Reset();
 };
 
-}  // namespace Zarvik::Managers
+}  // namespace Tintwell::Managers

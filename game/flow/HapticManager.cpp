@@ -3,7 +3,7 @@
 #include "engine/core/Statics.h"
 #include "engine/services/Haptics.h"
 
-namespace Zarvik::Managers {
+namespace Tintwell::Managers {
 
 bool HapticManager::HapticsEnabled = true;
 
@@ -29,4 +29,4 @@ void HapticManager::Reset() {
     HapticsEnabled = true;
 }
 
-}  // namespace Zarvik::Managers
+}  // namespace Tintwell::Managers

@@ -2,7 +2,7 @@
 // haptics are on. The settings toggle switches it and stores the choice.
 #pragma once
 
-namespace Zarvik::Managers {
+namespace Tintwell::Managers {
 
 class HapticManager {
 public:
@@ -16,4 +16,4 @@ public:
     static void Reset();
 };
 
-}  // namespace Zarvik::Managers
+}  // namespace Tintwell::Managers

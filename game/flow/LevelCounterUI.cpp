@@ -5,7 +5,7 @@
 #include "engine/text/NumberFormat.h"
 #include "game/flow/SceneController.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 void LevelCounterUI::Start() {
     if (!currentLevelText) return;
@@ -14,4 +14,4 @@ void LevelCounterUI::Start() {
     currentLevelText->SetText(label);
 }
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

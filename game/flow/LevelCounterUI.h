@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/ui/Text.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 class LevelCounterUI : public engine::Component {
 public:
@@ -23,4 +23,4 @@ protected:
     void Start() override;
 };
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

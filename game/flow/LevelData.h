@@ -9,7 +9,7 @@
 #include "engine/assets/Asset.h"
 #include "engine/assets/Fields.h"
 
-namespace Zarvik::Data {
+namespace Tintwell::Data {
 
 class LevelData;
 
@@ -47,4 +47,4 @@ public:
     }
 };
 
-}  // namespace Zarvik::Data
+}  // namespace Tintwell::Data

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 
-namespace Zarvik::Managers {
+namespace Tintwell::Managers {
 
 void LevelManager::LoadLevel(int index) {
     const int chosen = testMode ? 0 : index;
@@ -11,10 +11,10 @@ void LevelManager::LoadLevel(int index) {
                            gameObject()->name().c_str(), levels.size(), chosen);
         return;
     }
-    const Zarvik::Data::Level* level = levels[static_cast<size_t>(chosen)];
+    const Tintwell::Data::Level* level = levels[static_cast<size_t>(chosen)];
     if (!level) return;
-    for (Zarvik::Data::LevelData* data : level->levelDatas)
+    for (Tintwell::Data::LevelData* data : level->levelDatas)
         if (data) data->Load();
 }
 
-}  // namespace Zarvik::Managers
+}  // namespace Tintwell::Managers

@@ -8,12 +8,12 @@
 #include "engine/core/Component.h"
 #include "game/flow/LevelData.h"
 
-namespace Zarvik::Managers {
+namespace Tintwell::Managers {
 
 class LevelManager : public engine::Component {
 public:
     bool testMode = false;                     // = false // always load the first level
-    std::vector<Zarvik::Data::Level*> levels;  // = [] // in level order
+    std::vector<Tintwell::Data::Level*> levels;  // = [] // in level order
 
     template <class F>
     void Fields(F& f) {
@@ -26,4 +26,4 @@ public:
     void LoadLevel(int index);
 };
 
-}  // namespace Zarvik::Managers
+}  // namespace Tintwell::Managers

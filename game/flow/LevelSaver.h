@@ -5,11 +5,11 @@
 #include "engine/core/Component.h"
 #include "game/flow/LevelManager.h"
 
-namespace Zarvik::Data {
+namespace Tintwell::Data {
 
 class LevelSaver : public engine::Component {
 public:
-    Zarvik::Managers::LevelManager* levelManager = nullptr;  // = none // object id in the scene
+    Tintwell::Managers::LevelManager* levelManager = nullptr;  // = none // object id in the scene
 
     template <class F>
     void Fields(F& f) {
@@ -17,4 +17,4 @@ public:
     }
 };
 
-}  // namespace Zarvik::Data
+}  // namespace Tintwell::Data

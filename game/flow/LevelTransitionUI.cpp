@@ -3,10 +3,14 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/SceneController.h"
 
-using Zarvik::Managers::GameManager;
-using Zarvik::Managers::SceneController;
+namespace Tintwell {
 
-namespace Zarvik::UI {
+using Tintwell::Managers::GameManager;
+using Tintwell::Managers::SceneController;
+
+}  // namespace Tintwell
+
+namespace Tintwell::UI {
 
 void LevelTransitionUI::Awake() {
     if (nextButton) nextButton->onClick.Add(this, &LevelTransitionUI::NextLevel);
@@ -42,4 +46,4 @@ void LevelTransitionUI::Retry() {
     if (retryButton) retryButton->SetInteractable(false);
 }
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

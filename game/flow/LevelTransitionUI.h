@@ -7,7 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 class LevelTransitionUI : public engine::Component {
 public:
@@ -38,4 +38,4 @@ private:
     void Retry();
 };
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

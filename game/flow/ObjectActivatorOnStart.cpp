@@ -1,9 +1,9 @@
 #include "game/flow/ObjectActivatorOnStart.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 void ObjectActivatorOnStart::Start() {
     gameObject()->SetActive(status);
 }
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 class ObjectActivatorOnStart : public engine::Component {
 public:
@@ -19,4 +19,4 @@ protected:
     void Start() override;
 };
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

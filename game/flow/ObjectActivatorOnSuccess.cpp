@@ -2,9 +2,13 @@
 
 #include "game/flow/GameManager.h"
 
-using Zarvik::Managers::GameManager;
+namespace Tintwell {
 
-namespace Zarvik::UI {
+using Tintwell::Managers::GameManager;
+
+}  // namespace Tintwell
+
+namespace Tintwell::UI {
 
 void ObjectActivatorOnSuccess::OnEnable() {
     GameManager::onLevelSuccess.Add(this, &ObjectActivatorOnSuccess::Manipulate);
@@ -18,4 +22,4 @@ void ObjectActivatorOnSuccess::Manipulate() {
     gameObject()->SetActive(active);
 }
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 class ObjectActivatorOnSuccess : public engine::Component {
 public:
@@ -23,4 +23,4 @@ private:
     void Manipulate();
 };
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

@@ -1,6 +1,6 @@
 #include "game/flow/ObjectActivatorWithButton.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 void ObjectActivatorWithButton::Awake() {
     _button = GetComponent<engine::Button>();
@@ -19,4 +19,4 @@ void ObjectActivatorWithButton::CloseTransform() {
     if (rectToManipulate) rectToManipulate->gameObject()->SetActive(activate);
 }
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

@@ -7,7 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 class ObjectActivatorWithButton : public engine::Component {
 public:
@@ -33,4 +33,4 @@ private:
     engine::Button* _button = nullptr;
 };
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

@@ -4,7 +4,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/flow/SceneController.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 engine::CallbackList<> RetryOnButtonClick::onRetry;
 
@@ -39,4 +39,4 @@ void RetryOnButtonClick::ReloadCurrentLevel() {
     StartRoutine(Managers::SceneController::CurrentLevel());
 }
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/ui/Button.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 class RetryOnButtonClick : public engine::Component {
 public:
@@ -30,4 +30,4 @@ private:
     engine::Button* _button = nullptr;
 };
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

@@ -3,7 +3,7 @@
 
 #include "engine/core/Component.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 class RetryPanel : public engine::Component {
 public:
@@ -11,4 +11,4 @@ public:
     void Fields(F&) {}
 };
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

@@ -4,7 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 void SaveWarning::Awake() {
     engine::DontDestroyOnLoad(gameObject());
@@ -24,4 +24,4 @@ void SaveWarning::Update() {
     if (_secondsLeft <= 0 && panel) panel->SetActive(false);
 }
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

@@ -6,7 +6,7 @@
 #include "engine/assets/FieldFlags.h"
 #include "engine/core/Component.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 class SaveWarning : public engine::Component {
 public:
@@ -29,4 +29,4 @@ private:
     float _secondsLeft = 0;
 };
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

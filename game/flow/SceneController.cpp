@@ -6,7 +6,7 @@
 #include "engine/core/Statics.h"
 #include "engine/prefs/Prefs.h"
 
-namespace Zarvik::Managers {
+namespace Tintwell::Managers {
 
 int SceneController::currentLevelIndex = 0;
 int SceneController::_uiLevelIndex = 0;
@@ -30,10 +30,12 @@ void SceneController::InitiateThisClass() {
 void SceneController::GetCurrentPlayableScenes() {
     const int count = engine::SceneManager::sceneCountInBuildSettings();
     for (int i = 0; i < count; ++i) {
-        const std::string path = engine::SceneManager::GetScenePathByBuildIndex(i);
-        if (path.find("Level") != std::string::npos || path.find("level") != std::string::npos)
-            playableSceneIndexes.push_back(i);
+        if (IsPlayableScenePath(engine::SceneManager::GetScenePathByBuildIndex(i))) playableSceneIndexes.push_back(i);
     }
+}
+
+bool SceneController::IsPlayableScenePath(const std::string& path) {
+    return path.find("Level") != std::string::npos || path.find("level") != std::string::npos;
 }
 
 int SceneController::WrapPosition() {
@@ -127,4 +129,4 @@ void SceneController::Reset() {
     onSceneLoaded.Clear();
 }
 
-}  // namespace Zarvik::Managers
+}  // namespace Tintwell::Managers

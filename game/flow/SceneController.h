@@ -9,7 +9,7 @@
 #include "engine/core/CallbackList.h"
 #include "engine/core/Routine.h"
 
-namespace Zarvik::Managers {
+namespace Tintwell::Managers {
 
 class SceneController {
 public:
@@ -27,6 +27,9 @@ public:
 
     static void InitiateThisClass();
     static void GetCurrentPlayableScenes();
+    // A build-list scene is a playable level when its path names one ("Level" or "level"); the
+    // others (the boot scene) are not counted. The level checker asks the same.
+    static bool IsPlayableScenePath(const std::string& path);
     static void GetLevelFromDisk();
     static void SaveLevelToDisk();
     // A won level stores the position and number of the level after it at once, so a run that
@@ -56,4 +59,4 @@ private:
     static int _nextUILevelIndex;
 };
 
-}  // namespace Zarvik::Managers
+}  // namespace Tintwell::Managers

@@ -4,7 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 
-namespace Zarvik::Managers {
+namespace Tintwell::Managers {
 
 engine::Vector2 InputManager::Delta;
 engine::CallbackList<engine::Vector2> InputManager::onTouchStart;
@@ -62,4 +62,4 @@ void InputManager::CalculateInput() {
     }
 }
 
-}  // namespace Zarvik::Managers
+}  // namespace Tintwell::Managers

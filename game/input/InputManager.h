@@ -9,7 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
 
-namespace Zarvik::Managers {
+namespace Tintwell::Managers {
 
 class InputManager : public engine::Component {
 public:
@@ -35,4 +35,4 @@ protected:
     void Start() override;
 };
 
-}  // namespace Zarvik::Managers
+}  // namespace Tintwell::Managers

@@ -4,9 +4,13 @@
 #include "game/input/InputManager.h"
 #include "game/input/MenuCanvasManager.h"
 
+namespace Tintwell {
+
 void RegisterInputTypes() {
     using engine::Registry;
-    Registry::AddComponent<Zarvik::Managers::InputManager>();
-    Registry::AddComponent<Zarvik::UI::MenuCanvasManager>();
-    Registry::AddComponent<Zarvik::UI::FollowMouse>();
+    Registry::AddComponent<Tintwell::Managers::InputManager>();
+    Registry::AddComponent<Tintwell::UI::MenuCanvasManager>();
+    Registry::AddComponent<Tintwell::UI::FollowMouse>();
 }
+
+}  // namespace Tintwell

@@ -2,4 +2,8 @@
 // from RegisterGameTypes.
 #pragma once
 
+namespace Tintwell {
+
 void RegisterInputTypes();
+
+}  // namespace Tintwell

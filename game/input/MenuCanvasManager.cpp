@@ -3,7 +3,7 @@
 #include "engine/input/Input.h"
 #include "game/flow/GameManager.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 bool MenuCanvasManager::IsPointerOverUIObject() {
     engine::EventSystem* system = engine::EventSystem::current();
@@ -32,4 +32,4 @@ void FollowMouse::Follow() {
     if (rectTransform) rectTransform->SetPosition({pointer.x, pointer.y, 0});
 }
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

@@ -9,7 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/ui/EventSystem.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 class MenuCanvasManager : public engine::Component {
 public:
@@ -42,4 +42,4 @@ private:
     void Follow();
 };
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

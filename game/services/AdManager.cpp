@@ -9,7 +9,7 @@
 #include "game/services/AdPlaceholders.h"
 #include "game/services/RemoteData.h"
 
-namespace Zarvik::Managers {
+namespace Tintwell::Managers {
 
 AdManager* AdManager::instance = nullptr;
 engine::CallbackList<> AdManager::ShowInterstitialEvent;
@@ -77,9 +77,9 @@ void AdManager::OnLoadBanner() {
         engine::Log::Warning("tintwell: a banner loaded but the scene has no UIBannerManager");
 }
 
-}  // namespace Zarvik::Managers
+}  // namespace Tintwell::Managers
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 FakeInterstitial* FakeInterstitial::instance = nullptr;
 engine::CallbackList<> FakeInterstitial::onFakeInterClosed;
@@ -148,4 +148,4 @@ void UIBannerManager::CloseBannerImages() {
     if (bannerImage2) bannerImage2->SetActive(false);
 }
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

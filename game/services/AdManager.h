@@ -13,7 +13,7 @@
 #include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
 
-namespace Zarvik::Managers {
+namespace Tintwell::Managers {
 
 enum class RewardImpressionType : int32_t {
     None = 0,
@@ -76,4 +76,4 @@ private:
     std::string _appKey;
 };
 
-}  // namespace Zarvik::Managers
+}  // namespace Tintwell::Managers

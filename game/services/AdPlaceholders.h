@@ -10,7 +10,7 @@
 #include "engine/core/Component.h"
 #include "game/services/AdManager.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 class FakeInterstitial : public engine::Component {
 public:
@@ -78,4 +78,4 @@ protected:
     void OnDestroy() override;
 };
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

@@ -5,7 +5,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/SceneController.h"
 
-namespace Zarvik::Managers {
+namespace Tintwell::Managers {
 
 namespace {
 struct State {
@@ -49,4 +49,4 @@ void AnalyticsManager::Reset() {
     S().subscribed = false;  // GameManager's own reset drops the subscriptions themselves
 }
 
-}  // namespace Zarvik::Managers
+}  // namespace Tintwell::Managers

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace Zarvik::Managers {
+namespace Tintwell::Managers {
 
 class AnalyticsManager {
 public:
@@ -20,4 +20,4 @@ public:
     static void Reset();
 };
 
-}  // namespace Zarvik::Managers
+}  // namespace Tintwell::Managers

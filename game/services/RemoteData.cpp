@@ -7,11 +7,11 @@
 #include "engine/core/Statics.h"
 #include "engine/services/RemoteSettings.h"
 
-namespace Zarvik::Managers {
+namespace Tintwell::Managers {
 
-bool RemoteData::ShowInterInstantly = false;
-int32_t RemoteData::InterstitialTime = 30;
-int32_t RemoteData::FirstInterstitialLevel = 2;
+bool RemoteData::ShowInterInstantly = DefaultShowInterInstantly;
+int32_t RemoteData::InterstitialTime = DefaultInterstitialTime;
+int32_t RemoteData::FirstInterstitialLevel = DefaultFirstInterstitialLevel;
 engine::CallbackList<> RemoteManager::RemoteSetupEvent;
 
 namespace {
@@ -55,16 +55,19 @@ std::vector<int32_t> RemoteData::ConvertStringToIntArray(std::string_view text) 
 
 void RemoteData::Reset() {
     (void)registered;
-    ShowInterInstantly = false;
-    InterstitialTime = 30;
-    FirstInterstitialLevel = 2;
+    ShowInterInstantly = DefaultShowInterInstantly;
+    InterstitialTime = DefaultInterstitialTime;
+    FirstInterstitialLevel = DefaultFirstInterstitialLevel;
 }
 
 void RemoteManager::LoadRemoteConfig() {
     using engine::RemoteSettings;
-    RemoteData::ShowInterInstantly = RemoteSettings::GetBool("showInterInstantly", false);
-    RemoteData::InterstitialTime = RemoteSettings::GetInt("interTime", 30);
-    RemoteData::FirstInterstitialLevel = RemoteSettings::GetInt("interLevel", 2);
+    RemoteData::ShowInterInstantly = 
+        RemoteSettings::GetBool("showInterInstantly", RemoteData::DefaultShowInterInstantly);
+    RemoteData::InterstitialTime = 
+        RemoteSettings::GetInt("interTime", RemoteData::DefaultInterstitialTime);
+    RemoteData::FirstInterstitialLevel = 
+        RemoteSettings::GetInt("interLevel", RemoteData::DefaultFirstInterstitialLevel);
     RemoteSetupEvent.Invoke();
 }
 
@@ -72,4 +75,4 @@ void RemoteManager::Reset() {
     RemoteSetupEvent.Clear();
 }
 
-}  // namespace Zarvik::Managers
+}  // namespace Tintwell::Managers

@@ -8,13 +8,19 @@
 
 #include "engine/core/CallbackList.h"
 
-namespace Zarvik::Managers {
+namespace Tintwell::Managers {
 
 class RemoteData {
 public:
-    static bool ShowInterInstantly;         // = false // "showInterInstantly"
-    static int32_t InterstitialTime;        // = 30 // "interTime", seconds of the count-down
-    static int32_t FirstInterstitialLevel;  // = 2 // "interLevel"
+    // The values that hold before the remote settings are read and when they lack a key; the
+    // definitions, Reset and the boot read all take them from here.
+    static constexpr bool DefaultShowInterInstantly = false;
+    static constexpr int32_t DefaultInterstitialTime = 30;
+    static constexpr int32_t DefaultFirstInterstitialLevel = 2;
+
+    static bool ShowInterInstantly;         // "showInterInstantly"
+    static int32_t InterstitialTime;        // "interTime", seconds of the count-down
+    static int32_t FirstInterstitialLevel;  // "interLevel"
 
     // "4, -2,10" -> {4, -2, 10}. Throws std::invalid_argument when a piece (an empty one too) is
     // not a decimal integer, std::out_of_range when one lies outside the 32-bit range.
@@ -32,4 +38,4 @@ public:
     static void Reset();
 };
 
-}  // namespace Zarvik::Managers
+}  // namespace Tintwell::Managers

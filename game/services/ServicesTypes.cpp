@@ -4,10 +4,14 @@
 #include "game/services/AdManager.h"
 #include "game/services/AdPlaceholders.h"
 
+namespace Tintwell {
+
 void RegisterServicesTypes() {
     using engine::Registry;
-    Registry::AddComponent<Zarvik::Managers::AdManager>();
-    Registry::AddComponent<Zarvik::UI::FakeInterstitial>();
-    Registry::AddComponent<Zarvik::UI::FakeRewarded>();
-    Registry::AddComponent<Zarvik::UI::UIBannerManager>();
+    Registry::AddComponent<Tintwell::Managers::AdManager>();
+    Registry::AddComponent<Tintwell::UI::FakeInterstitial>();
+    Registry::AddComponent<Tintwell::UI::FakeRewarded>();
+    Registry::AddComponent<Tintwell::UI::UIBannerManager>();
 }
+
+}  // namespace Tintwell

@@ -2,4 +2,8 @@
 // once from RegisterGameTypes.
 #pragma once
 
+namespace Tintwell {
+
 void RegisterServicesTypes();
+
+}  // namespace Tintwell

@@ -5,7 +5,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/settings/KnobSwitch.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 namespace {
 struct State {
@@ -62,4 +62,4 @@ void ColorAssistToggler::ToggleAssist() {
     engine::Prefs::SetInt(ColorAssist::Setting, on ? 1 : 0);
 }
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

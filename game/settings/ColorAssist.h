@@ -13,7 +13,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/settings/KnobSwitch.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 class ColorAssist {
 public:
@@ -52,4 +52,4 @@ private:
     engine::Toggle* _toggle = nullptr;
 };
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

@@ -4,7 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiTweens.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 void GenericTweenUI::Awake() {
     rectTransform = dynamic_cast<engine::RectTransform*>(transform());
@@ -43,4 +43,4 @@ void GenericTweenUI::OnDestroy() {
     sequence.Kill(false);
 }
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

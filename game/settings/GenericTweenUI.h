@@ -12,7 +12,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 class GenericTweenUI : public engine::Component {
 public:
@@ -78,4 +78,4 @@ public:
     void Fields(F&) {}
 };
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

@@ -5,7 +5,7 @@
 #include "game/flow/HapticManager.h"
 #include "game/settings/KnobSwitch.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 void HapticToggler::Awake() {
     _toggle = gameObject()->GetComponent<engine::Toggle>();
@@ -58,4 +58,4 @@ void HapticToggler::SaveSetting(bool set) {
     engine::Prefs::SetInt(HapticSetting, set ? 1 : 0);
 }
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

@@ -12,7 +12,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/settings/KnobSwitch.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 class HapticToggler : public engine::Component, public KnobSwitchLook {
 public:
@@ -45,4 +45,4 @@ private:
     engine::Toggle* _toggle = nullptr;
 };
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

@@ -9,7 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTweens.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 inline void SlideKnob(engine::RectTransform* handle, bool on, float onX, float offX,
                       float duration) {
@@ -43,4 +43,4 @@ struct KnobSwitchLook {
     }
 };
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

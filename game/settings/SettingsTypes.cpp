@@ -6,11 +6,15 @@
 #include "game/settings/HapticToggler.h"
 #include "game/settings/VolumeSliderPresenter.h"
 
+namespace Tintwell {
+
 void RegisterSettingsTypes() {
     using engine::Registry;
-    Registry::AddComponent<Zarvik::UI::HapticToggler>();
-    Registry::AddComponent<Zarvik::UI::ColorAssistToggler>();
-    Registry::AddComponent<Zarvik::UI::VolumeSliderPresenter>();
-    Registry::AddComponent<Zarvik::UI::GenericTweenUI>();
-    Registry::AddComponent<Zarvik::UI::TimeScaleManager>();
+    Registry::AddComponent<Tintwell::UI::HapticToggler>();
+    Registry::AddComponent<Tintwell::UI::ColorAssistToggler>();
+    Registry::AddComponent<Tintwell::UI::VolumeSliderPresenter>();
+    Registry::AddComponent<Tintwell::UI::GenericTweenUI>();
+    Registry::AddComponent<Tintwell::UI::TimeScaleManager>();
 }
+
+}  // namespace Tintwell

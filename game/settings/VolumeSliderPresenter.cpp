@@ -3,7 +3,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/prefs/Prefs.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 void VolumeSliderPresenter::Awake() {
     LoadValue();
@@ -38,4 +38,4 @@ void VolumeSliderPresenter::SaveValue() {
     if (slider) engine::Prefs::SetFloat(VolumeSliderKey, slider->value());
 }
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/ui/Slider.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 class VolumeSliderPresenter : public engine::Component {
 public:
@@ -36,4 +36,4 @@ private:
     void SaveValue();
 };
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

@@ -7,6 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/Prefs.h"
 
+namespace Tintwell {
+
 EconomyData::EconomyData(std::string dataKey_, int32_t baseMoney_, int32_t maxMoney_,
                          float increaseAmount_)
     : dataKey(std::move(dataKey_)),
@@ -68,3 +70,5 @@ int32_t EconomyData::Load() const {
     }
     return stored;
 }
+
+}  // namespace Tintwell

@@ -8,6 +8,8 @@
 
 #include "engine/core/CallbackList.h"
 
+namespace Tintwell {
+
 class EconomyData {
 public:
     // Reads the stored level (0 when the key is missing).
@@ -41,3 +43,5 @@ private:
     int32_t currentRequiredMoney = 0;
     int32_t currentLevel = 0;
 };
+
+}  // namespace Tintwell

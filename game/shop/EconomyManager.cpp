@@ -4,7 +4,7 @@
 
 #include "engine/core/Statics.h"
 
-namespace Zarvik::Managers {
+namespace Tintwell::Managers {
 
 namespace {
 
@@ -45,4 +45,4 @@ void EconomyManager::Reset() {
     S().ladders.reset();
 }
 
-}  // namespace Zarvik::Managers
+}  // namespace Tintwell::Managers

@@ -5,7 +5,7 @@
 
 #include "game/shop/EconomyData.h"
 
-namespace Zarvik::Managers {
+namespace Tintwell::Managers {
 
 class EconomyManager {
 public:
@@ -17,4 +17,4 @@ public:
     static void Reset();
 };
 
-}  // namespace Zarvik::Managers
+}  // namespace Tintwell::Managers

@@ -7,7 +7,7 @@
 #include "game/economy/CoinManager.h"
 #include "game/shop/EconomyData.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 void PurchasableButton::Awake() {
     _coinManager = engine::FindFirst<CoinManager>();
@@ -87,4 +87,4 @@ void PurchasableButton::PurchasableButtonClicked() {
     onPurchasableButtonClicked.Invoke();
 }
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

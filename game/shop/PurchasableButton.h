@@ -10,10 +10,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
+namespace Tintwell {
+
 class CoinManager;
 class EconomyData;
 
-namespace Zarvik::UI {
+}  // namespace Tintwell
+
+namespace Tintwell::UI {
 
 class PurchasableButton : public engine::Component {
 public:
@@ -61,4 +65,4 @@ private:
     void ListenToWallet(bool listen);
 };
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

@@ -5,7 +5,7 @@
 #include "game/board/DraggableRainbow.h"
 #include "game/shop/EconomyManager.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 EconomyData& RainbowButton::GetEconomyData() const {
     return Managers::EconomyManager::RainbowEconomyData();
@@ -44,4 +44,4 @@ void RainbowButton::InstantiateRainbowPrefab() {
     placed->SetPosition({w.x, RainbowHeight, w.z});
 }
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

@@ -7,7 +7,7 @@
 #include "engine/render/Camera.h"
 #include "game/shop/PurchasableButton.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 class RainbowButton : public PurchasableButton {
 public:
@@ -35,4 +35,4 @@ private:
     engine::Camera* _mainCam = nullptr;
 };
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

@@ -8,7 +8,7 @@
 #include "game/common/Helpers.h"
 #include "game/shop/EconomyManager.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 using Tintwell::Core::ColorData;
 using Tintwell::Core::GameController;
@@ -48,4 +48,4 @@ void ShapeReRoller::ReRoll() {
     _gameController->CheckSoftMatches();
 }
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

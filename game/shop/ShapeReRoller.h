@@ -10,7 +10,7 @@ class GameController;
 class ShaderController;
 }  // namespace Tintwell::Core
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 class ShapeReRoller : public PurchasableButton {
 public:
@@ -32,4 +32,4 @@ private:
     Tintwell::Core::ShaderController* _shaderController = nullptr;
 };
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

@@ -9,7 +9,7 @@
 #include "game/board/ShaderController.h"
 #include "game/shop/EconomyManager.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 using Tintwell::Core::GameController;
 using Tintwell::Core::IDraggable;
@@ -103,4 +103,4 @@ void ShapeReSetter::ResetShapes() {
     _gameController->CheckSoftMatches();
 }
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

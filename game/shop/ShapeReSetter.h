@@ -15,7 +15,7 @@ class GameController;
 class ShaderController;
 }  // namespace Tintwell::Core
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 class ShapeReSetter : public PurchasableButton {
 public:
@@ -51,4 +51,4 @@ private:
     bool _originResolved = false;
 };
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

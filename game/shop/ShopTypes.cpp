@@ -6,10 +6,14 @@
 #include "game/shop/ShapeReRoller.h"
 #include "game/shop/ShapeReSetter.h"
 
+namespace Tintwell {
+
 void RegisterShopTypes() {
     using engine::Registry;
     Registry::AddAsset<Tintwell::Core::ResetPositionData>();
-    Registry::AddComponent<Zarvik::UI::RainbowButton>();
-    Registry::AddComponent<Zarvik::UI::ShapeReRoller>();
-    Registry::AddComponent<Zarvik::UI::ShapeReSetter>();
+    Registry::AddComponent<Tintwell::UI::RainbowButton>();
+    Registry::AddComponent<Tintwell::UI::ShapeReRoller>();
+    Registry::AddComponent<Tintwell::UI::ShapeReSetter>();
 }
+
+}  // namespace Tintwell

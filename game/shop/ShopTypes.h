@@ -2,4 +2,8 @@
 // game's type registration.
 #pragma once
 
+namespace Tintwell {
+
 void RegisterShopTypes();
+
+}  // namespace Tintwell

@@ -21,8 +21,8 @@
 
 namespace Tintwell::Core {
 
-using Zarvik::Managers::SceneController;
-using Zarvik::UI::RetryOnButtonClick;
+using Tintwell::Managers::SceneController;
+using Tintwell::UI::RetryOnButtonClick;
 
 void Bird::Awake() {
     _transForm = transform();
@@ -30,7 +30,7 @@ void Bird::Awake() {
     _gameController = engine::FindFirst<GameController>();
     _shaderController = engine::FindFirst<ShaderController>();
     mainCam = engine::Camera::main();
-    levelProgression = engine::FindFirst<Zarvik::UI::LevelProgressionSlider>();
+    levelProgression = engine::FindFirst<Tintwell::UI::LevelProgressionSlider>();
     if (levelProgression) {
         levelProgressionSlider =
             levelProgression->gameObject()->GetComponentInChildren<engine::Slider>();
@@ -126,7 +126,7 @@ void Bird::HardMatchTween() {
         const engine::Vector3 s =
             levelProgression->transform()->position() + engine::Vector3{a, 0, 0};
         const engine::Vector3 target = mainCam->ScreenToWorldPoint(s);
-        Zarvik::UI::LevelProgressionSlider* bar = levelProgression;
+        Tintwell::UI::LevelProgressionSlider* bar = levelProgression;
         engine::Tweens::DOMove(_transForm, target, scaleDownDuration)
             ->SetEase(engine::Ease::InCirc)
             ->SetLink(go)

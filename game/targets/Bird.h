@@ -20,8 +20,9 @@
 #include "engine/ui/Text.h"
 #include "game/audio/AudioAsset.h"
 #include "game/board/DraggableRainbow.h"
+#include "game/board/IMatchTarget.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 class LevelProgressionSlider;
 }
 
@@ -31,7 +32,7 @@ class CustomColorPicker;
 class GameController;
 class ShaderController;
 
-class Bird : public engine::Component {
+class Bird : public engine::Component, public IMatchTarget {
 public:
     static constexpr int ControlPointCount = 12;
 
@@ -63,7 +64,7 @@ public:
     }
 
     // Evaluates, records the result and returns it.
-    bool CheckSoftMatch();
+    bool CheckSoftMatch() override;
     bool GetColorMatchResult();
     // Refills currentMatchRainbows with the rainbows covering every control point.
     bool GetRainbowMatchResult();
@@ -73,28 +74,28 @@ public:
     // Presentation, driven by the board controller.
     // Outline fills: `amount` is the soft-matched group's progress towards a hard match (0 for a
     // bird that stopped matching, above 1 when more birds than needed are met).
-    void SetOutlines(float amount);
+    void SetOutlines(float amount) override;
     // Shows or hides the running number; the text is set either way.
-    void SetSoftMatchText(bool isActive, int amount);
+    void SetSoftMatchText(bool isActive, int amount) override;
     void SetHintText();
     // The hard match: solved layer, flight to the progress bar and shrink, stored flag.
-    void Match();
+    void Match() override;
     void ChangeToSolvedLayer();
     void HardMatchTween();
     void SaveAsCompleted();
     // Makes the rainbows of the latest rainbow test vanish (they took part in this match).
-    void DestroyRainbows();
+    void DestroyRainbows() override;
     // Clears the stored flag (the retry button's onRetry).
     void ResetMyPlayerPref();
     // Hides the bird when its flag says it was solved in an earlier visit of this level.
     void Load();
     // The stored flag: solved in an earlier visit of this level under its shown number.
-    bool StoredAsSolved() const;
+    bool StoredAsSolved() const override;
 
     // "BirdKEYLevel{level}Number{bird}": the stored flag of bird `bird` of shown level `level`.
     static std::string PrefKey(int level, int bird);
 
-    int IngredientCount() const;
+    int IngredientCount() const override;
     bool CurrentlyMatched() const { return _currentlyMatched; }
     const std::vector<engine::Vector2>& ControlPoints() const { return _controlPoints; }
 
@@ -119,7 +120,7 @@ private:
     std::vector<engine::Vector2> _controlPoints;
     int _unselectableLayer = 0;
     engine::Camera* mainCam = nullptr;
-    Zarvik::UI::LevelProgressionSlider* levelProgression = nullptr;
+    Tintwell::UI::LevelProgressionSlider* levelProgression = nullptr;
     engine::Slider* levelProgressionSlider = nullptr;
     engine::RectTransform* progressionBar = nullptr;
     float progressionBarWidth = 0;

@@ -2,7 +2,11 @@
 
 #include "game/flow/GameManager.h"
 
-using Zarvik::Managers::GameManager;
+namespace Tintwell {
+
+using Tintwell::Managers::GameManager;
+
+}  // namespace Tintwell
 
 namespace Tintwell::Core {
 

@@ -2,6 +2,8 @@
 
 #include "engine/text/NumberFormat.h"
 
+namespace Tintwell {
+
 void BirdCounter::OnEnable() {
     if (onBirdCountChanged) onBirdCountChanged->AddListener(this, &BirdCounter::BirdCountChanged);
 }
@@ -14,3 +16,5 @@ void BirdCounter::OnDisable() {
 void BirdCounter::BirdCountChanged(int32_t birds) {
     if (birdCountText) birdCountText->SetText(engine::FormatDecimal(birds));
 }
+
+}  // namespace Tintwell

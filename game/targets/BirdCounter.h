@@ -10,6 +10,8 @@
 #include "engine/ui/Text.h"
 #include "game/common/GameEventChannels.h"
 
+namespace Tintwell {
+
 class BirdCounter : public engine::Component {
 public:
     engine::Text* birdCountText = nullptr;       // = none // shows the number
@@ -27,3 +29,5 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
 };
+
+}  // namespace Tintwell

@@ -88,8 +88,8 @@ void CustomColorPicker::ShowAssist(bool on) {
 }
 
 void CustomColorPicker::Update() {
-    if (Zarvik::UI::ColorAssist::Enabled() != _assistShown)
-        ShowAssist(Zarvik::UI::ColorAssist::Enabled());
+    if (Tintwell::UI::ColorAssist::Enabled() != _assistShown)
+        ShowAssist(Tintwell::UI::ColorAssist::Enabled());
 }
 
 engine::Color CustomColorPicker::GetColor() const {
@@ -111,7 +111,7 @@ void CustomColorPicker::Awake() {
 
 void CustomColorPicker::OnEnable() {
     SetColor();
-    ShowAssist(Zarvik::UI::ColorAssist::Enabled());
+    ShowAssist(Tintwell::UI::ColorAssist::Enabled());
 }
 
 void CustomColorPicker::Start() {

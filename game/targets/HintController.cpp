@@ -90,7 +90,7 @@ void HintPresenter::AdjustColors() {
         mark->texture = assistMarks[symbol - 1];
         _marks.push_back(mark->gameObject());
     }
-    ShowMarks(Zarvik::UI::ColorAssist::Enabled());
+    ShowMarks(Tintwell::UI::ColorAssist::Enabled());
 }
 
 void HintPresenter::ShowMarks(bool on) {
@@ -108,8 +108,8 @@ void HintPresenter::ShowMarks(bool on) {
 }
 
 void HintPresenter::FollowColorAssist() {
-    if (Zarvik::UI::ColorAssist::Enabled() != _marksShown)
-        ShowMarks(Zarvik::UI::ColorAssist::Enabled());
+    if (Tintwell::UI::ColorAssist::Enabled() != _marksShown)
+        ShowMarks(Tintwell::UI::ColorAssist::Enabled());
 }
 
 void HintPresenter::Update() {

@@ -5,7 +5,7 @@
 #include "game/targets/Bird.h"
 #include "game/targets/SliderTween.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 void LevelProgressionSlider::OnEnable() {
     if (onBirdCountChange)
@@ -45,4 +45,4 @@ void LevelProgressionSlider::PunchSlider() {
                      ->SetLoops(2, engine::LoopType::Yoyo);
 }
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

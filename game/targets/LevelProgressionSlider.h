@@ -12,7 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "game/common/GameEventChannels.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 class LevelProgressionSlider : public engine::Component {
 public:
@@ -49,4 +49,4 @@ private:
     int32_t _totalCount = 0;
 };
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

@@ -5,7 +5,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Slider.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 inline engine::Tweener<float> TweenSliderValue(engine::Slider* slider, float to, float duration) {
     return engine::Tweens::To<float>(
@@ -13,4 +13,4 @@ inline engine::Tweener<float> TweenSliderValue(engine::Slider* slider, float to,
         to, duration);
 }
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

@@ -5,9 +5,13 @@
 #include "game/flow/GameManager.h"
 #include "game/targets/SliderTween.h"
 
-using Zarvik::Managers::GameManager;
+namespace Tintwell {
 
-namespace Zarvik::UI {
+using Tintwell::Managers::GameManager;
+
+}  // namespace Tintwell
+
+namespace Tintwell::UI {
 
 void SoftMatchSliderHandler::OnEnable() {
     if (softMatchEvent) softMatchEvent->AddListener(this, &SoftMatchSliderHandler::UpdateSlider);
@@ -34,4 +38,4 @@ void SoftMatchSliderHandler::OnLevelEnd() {
     if (slider) TweenSliderValue(slider, std::trunc(slider->maxValue()), sliderMoveDuration);
 }
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

@@ -11,7 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "game/common/GameEventChannels.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 
 class SoftMatchSliderHandler : public engine::Component {
 public:
@@ -37,4 +37,4 @@ protected:
     void OnDisable() override;
 };
 
-}  // namespace Zarvik::UI
+}  // namespace Tintwell::UI

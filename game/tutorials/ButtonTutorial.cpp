@@ -5,15 +5,18 @@
 #include "engine/core/Statics.h"
 #include "engine/ui/Button.h"
 #include "game/board/GameController.h"
+#include "game/common/ButtonTutorialEvents.h"
 #include "game/flow/GameManager.h"
 #include "game/shop/PurchasableButton.h"
 #include "game/tutorials/Tutorial.h"
 
-using Zarvik::Managers::GameManager;
-using Zarvik::UI::PurchasableButton;
+namespace Tintwell {
 
-engine::CallbackList<> ButtonTutorial::onTutorialFinish;
-engine::CallbackList<> ButtonTutorialTrigger::onTutorialStart;
+using Tintwell::Managers::GameManager;
+using Tintwell::UI::PurchasableButton;
+
+engine::CallbackList<>& ButtonTutorial::onTutorialFinish = Tintwell::ButtonTutorialEvents::onFinish;
+engine::CallbackList<>& ButtonTutorialTrigger::onTutorialStart = Tintwell::ButtonTutorialEvents::onStart;
 engine::CallbackList<> RainbowTutorialTrigger::onTutorialStart;
 
 namespace {
@@ -237,3 +240,5 @@ void RainbowTutorialTrigger::SoftMatch() {
     if (_levelWon) return;
     ActivateRelatedButton();
 }
+
+}  // namespace Tintwell

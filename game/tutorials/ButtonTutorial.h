@@ -14,12 +14,14 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 
-namespace Zarvik::UI {
+namespace Tintwell::UI {
 class PurchasableButton;
 }
 namespace Tintwell::Core {
 class GameController;
 }
+
+namespace Tintwell {
 
 class ButtonTutorial : public engine::Component {
 public:
@@ -37,7 +39,7 @@ public:
     }
 
     // Raised when a button tutorial ends without a next one, or gives up a frozen board.
-    static engine::CallbackList<> onTutorialFinish;
+    static engine::CallbackList<>& onTutorialFinish;  // ButtonTutorialEvents::onFinish
 
     void GetTutorialPositions();
     void StartTutorial();
@@ -61,7 +63,7 @@ public:
     engine::Sequence tutorialSequence;
     engine::Vector3 firstPosition;
     bool tutorialFinished = false;
-    Zarvik::UI::PurchasableButton* relatedButton = nullptr;
+    Tintwell::UI::PurchasableButton* relatedButton = nullptr;
 
     static void Reset();
 
@@ -104,7 +106,7 @@ public:
     void Fields(F& f) {
         f("reShape", button);
     }
-    static engine::CallbackList<> onTutorialStart;  // the board controller freezes the board
+    static engine::CallbackList<>& onTutorialStart;  // ButtonTutorialEvents::onStart
     static void Reset();
 
 protected:
@@ -125,7 +127,9 @@ public:
     void Fields(F& f) {
         f("rainbow", button);
     }
-    static engine::CallbackList<> onTutorialStart;  // nobody listens; kept for scene wiring
+    // Raised when the rainbow button is shown, the twin of the button trigger's event; nothing
+    // listens to it today (the rainbow's lesson does not freeze the board).
+    static engine::CallbackList<> onTutorialStart;
     static void Reset();
 
 protected:
@@ -137,3 +141,5 @@ protected:
 private:
     void SoftMatch();
 };
+
+}  // namespace Tintwell

@@ -13,7 +13,7 @@ namespace Tintwell::Core::Tutorial {
 
 class MatchTutorial : public engine::Component {
 public:
-    Zarvik::UI::SoftMatchSliderHandler* softMatchSlider = nullptr;  // the bar; only its transform
+    Tintwell::UI::SoftMatchSliderHandler* softMatchSlider = nullptr;  // the bar; only its transform
     engine::GameObject* softMatchPanel = nullptr;                   // the explanation
     int sliderLoopCount = 4;                // = 4 // pulse halves (each one way of the yoyo), >= 1
     float sliderTweenScale = 1.1f;          // = 1.1 // uniform scale the bar grows to

@@ -11,7 +11,11 @@
 #include "game/common/Logger.h"
 #include "game/flow/GameManager.h"
 
-using Zarvik::Managers::GameManager;
+namespace Tintwell {
+
+using Tintwell::Managers::GameManager;
+
+}  // namespace Tintwell
 
 namespace Tintwell::Core::Tutorial {
 

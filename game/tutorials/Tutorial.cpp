@@ -8,7 +8,9 @@
 #include "game/flow/GameManager.h"
 #include "game/targets/HintController.h"
 
-using Zarvik::Managers::GameManager;
+namespace Tintwell {
+
+using Tintwell::Managers::GameManager;
 
 namespace {
 // How far a tutorial's press and release rays reach, world units.
@@ -140,3 +142,5 @@ void HoldTutorial::StartTutorial() {
 engine::GameObject* HoldTutorial::NextObject() const {
     return nextTutorial ? nextTutorial->gameObject() : nullptr;
 }
+
+}  // namespace Tintwell

@@ -14,6 +14,8 @@ namespace engine {
 class Camera;
 }
 
+namespace Tintwell {
+
 // Marks the collider of the place where a `Tutorial` wants a shape dropped.
 class TutorialPosition : public engine::Component {
 public:
@@ -119,3 +121,5 @@ private:
 engine::Sequence StartPressLoop(engine::Transform* animated, engine::Vector3 position,
                                 engine::Vector3 initialRotation, engine::Vector3 secondRotation,
                                 float rotDuration);
+
+}  // namespace Tintwell

@@ -6,10 +6,12 @@
 #include "game/tutorials/ScriptedTutorials.h"
 #include "game/tutorials/Tutorial.h"
 
+namespace Tintwell {
+
 void RegisterTutorialTypes() {
     using engine::Registry;
     using namespace Tintwell::Core::Tutorial;
-    Registry::AddComponent<::Tutorial>();
+    Registry::AddComponent<Tintwell::Tutorial>();
     Registry::AddComponent<HoldTutorial>();
     Registry::AddComponent<TutorialPosition>();
     Registry::AddComponent<ButtonTutorial>();
@@ -20,3 +22,5 @@ void RegisterTutorialTypes() {
     Registry::AddAsset<ColorMixTutorial>();
     Registry::AddComponent<MatchTutorial>();
 }
+
+}  // namespace Tintwell

@@ -2,4 +2,8 @@
 // from the game's type registration.
 #pragma once
 
+namespace Tintwell {
+
 void RegisterTutorialTypes();
+
+}  // namespace Tintwell

@@ -36,7 +36,7 @@
 #include "game/camera/CameraController.h"
 #include "game/economy/CoinManager.h"
 #include "game/flow/SceneController.h"
-#include "game/flow/Transition.h"
+#include "game/boot/Transition.h"
 #include "game/shop/EconomyData.h"
 #include "game/shop/EconomyManager.h"
 #include "game/shop/ResetPositionData.h"
@@ -47,9 +47,9 @@
 
 using nlohmann::json;
 using Tintwell::Core::GameController;
-using Zarvik::Managers::CameraController;
-using Zarvik::Managers::EconomyManager;
-using Zarvik::Managers::SceneController;
+using Tintwell::Managers::CameraController;
+using Tintwell::Managers::EconomyManager;
+using Tintwell::Managers::SceneController;
 
 namespace {
 
@@ -266,14 +266,14 @@ protected:
         seen.shown = shown;
 
         GameController* gc = engine::FindFirst<GameController>();
-        CoinManager* wallet = engine::FindFirst<CoinManager>();
+        Tintwell::CoinManager* wallet = engine::FindFirst<Tintwell::CoinManager>();
         if (!gc || !wallet) return bad.str();  // between scenes
         const int coins = wallet->TotalCoins();
         const int solved = gc->SolvedBirdCount();
         const int purchases = Purchases();
         if (coins < 0) bad << "negative balance " << coins << "; ";
-        if (engine::Prefs::GetInt(CoinManager::COIN_KEY, 0) != coins)
-            bad << "stored balance " << engine::Prefs::GetInt(CoinManager::COIN_KEY, 0)
+        if (engine::Prefs::GetInt(Tintwell::CoinManager::COIN_KEY, 0) != coins)
+            bad << "stored balance " << engine::Prefs::GetInt(Tintwell::CoinManager::COIN_KEY, 0)
                 << " differs from the wallet's " << coins << "; ";
         if (solved < 0 || solved > gc->TotalBirdCount() ||
             static_cast<int>(gc->BirdsInScene().size()) != gc->TotalBirdCount() - solved)
@@ -304,15 +304,15 @@ protected:
                 bad << "lens size " << size << "; ";
             if (!std::isfinite(at.x) || !std::isfinite(at.z)) bad << "view position; ";
         }
-        seen = {
-            gc->gameObject()->GetLifeToken(), coins, solved, purchases, shown, gc->BirdsInScene()};
+        seen = {gc->gameObject()->GetLifeToken(), coins, solved, purchases, shown,
+                gc->BirdsInSceneAs<Tintwell::Core::Bird>()};
         return bad.str();
     }
 
     // Where the reset button is shown, the tap on it put every shape back on its layout place;
     // returns whether it was shown.
     static bool ExpectShapesAtTheResetLayout() {
-        const auto* resetter = engine::FindFirst<Zarvik::UI::ShapeReSetter>();
+        const auto* resetter = engine::FindFirst<Tintwell::UI::ShapeReSetter>();
         const GameController* gc = engine::FindFirst<GameController>();
         if (!resetter || !gc) return false;
         const auto& slots = gc->GetComponent<Tintwell::Core::ShaderController>()->GetPositions();
@@ -346,7 +346,7 @@ TEST_F(TouchStorm, EveryLevelKeepsItsCoinAndLevelInvariants) {
         if (HasFatalFailure()) return;
         std::string error;
         engine::Random::InitState(stormSeed);
-        Transition::SetStartPosition(static_cast<int>(position));
+        Tintwell::Transition::SetStartPosition(static_cast<int>(position));
         int frames = 0;
         ASSERT_TRUE(engine::InputScript::Parse(Storm(stormSeed, levels[position], frames).dump(),
                                                "storm.json", &error))

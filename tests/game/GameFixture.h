@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         engine::Statics::ResetAll();
         engine::RegisterCoreTypes();
-        RegisterGameTypes();
+        Tintwell::RegisterGameTypes();
         root = content.Create("tw_game");
     }
     void TearDown() override { engine::Statics::ResetAll(); }
@@ -57,7 +57,7 @@ namespace gametest {
 
 // Every type a shipped level may name, as the executable registers them.
 inline void RegisterAllTypes() {
-    RegisterContentTypes();
+    Tintwell::RegisterContentTypes();
 }
 
 // A board scene written in the test: the real shaders, meshes, colours and template (the

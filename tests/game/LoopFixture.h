@@ -32,7 +32,7 @@ protected:
         engine::RegisterCoreTypes();
         engine::RegisterAudioTypes();
         engine::RegisterUiTypes();
-        RegisterGameTypes();
+        Tintwell::RegisterGameTypes();
         root = content.Create("tw_loop");
         std::filesystem::create_directories(root / "data");
         ASSERT_TRUE(engine::Prefs::OpenFile(DataDir()));

@@ -55,7 +55,7 @@ protected:
         Save();
 
         engine::Statics::ResetAll();
-        RegisterContentTypes();
+        Tintwell::RegisterContentTypes();
         engine::AssetDatabase::SetRoot(root.string());
         std::string error;
         ASSERT_TRUE(engine::Layers::Load((root / "layers.json").string(), &error)) << error;

@@ -18,7 +18,7 @@
 
 namespace {
 
-using Zarvik::UI::SaveWarning;
+using Tintwell::UI::SaveWarning;
 
 TEST(SaveWarningTest, AStoreThatFillsUpIsToldToThePlayerOnceOverTheLevel) {
     engine::PrefsMemory disk;

@@ -20,7 +20,7 @@
 #include "game/services/RemoteData.h"
 
 using namespace engine;
-using namespace Zarvik::Managers;
+using namespace Tintwell::Managers;
 
 namespace {
 

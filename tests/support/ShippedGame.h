@@ -22,7 +22,7 @@ inline constexpr int PhoneWidth = 540, PhoneHeight = 960;
 // content tree does not open.
 inline void OpenShippedGame(int width = PhoneWidth, int height = PhoneHeight) {
     engine::Statics::ResetAll();
-    RegisterContentTypes();
+    Tintwell::RegisterContentTypes();
     std::string error;
     ASSERT_TRUE(OpenContent(ShippedContent().string(), &error)) << error;
     engine::Screen::SetSize(width, height);

@@ -51,7 +51,7 @@ std::string Fixed(double v, int decimals = 2) {
 }
 
 bool IsLevelPath(const std::string& path) {
-    return path.find("Level") != std::string::npos || path.find("level") != std::string::npos;
+    return Tintwell::Managers::SceneController::IsPlayableScenePath(path);
 }
 
 // The raw shape list: the controller cuts a longer one to the board's slots when it loads,
@@ -111,7 +111,7 @@ std::string Placement(const std::vector<engine::Vector2>& points, int w, int h) 
         const engine::Vector3 s = cam->WorldToScreenPoint({p.x, 0, p.y});
         if (s.x < 0 || s.y < 0 || s.x > static_cast<float>(w) || s.y > static_cast<float>(h))
             return "outside the view";
-        if (Helpers::IsPointerOverUIObject({s.x, s.y})) {
+        if (Tintwell::Helpers::IsPointerOverUIObject({s.x, s.y})) {
             std::vector<engine::RaycastResult> hits;
             engine::EventSystem::RaycastScreenPoint({s.x, s.y}, hits);
             return "under the HUD (" +
@@ -181,23 +181,23 @@ private:
         if (!gc.softMatchCount) Add(board + ": softMatchCount", wiring, "no channel");
         if (!gc.thresholdBroadCaster) Add(board + ": thresholdBroadCaster", wiring, "no channel");
         if (!gc.onBirdCountChanged) Add(board + ": onBirdCountChanged", wiring, "no channel");
-        for (auto* h : engine::FindAll<Zarvik::UI::SoftMatchSliderHandler>(true)) {
+        for (auto* h : engine::FindAll<Tintwell::UI::SoftMatchSliderHandler>(true)) {
             if (h->softMatchEvent != gc.softMatchCount)
                 Add(Name(h) + ": softMatchEvent", wiring, "not the board's softMatchCount channel");
             if (h->thresholdEvent != gc.thresholdBroadCaster)
                 Add(Name(h) + ": thresholdEvent", wiring,
                     "not the board's thresholdBroadCaster channel");
         }
-        for (auto* c : engine::FindAll<::BirdCounter>(true))
+        for (auto* c : engine::FindAll<Tintwell::BirdCounter>(true))
             if (c->onBirdCountChanged != gc.onBirdCountChanged)
                 Add(Name(c) + ": onBirdCountChanged", wiring,
                     "not the board's onBirdCountChanged channel");
-        for (auto* s : engine::FindAll<Zarvik::UI::LevelProgressionSlider>(true))
+        for (auto* s : engine::FindAll<Tintwell::UI::LevelProgressionSlider>(true))
             if (s->onBirdCountChange != gc.onBirdCountChanged)
                 Add(Name(s) + ": onBirdCountChange", wiring,
                     "not the board's onBirdCountChanged channel");
 
-        for (auto* r : engine::FindAll<Zarvik::UI::ShapeReSetter>(true))
+        for (auto* r : engine::FindAll<Tintwell::UI::ShapeReSetter>(true))
             if (r->resetPositionData &&
                 r->resetPositionData->positions.size() != gc.Shapes().size())
                 Add(Name(r) + ": resetPositionData", "reset layout",
@@ -352,10 +352,10 @@ void CheckSounds(const std::string& root, std::vector<Problem>& out) {
     for (const auto& f : files) {
         const std::string rel = "sounds/" + f.filename().string();
         engine::Statics::ResetAll();
-        RegisterContentTypes();
+        Tintwell::RegisterContentTypes();
         engine::AssetDatabase::SetRoot(root);
         try {
-            const auto* a = engine::AssetDatabase::Load<AudioAsset>(rel);
+            const auto* a = engine::AssetDatabase::Load<Tintwell::AudioAsset>(rel);
             if (!a) {
                 out.push_back({rel, "", "sound", "not a sound asset"});
                 continue;
@@ -409,7 +409,7 @@ std::vector<Problem> CheckContent(const std::string& contentRoot, const CheckOpt
         // Other scenes (the boot scene) only have to load: built, not started, since the
         // boot scene would go on to load a level.
         engine::Statics::ResetAll();
-        RegisterContentTypes();
+        Tintwell::RegisterContentTypes();
         engine::AssetDatabase::SetRoot(contentRoot);
         try {
             if (!engine::Layers::Load(contentRoot + "/layers.json", &error)) {

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/flow/SceneController.h"
+
 namespace tools {
 
 struct Problem {
@@ -29,7 +31,8 @@ inline const std::vector<std::pair<int, int>>& CheckWindows() {
 }
 
 inline constexpr float MinTolerance = 0.15f;  // board units a drop may miss by
-inline constexpr int MinPlayableScenes = 7;   // the list repeats from its seventh entry
+// The list repeats from the game's loop position, so it must reach one entry past it.
+inline constexpr int MinPlayableScenes = Tintwell::Managers::SceneController::LoopPosition + 1;
 
 struct CheckOptions {
     bool solve = true;    // the solution script and the solver (the slowest check)

@@ -28,7 +28,7 @@ bool LiveLevel::Open(const std::string& contentRoot, const std::string& scenePat
                      int height, std::string* error) {
     engine::Statics::ResetAll();
     engine::Prefs::UseMemory();  // solved flags of an earlier load must not hide birds
-    RegisterContentTypes();
+    Tintwell::RegisterContentTypes();
     engine::AssetDatabase::SetRoot(contentRoot);
     if (!engine::Layers::Load(contentRoot + "/layers.json", error)) return false;
     engine::Screen::SetSize(width, height);
@@ -46,7 +46,7 @@ bool LiveLevel::Open(const std::string& contentRoot, const std::string& scenePat
         if (error) *error = scenePath + ": no GameController with a ShaderController";
         return false;
     }
-    birds = controller->BirdsInScene();
+    birds = controller->BirdsInSceneAs<Tintwell::Core::Bird>();
     if (birds.size() > 32) {
         if (error) *error = scenePath + ": more than 32 birds";
         return false;

@@ -34,7 +34,7 @@ engine::Vector2 ScreenOf(engine::Vector2 board) {
 bool OnBoard(engine::Vector2 board) {
     const engine::Vector2 s = ScreenOf(board);
     return s.x >= 0 && s.y >= 0 && s.x <= static_cast<float>(ScriptWidth) &&
-           s.y <= static_cast<float>(ScriptHeight) && !Helpers::IsPointerOverUIObject(s);
+           s.y <= static_cast<float>(ScriptHeight) && !Tintwell::Helpers::IsPointerOverUIObject(s);
 }
 
 // The draggable a press at `board` picks: the smallest under the finger, as the board does.
@@ -171,7 +171,7 @@ bool ReplayToScript(const std::string& contentRoot, const std::string& scenePath
         return fail("the moves do not win: " + std::to_string(gc.SolvedBirdCount()) + " of " +
                     std::to_string(gc.TotalBirdCount()) + " birds solved");
     until(frame + AfterWin);
-    const auto* ui = engine::FindFirst<Zarvik::UI::LevelTransitionUI>(true);
+    const auto* ui = engine::FindFirst<Tintwell::UI::LevelTransitionUI>(true);
     if (!ui || !ui->nextButton) return fail("no win panel with a next button to tap");
     // Where the button is once the panel has entered, as a fraction of the window, so the tap
     // finds it on any window the script is played on.

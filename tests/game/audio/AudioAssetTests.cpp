@@ -19,7 +19,7 @@ namespace {
 std::vector<GameObject*> OneShotSources() {
     std::vector<GameObject*> out;
     Runtime::ForEachLoadedObject([&](GameObject* go) {
-        if (go->name() == AudioAsset::SourceName) out.push_back(go);
+        if (go->name() == Tintwell::AudioAsset::SourceName) out.push_back(go);
     });
     return out;
 }
@@ -49,7 +49,7 @@ TEST_F(AudioAssetTest, ValidationDerivesDurationsAndSpacesTheDistances) {
         {nullptr, {0, 1}, 1, 10, 0, 0, 1, 10},              // far enough apart
     };
     for (const Case& c : cases) {
-        AudioAsset a;
+        Tintwell::AudioAsset a;
         a.clip = c.clip;
         a.normalizedTime = c.window;
         a.minimumDistance = c.minD;
@@ -64,7 +64,7 @@ TEST_F(AudioAssetTest, ValidationDerivesDurationsAndSpacesTheDistances) {
 }
 
 TEST_F(AudioAssetTest, PlaysTheWindowThenRemovesItsSource) {
-    AudioAsset a;
+    Tintwell::AudioAsset a;
     a.clip = clip.get();
     a.normalizedTime = {0.25f, 0.75f};
     a.fixedVolume = 0.5f;
@@ -87,11 +87,11 @@ TEST_F(AudioAssetTest, PlaysTheWindowThenRemovesItsSource) {
 }
 
 TEST_F(AudioAssetTest, EveryPlayHasItsOwnSourceAndMuteCreatesNone) {
-    AudioAsset shortOne;
+    Tintwell::AudioAsset shortOne;
     shortOne.clip = clip.get();
     shortOne.normalizedTime = {0.0f, 0.25f};
     shortOne.OnValidate();
-    AudioAsset longOne;
+    Tintwell::AudioAsset longOne;
     longOne.clip = clip.get();
     longOne.OnValidate();
 
@@ -103,14 +103,14 @@ TEST_F(AudioAssetTest, EveryPlayHasItsOwnSourceAndMuteCreatesNone) {
     EXPECT_EQ(OneShotSources().size(), 1u);
     EXPECT_EQ(audio->ActiveVoices(), 1);
 
-    AudioAssetManager::SetIsMuted(true);
+    Tintwell::AudioAssetManager::SetIsMuted(true);
     longOne.Play();
     EXPECT_EQ(OneShotSources().size(), 1u);
     EXPECT_EQ(audio->Plays().size(), 2u);
 }
 
 TEST_F(AudioAssetTest, EmptyWindowStopsInsidePlayAndUnloadingTheSceneEndsTheSound) {
-    AudioAsset empty;
+    Tintwell::AudioAsset empty;
     empty.clip = clip.get();
     empty.normalizedTime = {0.5f, 0.5f};
     empty.OnValidate();
@@ -120,7 +120,7 @@ TEST_F(AudioAssetTest, EmptyWindowStopsInsidePlayAndUnloadingTheSceneEndsTheSoun
     Frame();
     EXPECT_TRUE(OneShotSources().empty());
 
-    AudioAsset whole;
+    Tintwell::AudioAsset whole;
     whole.clip = clip.get();
     whole.OnValidate();
     whole.Play();
@@ -141,7 +141,7 @@ TEST_F(AudioAssetTest, LoadedAssetsDeriveTheirDurationsFromTheClipAtTheFirstPlay
     Write("sounds/chirp.json",
           R"({"type": "AudioAsset", "clip": "sounds/bird_chirp.ogg", "normalizedTime": [0, 0.5],
               "minimumDistance": 2, "maximumDistance": 4})");
-    auto* a = AssetDatabase::Load<AudioAsset>("sounds/chirp.json");
+    auto* a = AssetDatabase::Load<Tintwell::AudioAsset>("sounds/chirp.json");
     EXPECT_FALSE(a->clip->decoded());
     EXPECT_EQ(a->maximumDistance, 5.0f);
     a->Play();
@@ -164,7 +164,7 @@ TEST_F(AudioAssetTest, LoadedAssetsDeriveTheirDurationsFromTheClipAtTheFirstPlay
 }
 
 TEST_F(AudioAssetTest, CurvedVolumeAndPitchFollowTheirCurvesAcrossTheWindow) {
-    AudioAsset a;
+    Tintwell::AudioAsset a;
     a.clip = clip.get();
     a.normalizedTime = {0.0f, 0.5f};  // a 1 s window
     a.useCurvedVolume = true;

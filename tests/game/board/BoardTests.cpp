@@ -217,15 +217,15 @@ TEST_F(Board, APressOverTheInterfaceNeverPicksTheShapeBeneath) {
     Frame();
     GameController* gc = Controller();
     Down(-1.5f, 0);
-    EXPECT_TRUE(Helpers::IsOverUI());
-    EXPECT_FALSE(Helpers::results.empty());
+    EXPECT_TRUE(Tintwell::Helpers::IsOverUI());
+    EXPECT_FALSE(Tintwell::Helpers::results.empty());
     EXPECT_STREQ(gc->BehaviourName(), "SelectDraggable");
     EXPECT_EQ(gc->CurrentDraggable(), nullptr);
     Up(-1.5f, 0);
 
     Down(1.5f, 0);  // under an interface element that takes no rays
-    EXPECT_FALSE(Helpers::IsOverUI());
-    EXPECT_TRUE(Helpers::results.empty());
+    EXPECT_FALSE(Tintwell::Helpers::IsOverUI());
+    EXPECT_TRUE(Tintwell::Helpers::results.empty());
     EXPECT_EQ(gc->CurrentDraggable(), gc->Draggables()[1]);
     Up(1.5f, 0);
 }

@@ -59,7 +59,7 @@ TEST_F(FirstLevel, BirdsWearTheirRecipesMixedWithTheBoardsLiftFromTheStart) {
     EXPECT_EQ(gc->Draggables().size(), gc->Shapes().size());
     EXPECT_EQ(gc->BirdsInScene().size(), pickers.size());
     // At start no bird is met, or the level would solve itself on the first drop.
-    for (Bird* b : gc->BirdsInScene())
+    for (Bird* b : gc->BirdsInSceneAs<Bird>())
         EXPECT_FALSE(b->GetColorMatchResult()) << b->gameObject()->name();
 }
 
@@ -69,7 +69,7 @@ TEST_F(FirstLevel, AScriptedDragOntoABirdMatchesItAndDraggingAwayUndoesIt) {
     GameController* gc = engine::FindFirst<GameController>();
     Bird* target = nullptr;
     engine::Vector4 from;
-    for (Bird* b : gc->BirdsInScene()) {
+    for (Bird* b : gc->BirdsInSceneAs<Bird>()) {
         const auto& recipe = b->GetComponent<CustomColorPicker>()->Colors();
         if (target || recipe.size() != 1) continue;
         for (const VennShapeData& s : gc->Shapes())

@@ -25,7 +25,7 @@
 
 using namespace Tintwell::Core;
 using nlohmann::json;
-using Zarvik::Managers::GameManager;
+using Tintwell::Managers::GameManager;
 
 namespace {
 
@@ -40,7 +40,7 @@ protected:
         audio = recorder.get();
         engine::Audio::SetBackend(std::move(recorder));
         engine::Prefs::UseMemory();
-        Zarvik::Managers::SceneController::InitiateThisClass();
+        Tintwell::Managers::SceneController::InitiateThisClass();
         Write("channels/Soft.json", R"({"type": "GameEventInt"})");
         Write("channels/Threshold.json", R"({"type": "GameEventInt"})");
         Write("channels/Birds.json", R"({"type": "GameEventInt"})");
@@ -95,10 +95,10 @@ protected:
                     {"gameSuccessAudioAsset", "sounds/LevelSuccess.json"}}));
         controller = engine::FindFirst<GameController>();
         shaders = engine::FindFirst<ShaderController>();
-        wallet = engine::FindFirst<CoinManager>();
+        wallet = engine::FindFirst<Tintwell::CoinManager>();
         for (Bird* b : engine::FindAll<Bird>(true)) all.push_back(b);
-        auto* soft = engine::AssetDatabase::Load<GameEventInt>("channels/Soft.json");
-        auto* thr = engine::AssetDatabase::Load<GameEventInt>("channels/Threshold.json");
+        auto* soft = engine::AssetDatabase::Load<Tintwell::GameEventInt>("channels/Soft.json");
+        auto* thr = engine::AssetDatabase::Load<Tintwell::GameEventInt>("channels/Threshold.json");
         soft->AddListener(this, [this](int v) { softRaises.push_back(v); });
         thr->AddListener(&thresholdRaises, [this](int v) { thresholdRaises.push_back(v); });
         GameController::onSoftMatch.AddFunctor(this, [this] { ++softMatchEvents; });
@@ -135,7 +135,7 @@ protected:
     engine::AudioBackendNull* audio = nullptr;
     GameController* controller = nullptr;
     ShaderController* shaders = nullptr;
-    CoinManager* wallet = nullptr;
+    Tintwell::CoinManager* wallet = nullptr;
     std::vector<Bird*> all;
     std::vector<engine::Vector2> birds;
     std::vector<std::vector<int>> slotsOf;
@@ -232,7 +232,7 @@ TEST_F(Matching, TheLastHardMatchPaysTruncatedCoinsTapsOncePerBirdAndWinsAfterTh
 // its first frame finds no bird left, takes the hard-match branch with nobody in it and stores
 // the advance, once; later evaluations win again without advancing again.
 TEST_F(Matching, ALevelWithEveryBirdStoredSolvedOpensWonOnItsFirstFrame) {
-    using Zarvik::Managers::SceneController;
+    using Tintwell::Managers::SceneController;
     engine::Prefs::SetBool(Bird::PrefKey(1, 100), true);
     engine::Prefs::SetBool(Bird::PrefKey(1, 110), true);
     LoadLevel({{"Red"}, {"Blue"}}, 4, 10);
@@ -261,7 +261,7 @@ TEST_F(Matching, RetryClearsTheFlagsOfEveryBirdOfTheSceneHiddenOnesToo) {
     LoadLevel({{"Red"}, {"Blue"}}, 1, 10);
     Evaluate({1});  // bird 2 solved now, bird 1 was solved before
     EXPECT_TRUE(engine::Prefs::GetBool(Bird::PrefKey(1, 110)));
-    Zarvik::UI::RetryOnButtonClick::onRetry.Invoke();
+    Tintwell::UI::RetryOnButtonClick::onRetry.Invoke();
     EXPECT_FALSE(engine::Prefs::GetBool(Bird::PrefKey(1, 100)));
     EXPECT_FALSE(engine::Prefs::GetBool(Bird::PrefKey(1, 110)));
 }

@@ -21,8 +21,8 @@
 
 using namespace engine;
 using looptest::LoopTest;
-using Zarvik::Managers::CameraController;
-using Zarvik::Managers::InputManager;
+using Tintwell::Managers::CameraController;
+using Tintwell::Managers::InputManager;
 using Raw = engine::Input::RawKind;
 
 namespace {

@@ -28,6 +28,7 @@
 #include "engine/ui/Text.h"
 #include "game/GameTypes.h"
 #include "game/board/GameController.h"
+#include "game/board/Geometry.h"
 #include "game/camera/BoardFramer.h"
 #include "game/camera/CameraController.h"
 #include "game/targets/Bird.h"
@@ -37,8 +38,8 @@
 using engine::Rect;
 using engine::Vector2;
 using engine::Vector3;
-using Zarvik::Managers::BoardFramer;
-using Zarvik::Managers::FrameBoard;
+using Tintwell::Managers::BoardFramer;
+using Tintwell::Managers::FrameBoard;
 
 namespace {
 
@@ -87,10 +88,11 @@ Box OnScreen(const engine::Camera& cam, const Tintwell::Core::VennShapeData& s) 
         z0 = -size.y;
         z1 = size.y;
     } else if (s.shapeType == Tintwell::Core::ShapeType::Triangle) {
-        const float side = std::abs(size.x), h = side * 0.8660254f;
-        hx = side / 2;
-        z0 = -h / 3;
-        z1 = 2 * h / 3;
+        // The corners the board shader draws (apex up, base below the centre).
+        const auto t = Tintwell::Core::Geometry::CalculateTriangleCorners({0, 0}, size);
+        hx = t[2].x;
+        z0 = t[1].y;
+        z1 = t[0].y;
     }
     return Around({cam.WorldToScreenPoint({p.x - hx, 0, p.z + z0}),
                    cam.WorldToScreenPoint({p.x + hx, 0, p.z + z1})});
@@ -166,7 +168,7 @@ void ExpectFramed(const Window& win) {
     std::vector<std::pair<std::string, Box>> board;
     for (size_t i = 0; i < gc->Shapes().size(); ++i)
         board.emplace_back("shape " + std::to_string(i), OnScreen(*cam, gc->Shapes()[i]));
-    for (Tintwell::Core::Bird* b : gc->BirdsInScene()) {
+    for (Tintwell::Core::Bird* b : gc->BirdsInSceneAs<Tintwell::Core::Bird>()) {
         // The ring canvas and the number label above it.
         for (const engine::Transform* t : b->transform()->children()) {
             const auto* canvas = dynamic_cast<const engine::RectTransform*>(t);
@@ -244,7 +246,7 @@ TEST_F(Framing, PinchAndPanLimitsFollowTheFrame) {
     ASSERT_TRUE(engine::SceneManager::LoadScene(FirstPuzzle()));
     for (int f = 0; f < 3; ++f) engine::Engine::RunFrame(1.0f / 60);
     auto* framer = engine::FindFirst<BoardFramer>();
-    auto* controller = engine::FindFirst<Zarvik::Managers::CameraController>();
+    auto* controller = engine::FindFirst<Tintwell::Managers::CameraController>();
     ASSERT_TRUE(framer && controller);
     const auto framed = framer->Current();
     EXPECT_FLOAT_EQ(controller->initialZoom, framed.orthographicSize);

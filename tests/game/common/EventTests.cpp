@@ -13,14 +13,14 @@
 #include "game/flow/GameManager.h"
 #include "tests/game/GameFixture.h"
 
-using Zarvik::Managers::GameManager;
+using Tintwell::Managers::GameManager;
 
 namespace {
 
 struct Listener {
     std::vector<std::string>* log;
     std::string name;
-    GameEventInt* channel = nullptr;
+    Tintwell::GameEventInt* channel = nullptr;
     void OnInt(int v) { log->push_back(name + ":" + std::to_string(v)); }
     void OnIntRemoveSelf(int v) {
         OnInt(v);
@@ -31,7 +31,7 @@ struct Listener {
 };
 
 TEST(EventChannel, DuplicatesSelfRemovalAndEmptyRaise) {
-    GameEventInt channel;
+    Tintwell::GameEventInt channel;
     channel.Raise(1);  // no listener: nothing happens
 
     std::vector<std::string> log;
@@ -57,10 +57,10 @@ TEST(EventChannel, DuplicatesSelfRemovalAndEmptyRaise) {
 TEST(EventChannel, PayloadsByReferenceAndParameterless) {
     std::vector<std::string> log;
     Listener a{&log, "a"};
-    GameEventString text;
+    Tintwell::GameEventString text;
     text.AddListener(&a, &Listener::OnText);
     text.Raise("hello");
-    GameEvent plain;
+    Tintwell::GameEvent plain;
     plain.AddListener(&a, &Listener::OnEvent);
     int lambdaCalls = 0;
     plain.AddListener(&lambdaCalls, [&] { ++lambdaCalls; });
@@ -76,11 +76,11 @@ class ChannelAssetTest : public gametest::ContentTest {};
 TEST_F(ChannelAssetTest, ChannelsLoadAsSharedAssetsWithEmptyLists) {
     Write("assets/channels/SoftMatchCount.json", R"({"type": "GameEventInt"})");
     Write("assets/channels/Wrong.json", R"({"type": "GameEventInt", "listeners": []})");
-    auto* first = engine::AssetDatabase::Load<GameEventInt>("assets/channels/SoftMatchCount.json");
-    auto* again = engine::AssetDatabase::Load<GameEventInt>("assets/channels/SoftMatchCount.json");
+    auto* first = engine::AssetDatabase::Load<Tintwell::GameEventInt>("assets/channels/SoftMatchCount.json");
+    auto* again = engine::AssetDatabase::Load<Tintwell::GameEventInt>("assets/channels/SoftMatchCount.json");
     EXPECT_EQ(first, again);
     EXPECT_EQ(first->ListenerCount(), 0);
-    EXPECT_THROW(engine::AssetDatabase::Load<GameEventBool>("assets/channels/SoftMatchCount.json"),
+    EXPECT_THROW(engine::AssetDatabase::Load<Tintwell::GameEventBool>("assets/channels/SoftMatchCount.json"),
                  engine::LoadError);
     try {
         engine::AssetDatabase::Load("assets/channels/Wrong.json");

@@ -133,7 +133,7 @@ class FieldRanges : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Statics::ResetAll();
-        RegisterContentTypes();
+        Tintwell::RegisterContentTypes();
         content.Create("tw_ranges");
         // The shipped folders under a root of the test's own, so broken copies sit beside them.
         for (const auto& e : std::filesystem::directory_iterator(testsupport::ShippedContent()))

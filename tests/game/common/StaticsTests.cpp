@@ -17,14 +17,15 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/HapticManager.h"
 #include "game/flow/SceneController.h"
-#include "game/flow/Transition.h"
+#include "game/boot/Transition.h"
 #include "game/services/RemoteData.h"
 #include "game/settings/ColorAssist.h"
 #include "game/shop/EconomyManager.h"
 
 namespace {
 
-using namespace Zarvik::Managers;
+using namespace Tintwell;
+using namespace Tintwell::Managers;
 
 void Listener() {}
 
@@ -47,7 +48,7 @@ TEST(StaticsTest, EveryFormOfStateIsBackToAFreshProcessAfterResetAll) {
     engine::StartTrace::Enable(0);
     engine::Prefs::SetInt("coin", 40);
     EconomyManager::RainbowEconomyData().IncreaseLevel();
-    Zarvik::UI::ColorAssist::Enable(true);
+    Tintwell::UI::ColorAssist::Enable(true);
     Transition::SetStartPosition(3);
     // The render lists, which are never destroyed.
     engine::NullBackend backend;
@@ -67,7 +68,7 @@ TEST(StaticsTest, EveryFormOfStateIsBackToAFreshProcessAfterResetAll) {
     EXPECT_FALSE(engine::StartTrace::enabled());
     EXPECT_EQ(engine::Prefs::GetInt("coin", -1), -1);
     EXPECT_EQ(EconomyManager::RainbowEconomyData().CurrentLevel(), 0);
-    EXPECT_FALSE(Zarvik::UI::ColorAssist::Enabled());
+    EXPECT_FALSE(Tintwell::UI::ColorAssist::Enabled());
     EXPECT_EQ(Transition::StartPosition(), -1);
     EXPECT_EQ(engine::Graphics::backend(), nullptr);
 }

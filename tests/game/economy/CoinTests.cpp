@@ -10,14 +10,14 @@
 
 using namespace engine;
 using looptest::LoopTest;
-using Zarvik::Managers::GameManager;
+using Tintwell::Managers::GameManager;
 
 namespace {
 
 class CoinTest : public LoopTest {
 protected:
-    CoinManager* NewWallet() {
-        auto* w = GameObject::Create("Wallet")->AddComponent<CoinManager>();
+    Tintwell::CoinManager* NewWallet() {
+        auto* w = GameObject::Create("Wallet")->AddComponent<Tintwell::CoinManager>();
         w->OnMoneyTaken.AddFunctor(this, [this] { ++taken; });
         w->OnMoneySpend.AddFunctor(this, [this] { ++spent; });
         return w;
@@ -29,7 +29,7 @@ protected:
 }  // namespace
 
 TEST_F(CoinTest, BalanceIsStoredAtOnceAndReadBackAfterARestart) {
-    CoinManager* w = NewWallet();
+    Tintwell::CoinManager* w = NewWallet();
     EXPECT_EQ(w->TotalCoins(), 0);  // first launch
     w->TakeCoin(87);
     EXPECT_EQ(taken, 1);
@@ -58,7 +58,7 @@ TEST_F(CoinTest, SpendingAcceptsWhatTheBalanceHoldsAndRefusesMore) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.balance << " - " << c.price);
         Prefs::SetInt("coin", c.balance);
-        CoinManager* w = NewWallet();
+        Tintwell::CoinManager* w = NewWallet();
         Prefs::DeleteKey("coin");
         spent = 0;
         EXPECT_EQ(w->SpendCoin(c.price), c.accepted);
@@ -73,7 +73,7 @@ TEST_F(CoinTest, SumsSaturateAtThe32BitLimits) {
     constexpr int32_t Max = std::numeric_limits<int32_t>::max();
     constexpr int32_t Min = std::numeric_limits<int32_t>::min();
     Prefs::SetInt("coin", Max - 5);
-    CoinManager* w = NewWallet();
+    Tintwell::CoinManager* w = NewWallet();
     w->TakeCoin(10);
     EXPECT_EQ(w->TotalCoins(), Max);
     EXPECT_EQ(Prefs::GetInt("coin"), Max);
@@ -88,7 +88,7 @@ TEST_F(CoinTest, SumsSaturateAtThe32BitLimits) {
 }
 
 TEST_F(CoinTest, AWinStoresTheBalanceOnlyWhileTheWalletIsEnabled) {
-    CoinManager* w = NewWallet();
+    Tintwell::CoinManager* w = NewWallet();
     w->TakeCoin(12);
     Prefs::DeleteKey("coin");
     GameManager::GameSuccess();

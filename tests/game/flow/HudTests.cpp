@@ -22,9 +22,9 @@
 
 using namespace engine;
 using looptest::LoopTest;
-using Zarvik::Managers::GameManager;
-using Zarvik::Managers::SceneController;
-using namespace Zarvik::UI;
+using Tintwell::Managers::GameManager;
+using Tintwell::Managers::SceneController;
+using namespace Tintwell::UI;
 
 namespace {
 
@@ -49,11 +49,11 @@ T* Authored(const char* name, Setup setup) {
 TEST_F(LoopTest, CoinLabelsShowTheBalanceAndCountToEachChange) {
     Locale::SetCurrent(Locale::FromName("en-US"));
     Prefs::SetInt("coin", 1234);
-    auto* wallet = GameObject::Create("Wallet")->AddComponent<CoinManager>();
+    auto* wallet = GameObject::Create("Wallet")->AddComponent<Tintwell::CoinManager>();
     Text* plain = Label("Plain");
     Text* counted = Label("Counted");
     auto* presenter = Authored<MoneyPresenter>("Presenter", [&](auto* p) { p->moneyText = plain; });
-    Authored<CoinTween>("CoinTween", [&](auto* c) { c->coinText = counted; });
+    Authored<Tintwell::CoinTween>("CoinTween", [&](auto* c) { c->coinText = counted; });
     Frame();
     EXPECT_EQ(plain->text(), "$1234");  // no grouping
     EXPECT_EQ(counted->text(), "1,234");
@@ -80,9 +80,9 @@ TEST_F(LoopTest, CoinBurstFliesOnlyThePooledCoinsAndStillCounts) {
     Write("ui/coin.json", R"({"type": "Prefab", "objects": [{"id": 1, "name": "Coin",
         "transform": {"type": "RectTransform"}, "components": [{"type": "Image"}]}]})");
     auto* coinPrefab = AssetDatabase::Load<Prefab>("ui/coin.json");
-    auto* wallet = GameObject::Create("Wallet")->AddComponent<CoinManager>();
+    auto* wallet = GameObject::Create("Wallet")->AddComponent<Tintwell::CoinManager>();
     Text* counted = Label("Counted");
-    auto* burst = Authored<CoinTween>("CoinTween", [&](CoinTween* c) {
+    auto* burst = Authored<Tintwell::CoinTween>("CoinTween", [&](Tintwell::CoinTween* c) {
         c->coinText = counted;
         c->coinPrefab = coinPrefab;
         c->maxCoins = 3;
@@ -114,7 +114,7 @@ TEST_F(LoopTest, CoinBurstFliesOnlyThePooledCoinsAndStillCounts) {
 }
 
 TEST_F(LoopTest, SoftMatchBarFollowsItsChannelsAndFillsOnTheWin) {
-    GameEventInt soft, threshold;
+    Tintwell::GameEventInt soft, threshold;
     auto* slider = GameObject::Create("Bar")->AddComponent<Slider>();
     Authored<SoftMatchSliderHandler>("Handler", [&](auto* h) {
         h->slider = slider;
@@ -124,7 +124,7 @@ TEST_F(LoopTest, SoftMatchBarFollowsItsChannelsAndFillsOnTheWin) {
     // What the board controller sends, and what the bar shows after each step.
     struct Step {
         const char* what;
-        GameEventInt* channel;
+        Tintwell::GameEventInt* channel;
         int value;
         float max, shown;
     };
@@ -149,9 +149,9 @@ TEST_F(LoopTest, SoftMatchBarFollowsItsChannelsAndFillsOnTheWin) {
 }
 
 TEST_F(LoopTest, BirdCounterKeepsTheCountOfTheFirstFrame) {
-    GameEventInt birds;
+    Tintwell::GameEventInt birds;
     Text* label = Label("Count");
-    auto* counter = Authored<BirdCounter>("Counter", [&](auto* c) {
+    auto* counter = Authored<Tintwell::BirdCounter>("Counter", [&](auto* c) {
         c->birdCountText = label;
         c->onBirdCountChanged = &birds;
     });

@@ -11,16 +11,16 @@
 #include "game/flow/LevelSaver.h"
 #include "tests/game/LoopFixture.h"
 
-using Zarvik::Data::LevelData;
-using Zarvik::Data::LevelSaver;
-using Zarvik::Managers::LevelManager;
+using Tintwell::Data::LevelData;
+using Tintwell::Data::LevelSaver;
+using Tintwell::Managers::LevelManager;
 
 namespace {
 
 std::vector<std::string> loaded;
 
 // A data piece that hands itself to the recording user when it is loaded.
-class NamedData : public LevelData, public Zarvik::Data::IDataUser {
+class NamedData : public LevelData, public Tintwell::Data::IDataUser {
 public:
     std::string name;
     template <class F>

@@ -47,7 +47,7 @@
 #include "tests/support/ShippedGame.h"
 
 using namespace Tintwell::Core;
-using Zarvik::Managers::GameManager;
+using Tintwell::Managers::GameManager;
 
 namespace {
 
@@ -89,7 +89,7 @@ protected:
         return nullptr;
     }
     static engine::Text* LevelLabel() {
-        return engine::FindFirst<Zarvik::UI::LevelCounterUI>()->currentLevelText;
+        return engine::FindFirst<Tintwell::UI::LevelCounterUI>()->currentLevelText;
     }
 
     std::filesystem::path data;
@@ -132,7 +132,7 @@ TEST_F(LevelFlow, AFreshInstallShowsLevelOneAndItsSolutionOpensTheWinPanel) {
               std::string::npos);
     EXPECT_EQ(LevelLabel()->text(), "关卡 1");
     const int birds = static_cast<int>(engine::FindAll<Bird>().size());
-    auto* ends = engine::FindFirst<Zarvik::UI::LevelTransitionUI>();
+    auto* ends = engine::FindFirst<Tintwell::UI::LevelTransitionUI>();
     ASSERT_NE(ends, nullptr);
     EXPECT_FALSE(ends->winPanel->activeSelf());
 
@@ -147,7 +147,7 @@ TEST_F(LevelFlow, AFreshInstallShowsLevelOneAndItsSolutionOpensTheWinPanel) {
     EXPECT_FALSE(ends->losePanel->activeSelf());
     EXPECT_GT(engine::Prefs::GetInt("coin"), 0);
     // The last birds still fly: the bar counts a bird when its flight ends, not at the match.
-    auto* bar = engine::FindFirst<Zarvik::UI::LevelProgressionSlider>();
+    auto* bar = engine::FindFirst<Tintwell::UI::LevelProgressionSlider>();
     EXPECT_LT(bar->countOnStart, birds);
     for (int i = 0; i < 90; ++i) Frame();
     EXPECT_EQ(bar->countOnStart, birds);
@@ -174,11 +174,11 @@ TEST_F(LevelFlow, BirdsStoredSolvedStayHiddenAndTheProgressBarCountsThem) {
     ASSERT_GE(birds, 4);
     for (int n = 0; n < birds; ++n)
         EXPECT_EQ(BirdNumbered(n)->gameObject()->activeSelf(), n >= 2) << "bird " << n;
-    auto* bar = engine::FindFirst<Zarvik::UI::LevelProgressionSlider>();
+    auto* bar = engine::FindFirst<Tintwell::UI::LevelProgressionSlider>();
     for (int i = 0; i < 30; ++i) Frame();
     EXPECT_EQ(bar->slider->maxValue(), birds);
     EXPECT_FLOAT_EQ(bar->slider->value(), 2);  // every bird, two of them solved
-    EXPECT_EQ(engine::FindFirst<BirdCounter>()->birdCountText->text(), std::to_string(birds - 2));
+    EXPECT_EQ(engine::FindFirst<Tintwell::BirdCounter>()->birdCountText->text(), std::to_string(birds - 2));
 }
 
 TEST_F(LevelFlow, RetryClearsTheStoredBirdsAndReloadsTheLevelWhole) {
@@ -188,7 +188,7 @@ TEST_F(LevelFlow, RetryClearsTheStoredBirdsAndReloadsTheLevelWhole) {
     if (HasFatalFailure()) return;
     const size_t birds = engine::FindAll<Bird>(true).size();
     ASSERT_FALSE(BirdNumbered(0)->gameObject()->activeSelf());
-    auto* retry = engine::FindFirst<Zarvik::UI::RetryOnButtonClick>();
+    auto* retry = engine::FindFirst<Tintwell::UI::RetryOnButtonClick>();
     ASSERT_NE(retry, nullptr);
     retry->GetComponent<engine::Button>()->Press();
     EXPECT_FALSE(engine::Prefs::GetBool(Bird::PrefKey(1, 0)));

@@ -14,8 +14,8 @@
 #include "tests/support/ContentRoot.h"
 
 using namespace engine;
-using Zarvik::Managers::HapticManager;
-using Zarvik::Managers::SceneController;
+using Tintwell::Managers::HapticManager;
+using Tintwell::Managers::SceneController;
 
 namespace {
 

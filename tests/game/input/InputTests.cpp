@@ -13,8 +13,8 @@
 
 using namespace engine;
 using looptest::LoopTest;
-using Zarvik::Managers::GameManager;
-using Zarvik::Managers::InputManager;
+using Tintwell::Managers::GameManager;
+using Tintwell::Managers::InputManager;
 using Raw = engine::Input::RawKind;
 
 namespace {
@@ -118,7 +118,7 @@ TEST_F(TouchInput, DeltaIsTheFirstFingersMoveOverTheScreenWidthAndEndsReanchor) 
 TEST_F(TouchInput, TheOverlayStartsTheLevelOnTheFirstTapOffTheInterface) {
     int started = 0;
     GameManager::onLevelStart.AddFunctor(&started, [&started] { ++started; });
-    auto* overlay = FindFirst<Zarvik::UI::MenuCanvasManager>();
+    auto* overlay = FindFirst<Tintwell::UI::MenuCanvasManager>();
     ASSERT_NE(overlay, nullptr);
 
     // A tap on the overlay's button does not start the level.
@@ -141,7 +141,7 @@ TEST_F(TouchInput, TheOverlayStartsTheLevelOnTheFirstTapOffTheInterface) {
     EXPECT_EQ(started, 1);
 
     // The cursor element follows the pointer.
-    auto* cursor = FindFirst<Zarvik::UI::FollowMouse>();
+    auto* cursor = FindFirst<Tintwell::UI::FollowMouse>();
     ASSERT_NE(cursor, nullptr);
     EXPECT_EQ(cursor->transform()->position(), Vector3(700, 900, 0));
 }

@@ -13,8 +13,8 @@
 
 using namespace engine;
 using looptest::LoopTest;
-using namespace Zarvik::Managers;
-using namespace Zarvik::UI;
+using namespace Tintwell::Managers;
+using namespace Tintwell::UI;
 
 namespace {
 

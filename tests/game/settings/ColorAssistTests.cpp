@@ -23,7 +23,7 @@ using namespace engine;
 using looptest::LoopTest;
 using Tintwell::Core::CustomColorPicker;
 using Tintwell::Core::ShaderController;
-using Zarvik::UI::ColorAssist;
+using Tintwell::UI::ColorAssist;
 
 namespace {
 
@@ -126,7 +126,7 @@ TEST_F(ColorAssistSwitch, TheStoredChoiceReachesTheBoardAndBirdsAtBootAndFollows
         Prefs::SetInt(ColorAssist::Setting, stored);
         Restart();  // a new process reading what the last one stored
         ColorAssist::Reset();
-        RegisterContentTypes();  // the whole game's types, cameras and renderers included
+        Tintwell::RegisterContentTypes();  // the whole game's types, cameras and renderers included
         std::string error;
         ASSERT_TRUE(testsupport::OpenContent(testsupport::ShippedContent().string(), &error))
             << error;

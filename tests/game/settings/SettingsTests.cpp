@@ -18,9 +18,9 @@
 
 using namespace engine;
 using looptest::LoopTest;
-using Zarvik::Managers::HapticManager;
-using Zarvik::UI::HapticToggler;
-using Zarvik::UI::VolumeSliderPresenter;
+using Tintwell::Managers::HapticManager;
+using Tintwell::UI::HapticToggler;
+using Tintwell::UI::VolumeSliderPresenter;
 
 namespace {
 

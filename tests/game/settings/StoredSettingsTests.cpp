@@ -23,6 +23,7 @@
 #include "engine/render/Screen.h"
 #include "game/GameTypes.h"
 #include "game/flow/HapticManager.h"
+#include "game/flow/SceneController.h"
 #include "game/settings/HapticToggler.h"
 #include "game/settings/VolumeSliderPresenter.h"
 #include "tests/support/ContentRoot.h"
@@ -60,8 +61,8 @@ TEST_P(StoredSettings, HoldFromTheBootFrameAndTheFirstSoundWithThePanelNeverOpen
     const Stored& c = GetParam();
     if (c.written) {
         ASSERT_TRUE(engine::Prefs::OpenFile(data.string()));
-        engine::Prefs::SetFloat(Zarvik::UI::VolumeSliderPresenter::VolumeSliderKey, c.volume);
-        engine::Prefs::SetInt(Zarvik::UI::HapticToggler::HapticSetting, c.haptics);
+        engine::Prefs::SetFloat(Tintwell::UI::VolumeSliderPresenter::VolumeSliderKey, c.volume);
+        engine::Prefs::SetInt(Tintwell::UI::HapticToggler::HapticSetting, c.haptics);
         engine::Prefs::Close();
     }
 
@@ -88,17 +89,17 @@ TEST_P(StoredSettings, HoldFromTheBootFrameAndTheFirstSoundWithThePanelNeverOpen
     engine::Engine::RunFrame(1.0f / 60);
     const bool hapticsOn = c.haptics == 1;
     EXPECT_EQ(engine::Audio::MasterVolume(), c.volume) << "at the boot frame";
-    EXPECT_EQ(Zarvik::Managers::HapticManager::HapticsEnabled, hapticsOn) << "at the boot frame";
+    EXPECT_EQ(Tintwell::Managers::HapticManager::HapticsEnabled, hapticsOn) << "at the boot frame";
     for (int f = 0; f < 600 && audio->Plays().empty(); ++f) engine::Engine::RunFrame(1.0f / 60);
 
     ASSERT_FALSE(audio->Plays().empty()) << "no sound played";
     EXPECT_EQ(audio->MasterGain(), c.volume);
     EXPECT_EQ(engine::Audio::MasterVolume(), c.volume);
-    EXPECT_EQ(Zarvik::Managers::HapticManager::HapticsEnabled, hapticsOn);
+    EXPECT_EQ(Tintwell::Managers::HapticManager::HapticsEnabled, hapticsOn);
     // The controls were never created: the panel stayed closed.
-    EXPECT_TRUE(engine::FindAll<Zarvik::UI::VolumeSliderPresenter>(false).empty());
-    EXPECT_TRUE(engine::FindAll<Zarvik::UI::HapticToggler>(false).empty());
-    EXPECT_FALSE(engine::FindAll<Zarvik::UI::VolumeSliderPresenter>(true).empty())
+    EXPECT_TRUE(engine::FindAll<Tintwell::UI::VolumeSliderPresenter>(false).empty());
+    EXPECT_TRUE(engine::FindAll<Tintwell::UI::HapticToggler>(false).empty());
+    EXPECT_FALSE(engine::FindAll<Tintwell::UI::VolumeSliderPresenter>(true).empty())
         << "the level has a settings panel";
 }
 

@@ -9,7 +9,7 @@
 #include "tests/game/LoopFixture.h"
 
 using engine::Prefs;
-using Zarvik::Managers::EconomyManager;
+using Tintwell::Managers::EconomyManager;
 
 namespace {
 class PriceLadder : public looptest::LoopTest {};
@@ -47,23 +47,23 @@ TEST_F(PriceLadder, LadderPricesFollowTheStoredLevelUpToTheCap) {
         SCOPED_TRACE(c.what);
         Prefs::DeleteAll();
         if (c.stored) Prefs::SetInt("Ladder", *c.stored);
-        EconomyData ladder("Ladder", c.base, c.cap, c.increase);
+        Tintwell::EconomyData ladder("Ladder", c.base, c.cap, c.increase);
         EXPECT_EQ(ladder.RequiredMoneyToNextLevel(), c.price);
         EXPECT_EQ(ladder.RequiredMoneyToNextLevel(), c.price);  // asking again changes nothing
     }
 }
 
 TEST_F(PriceLadder, EachPurchaseRaisesThePriceAndIsStoredAtOnce) {
-    EconomyData rainbow("Rainbow", 0, 50000, 100.0f);
+    Tintwell::EconomyData rainbow("Rainbow", 0, 50000, 100.0f);
     EXPECT_EQ(rainbow.RequiredMoneyToNextLevel(), 0);  // the first one is free
     for (int i = 0; i < 3; ++i) rainbow.IncreaseLevel();
     EXPECT_EQ(rainbow.RequiredMoneyToNextLevel(), 300);
     Restart();  // what a new process reads
     EXPECT_EQ(Prefs::GetInt("Rainbow", -1), 3);
-    EXPECT_EQ(EconomyData("Rainbow", 0, 50000, 100.0f).RequiredMoneyToNextLevel(), 300);
+    EXPECT_EQ(Tintwell::EconomyData("Rainbow", 0, 50000, 100.0f).RequiredMoneyToNextLevel(), 300);
 
     // The free reset still counts its purchases.
-    EconomyData reset("ResetShape", 0, 0, 0.0f);
+    Tintwell::EconomyData reset("ResetShape", 0, 0, 0.0f);
     reset.IncreaseLevel();
     reset.IncreaseLevel();
     EXPECT_EQ(reset.RequiredMoneyToNextLevel(), 0);
@@ -71,7 +71,7 @@ TEST_F(PriceLadder, EachPurchaseRaisesThePriceAndIsStoredAtOnce) {
 
     // A level at the top of the range stays there instead of wrapping below 0.
     Prefs::SetInt("Top", std::numeric_limits<int32_t>::max());
-    EconomyData top("Top", 0, 50000, 10.0f);
+    Tintwell::EconomyData top("Top", 0, 50000, 10.0f);
     top.IncreaseLevel();
     EXPECT_EQ(top.CurrentLevel(), std::numeric_limits<int32_t>::max());
     EXPECT_EQ(top.RequiredMoneyToNextLevel(), 50000);
@@ -79,7 +79,7 @@ TEST_F(PriceLadder, EachPurchaseRaisesThePriceAndIsStoredAtOnce) {
 
 TEST_F(PriceLadder, ACappedLadderStaysCappedUntilReset) {
     // Cap 25 at 10 a step: level 3 reaches the cap.
-    EconomyData ladder("Capped", 5, 25, 10.0f);
+    Tintwell::EconomyData ladder("Capped", 5, 25, 10.0f);
     ladder.IncreaseLevel();
     EXPECT_EQ(ladder.RequiredMoneyToNextLevel(), 15);
     ladder.IncreaseLevel();
@@ -99,7 +99,7 @@ TEST_F(PriceLadder, ACappedLadderStaysCappedUntilReset) {
 TEST_F(PriceLadder, TheGameLaddersAreCreatedOnceAndReadTheStoreThen) {
     Prefs::SetInt("RerollShape", 4);
     Prefs::SetInt("Rainbow", 2);
-    EconomyData& reroll = EconomyManager::RerollShapeEconomyData();
+    Tintwell::EconomyData& reroll = EconomyManager::RerollShapeEconomyData();
     EXPECT_EQ(EconomyManager::ResetShapeEconomyData().RequiredMoneyToNextLevel(), 0);
     EXPECT_EQ(reroll.RequiredMoneyToNextLevel(), 40);
     EXPECT_EQ(EconomyManager::RainbowEconomyData().RequiredMoneyToNextLevel(), 200);

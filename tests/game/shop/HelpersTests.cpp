@@ -28,29 +28,29 @@ void ExpectNear(Vector3 got, Vector3 want) {
 }  // namespace
 
 TEST_F(GeneralHelpers, GetWaitHandsOutOneInstructionPerDuration) {
-    const engine::WaitForSeconds& half = Helpers::GetWait(0.5f);
-    const engine::WaitForSeconds& quarter = Helpers::GetWait(0.25f);
-    EXPECT_EQ(&Helpers::GetWait(0.5f), &half);
+    const engine::WaitForSeconds& half = Tintwell::Helpers::GetWait(0.5f);
+    const engine::WaitForSeconds& quarter = Tintwell::Helpers::GetWait(0.25f);
+    EXPECT_EQ(&Tintwell::Helpers::GetWait(0.5f), &half);
     EXPECT_NE(&quarter, &half);
     EXPECT_EQ(half.seconds, 0.5f);
     EXPECT_EQ(quarter.seconds, 0.25f);
     // A NaN duration is one key like any other, and 0 and -0 are the same duration.
-    EXPECT_EQ(&Helpers::GetWait(std::nanf("")), &Helpers::GetWait(std::nanf("")));
-    EXPECT_EQ(&Helpers::GetWait(0.0f), &Helpers::GetWait(-0.0f));
-    EXPECT_EQ(Helpers::WaitDictionary.size(), 4u);
+    EXPECT_EQ(&Tintwell::Helpers::GetWait(std::nanf("")), &Tintwell::Helpers::GetWait(std::nanf("")));
+    EXPECT_EQ(&Tintwell::Helpers::GetWait(0.0f), &Tintwell::Helpers::GetWait(-0.0f));
+    EXPECT_EQ(Tintwell::Helpers::WaitDictionary.size(), 4u);
 }
 
 TEST_F(GeneralHelpers, PopAndDequeueTakeFromTheEndsAndRemoveTheFirstEqualElement) {
     Strings list{"A", "B", "A"};
-    EXPECT_EQ(Helpers::Pop(list), "A");
+    EXPECT_EQ(Tintwell::Helpers::Pop(list), "A");
     EXPECT_EQ(list, (Strings{"B", "A"}));  // the first A went, not the last
     Strings queue{"A", "B"};
-    EXPECT_EQ(Helpers::Dequeue(queue), "A");
+    EXPECT_EQ(Tintwell::Helpers::Dequeue(queue), "A");
     EXPECT_EQ(queue, Strings{"B"});
     Strings empty;
-    EXPECT_EQ(Helpers::Pop(empty), "");
-    EXPECT_EQ(Helpers::Dequeue(empty), "");
-    EXPECT_EQ(Helpers::GetRandom(empty), "");
+    EXPECT_EQ(Tintwell::Helpers::Pop(empty), "");
+    EXPECT_EQ(Tintwell::Helpers::Dequeue(empty), "");
+    EXPECT_EQ(Tintwell::Helpers::GetRandom(empty), "");
 }
 
 TEST_F(GeneralHelpers, GetRandomDrawsFromTheSharedSourceAndCanRemoveTheChoice) {
@@ -61,23 +61,23 @@ TEST_F(GeneralHelpers, GetRandomDrawsFromTheSharedSourceAndCanRemoveTheChoice) {
     for (int i = 0; i < 20; ++i) expected.push_back(engine::Random::Range(0, 4));
     engine::Random::InitState(7);
     for (int i = 0; i < 20; ++i)
-        EXPECT_EQ(Helpers::GetRandom(list),
+        EXPECT_EQ(Tintwell::Helpers::GetRandom(list),
                   list[static_cast<size_t>(expected[static_cast<size_t>(i)])]);
 
     Strings bag{"x", "y", "z"};
     std::unordered_set<std::string> seen;
     while (!bag.empty()) {
         const size_t before = bag.size();
-        const std::string picked = Helpers::GetRandom(bag, true);
+        const std::string picked = Tintwell::Helpers::GetRandom(bag, true);
         EXPECT_EQ(bag.size(), before - 1);
         EXPECT_TRUE(seen.insert(picked).second) << picked << " drawn twice";
     }
     Strings kept{"x", "y"};
-    Helpers::GetRandom(kept, false);
+    Tintwell::Helpers::GetRandom(kept, false);
     EXPECT_EQ(kept.size(), 2u);
 
     const std::unordered_set<int> set{3, 5, 8};
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(set.count(Helpers::GetRandom(set)), 1u);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(set.count(Tintwell::Helpers::GetRandom(set)), 1u);
 }
 
 TEST_F(GeneralHelpers, ShuffleDrawsOnceForEveryPositionFromTheEnd) {
@@ -100,7 +100,7 @@ TEST_F(GeneralHelpers, ShuffleDrawsOnceForEveryPositionFromTheEnd) {
         Strings list = c.list;
         std::vector<int> bounds;
         size_t next = 0;
-        Helpers::Shuffle(list, [&](int bound) {
+        Tintwell::Helpers::Shuffle(list, [&](int bound) {
             bounds.push_back(bound);
             return c.draws.at(next++);
         });
@@ -111,7 +111,7 @@ TEST_F(GeneralHelpers, ShuffleDrawsOnceForEveryPositionFromTheEnd) {
     // The form that draws from the engine's random source keeps the elements, only their order
     // changes.
     Strings colours{"red", "red", "blue", "yellow"};
-    Helpers::Shuffle(colours);
+    Tintwell::Helpers::Shuffle(colours);
     std::sort(colours.begin(), colours.end());
     EXPECT_EQ(colours, (Strings{"blue", "red", "red", "yellow"}));
 }
@@ -138,7 +138,7 @@ TEST_F(GeneralHelpers, DifferentCombinationsListsEachSubsetOnceInPositionOrder) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.k);
         std::vector<Strings> got;
-        for (const Strings& combination : Helpers::DifferentCombinations(c.elements, c.k))
+        for (const Strings& combination : Tintwell::Helpers::DifferentCombinations(c.elements, c.k))
             got.push_back(combination);
         EXPECT_EQ(got, c.want);
     }
@@ -146,14 +146,14 @@ TEST_F(GeneralHelpers, DifferentCombinationsListsEachSubsetOnceInPositionOrder) 
 
 TEST_F(GeneralHelpers, VectorHelpersReturnChangedCopies) {
     const Vector3 v{1, 2, 3};
-    EXPECT_EQ(Helpers::SetX(v, 9), (Vector3{9, 2, 3}));
-    EXPECT_EQ(Helpers::AddX(v, 9), (Vector3{10, 2, 3}));
-    EXPECT_EQ(Helpers::SetY(v, 9), (Vector3{1, 9, 3}));
-    EXPECT_EQ(Helpers::AddY(v, 9), (Vector3{1, 11, 3}));
-    EXPECT_EQ(Helpers::SetZ(v, 9), (Vector3{1, 2, 9}));
-    EXPECT_EQ(Helpers::AddZ(v, 9), (Vector3{1, 2, 12}));
-    EXPECT_EQ(Helpers::SetX(Vector2{1, 2}, 9), (Vector2{9, 2}));
-    EXPECT_EQ(Helpers::AddX(Vector2{1, 2}, 9), (Vector2{10, 2}));
+    EXPECT_EQ(Tintwell::Helpers::SetX(v, 9), (Vector3{9, 2, 3}));
+    EXPECT_EQ(Tintwell::Helpers::AddX(v, 9), (Vector3{10, 2, 3}));
+    EXPECT_EQ(Tintwell::Helpers::SetY(v, 9), (Vector3{1, 9, 3}));
+    EXPECT_EQ(Tintwell::Helpers::AddY(v, 9), (Vector3{1, 11, 3}));
+    EXPECT_EQ(Tintwell::Helpers::SetZ(v, 9), (Vector3{1, 2, 9}));
+    EXPECT_EQ(Tintwell::Helpers::AddZ(v, 9), (Vector3{1, 2, 12}));
+    EXPECT_EQ(Tintwell::Helpers::SetX(Vector2{1, 2}, 9), (Vector2{9, 2}));
+    EXPECT_EQ(Tintwell::Helpers::AddX(Vector2{1, 2}, 9), (Vector2{10, 2}));
     EXPECT_EQ(v, (Vector3{1, 2, 3}));
 }
 
@@ -167,14 +167,14 @@ TEST_F(GeneralHelpers, NearestPointLiesOnTheWholeLine) {
         {{1, 1, 1}, {3, 3, 1}, {3, 1, 1}, {2, 2, 1}},          // a slanted line
         {{1, 2, 3}, {1, 2, 3 + 1e-6f}, {9, 9, 9}, {1, 2, 3}},  // no direction: the start
     };
-    for (const Case& c : cases) ExpectNear(Helpers::NearestPoint(c.start, c.end, c.point), c.want);
+    for (const Case& c : cases) ExpectNear(Tintwell::Helpers::NearestPoint(c.start, c.end, c.point), c.want);
 }
 
 TEST_F(GeneralHelpers, ChangeDirectionKeepsTheSpeed) {
     struct Body {
         Vector3 velocity;
     } body{{3, 0, 4}};
-    Helpers::ChangeDirection(body, {0, 1, 0});
+    Tintwell::Helpers::ChangeDirection(body, {0, 1, 0});
     ExpectNear(body.velocity, {0, 5, 0});
 }
 
@@ -189,8 +189,8 @@ TEST_F(GeneralHelpers, DestroyAllChildrenWaitsForTheFrameEndAndTheImmediateFormD
     engine::GameObject* now = makeParent("Now");
     std::vector<engine::Transform*> laterChildren = later->transform()->children();
 
-    Helpers::DestroyAllChildren(later->transform());
-    Helpers::DestroyAllChildrenImmediate(now->transform());
+    Tintwell::Helpers::DestroyAllChildren(later->transform());
+    Tintwell::Helpers::DestroyAllChildrenImmediate(now->transform());
     EXPECT_EQ(now->transform()->childCount(), 0);
     EXPECT_EQ(later->transform()->childCount(), 3);
     Frame();
@@ -220,14 +220,14 @@ TEST_F(GeneralHelpers, CanvasElementPositionIsCarriedThroughTheCameraOntoItsPlan
     };
     for (const Case& c : cases) {
         element->SetPosition(c.at);
-        const Vector2 got = Helpers::GetWorldPositionOfCanvasElement(element, camera);
+        const Vector2 got = Tintwell::Helpers::GetWorldPositionOfCanvasElement(element, camera);
         EXPECT_NEAR(got.x, c.want.x, 1e-3f);
         EXPECT_NEAR(got.y, c.want.y, 1e-3f);
     }
     // Without a camera the element's position is the screen point itself.
     element->SetPosition({12, 34, 0});
-    EXPECT_EQ(Helpers::GetWorldPositionOfCanvasElement(element, nullptr), (Vector2{12, 34}));
+    EXPECT_EQ(Tintwell::Helpers::GetWorldPositionOfCanvasElement(element, nullptr), (Vector2{12, 34}));
     // A plane the camera's rays run along is never met.
     element->SetEulerAngles({0, 90, 0});
-    EXPECT_EQ(Helpers::GetWorldPositionOfCanvasElement(element, camera), (Vector2{0, 0}));
+    EXPECT_EQ(Tintwell::Helpers::GetWorldPositionOfCanvasElement(element, camera), (Vector2{0, 0}));
 }

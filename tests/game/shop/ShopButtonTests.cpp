@@ -27,11 +27,11 @@ using engine::Prefs;
 using engine::Vector3;
 using engine::Vector4;
 using nlohmann::json;
-using Zarvik::Managers::EconomyManager;
-using Zarvik::UI::PurchasableButton;
-using Zarvik::UI::RainbowButton;
-using Zarvik::UI::ShapeReRoller;
-using Zarvik::UI::ShapeReSetter;
+using Tintwell::Managers::EconomyManager;
+using Tintwell::UI::PurchasableButton;
+using Tintwell::UI::RainbowButton;
+using Tintwell::UI::ShapeReRoller;
+using Tintwell::UI::ShapeReSetter;
 
 namespace {
 
@@ -97,7 +97,7 @@ protected:
         rainbow = engine::FindFirst<RainbowButton>();
         reroller = engine::FindFirst<ShapeReRoller>();
         resetter = engine::FindFirst<ShapeReSetter>();
-        wallet = engine::FindFirst<CoinManager>();
+        wallet = engine::FindFirst<Tintwell::CoinManager>();
         controller = engine::FindFirst<GameController>();
         shaders = engine::FindFirst<ShaderController>();
         ASSERT_TRUE(rainbow && reroller && resetter && wallet && controller && shaders);
@@ -138,7 +138,7 @@ protected:
     RainbowButton* rainbow = nullptr;
     ShapeReRoller* reroller = nullptr;
     ShapeReSetter* resetter = nullptr;
-    CoinManager* wallet = nullptr;
+    Tintwell::CoinManager* wallet = nullptr;
     GameController* controller = nullptr;
     ShaderController* shaders = nullptr;
 };
@@ -295,7 +295,7 @@ TEST_F(Shop, ReRollDealsFromTheSeededRandomSourceSoASeededRunReplays) {
 
 TEST_F(Shop, ReRollEvaluatesTheBirdsAndCanWinTheLevel) {
     int wins = 0;
-    Zarvik::Managers::GameManager::onLevelSuccess.AddFunctor(this, [&] { ++wins; });
+    Tintwell::Managers::GameManager::onLevelSuccess.AddFunctor(this, [&] { ++wins; });
     // Both shapes are red, so every deal leaves the bird covered by red alone; nothing has
     // evaluated it yet because no shape was dropped.
     LoadShop(json::array({Shape("Circle", {0, 0, 0, 0}, {1, 0}, "Red"),

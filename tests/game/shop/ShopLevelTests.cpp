@@ -85,14 +85,14 @@ TEST_F(ShopLevel, EveryLevelHasTheShopBarAndALayoutPlaceForEachShape) {
         Open(i);
         ++levels;
         // Tutorial levels keep buttons hidden until their lesson shows them.
-        auto* rainbow = engine::FindFirst<Zarvik::UI::RainbowButton>(true);
-        auto* reroller = engine::FindFirst<Zarvik::UI::ShapeReRoller>(true);
-        auto* resetter = engine::FindFirst<Zarvik::UI::ShapeReSetter>(true);
+        auto* rainbow = engine::FindFirst<Tintwell::UI::RainbowButton>(true);
+        auto* reroller = engine::FindFirst<Tintwell::UI::ShapeReRoller>(true);
+        auto* resetter = engine::FindFirst<Tintwell::UI::ShapeReSetter>(true);
         ASSERT_TRUE(rainbow && reroller && resetter);
-        for (const Zarvik::UI::PurchasableButton* b :
-             {static_cast<Zarvik::UI::PurchasableButton*>(rainbow),
-              static_cast<Zarvik::UI::PurchasableButton*>(reroller),
-              static_cast<Zarvik::UI::PurchasableButton*>(resetter)}) {
+        for (const Tintwell::UI::PurchasableButton* b :
+             {static_cast<Tintwell::UI::PurchasableButton*>(rainbow),
+              static_cast<Tintwell::UI::PurchasableButton*>(reroller),
+              static_cast<Tintwell::UI::PurchasableButton*>(resetter)}) {
             ASSERT_TRUE(b->button && b->priceText);
             EXPECT_EQ(b->priceText->text(), "$0");
             EXPECT_TRUE(b->button->interactable());
@@ -121,8 +121,8 @@ TEST_F(ShopLevel, OnTheFirstPuzzleARainbowIsBoughtAndTheResetUndoesADrag) {
     Open(first);
     auto* controller = engine::FindFirst<GameController>();
     auto* shaders = engine::FindFirst<ShaderController>();
-    auto* rainbow = engine::FindFirst<Zarvik::UI::RainbowButton>();
-    auto* resetter = engine::FindFirst<Zarvik::UI::ShapeReSetter>();
+    auto* rainbow = engine::FindFirst<Tintwell::UI::RainbowButton>();
+    auto* resetter = engine::FindFirst<Tintwell::UI::ShapeReSetter>();
     const engine::Vector4 start = shaders->GetPositions()[0];
 
     TapOn(rainbow->button);

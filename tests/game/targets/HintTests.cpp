@@ -143,7 +143,7 @@ TEST_F(Hints, WithColourAssistOnTheDotsWearTheirPaintsMarks) {
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(mark(i)->activeSelf()) << i;
     EXPECT_EQ(rect->sizeDelta(), Vector2(90, 36));
 
-    Zarvik::UI::ColorAssist::Enable(true);
+    Tintwell::UI::ColorAssist::Enable(true);
     Frame();
     EXPECT_TRUE(mark(0)->activeSelf());
     EXPECT_FALSE(mark(1)->activeSelf()) << "yellow's triangle has no image here";
@@ -151,7 +151,7 @@ TEST_F(Hints, WithColourAssistOnTheDotsWearTheirPaintsMarks) {
     EXPECT_NE(mark(0)->GetComponent<Image>()->texture, nullptr);
     EXPECT_EQ(rect->sizeDelta(), Vector2(90, 56));
 
-    Zarvik::UI::ColorAssist::Enable(false);
+    Tintwell::UI::ColorAssist::Enable(false);
     Frame();
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(mark(i)->activeSelf()) << i;
     EXPECT_EQ(rect->sizeDelta(), Vector2(90, 36));

@@ -36,12 +36,13 @@
 #include "tests/support/ContentRoot.h"
 #include "tests/support/ShippedGame.h"
 
+using namespace Tintwell;
 using namespace Tintwell::Core;
 using Tintwell::Core::Tutorial::ColorMixTutorial;
 using Tintwell::Core::Tutorial::DragTutorial;
 using Tintwell::Core::Tutorial::MatchTutorial;
 using Tintwell::Core::Tutorial::TutorialPresenter;
-using Zarvik::Managers::GameManager;
+using Tintwell::Managers::GameManager;
 using json = nlohmann::json;
 
 namespace {
@@ -120,7 +121,7 @@ TEST_F(ShippedLevels, TheDragScriptLoopsItsHandUntilTheWinAndLeavesNothingSubscr
     ASSERT_TRUE(Won());
     // That win stored its bird under the same shown level as the next load; the retry
     // clears it.
-    Zarvik::UI::RetryOnButtonClick::onRetry.Invoke();
+    Tintwell::UI::RetryOnButtonClick::onRetry.Invoke();
     Load("TutorialLevel01");
     EXPECT_EQ(GameManager::onLevelSuccess.Count(), subscribers);
     presenter = engine::FindFirst<TutorialPresenter>();
@@ -201,9 +202,9 @@ TEST_F(ShippedLevels, TheColourMixArrivalReachesATenthBeyondTheCirclesPickRadius
 
 TEST_F(ShippedLevels, TheTapLessonEndsOnlyByAHintAndHandsOverToTheDragLesson) {
     Load("TutorialLevel03");
-    auto* hold = engine::FindFirst<HoldTutorial>();
+    auto* hold = engine::FindFirst<Tintwell::HoldTutorial>();
     ASSERT_NE(hold, nullptr);
-    ::Tutorial* drag = hold->nextTutorial;
+    Tintwell::Tutorial* drag = hold->nextTutorial;
     ASSERT_NE(drag, nullptr);
     engine::GameObject* hand = hold->hand->gameObject();
     EXPECT_TRUE(hand->activeSelf());
@@ -224,7 +225,7 @@ TEST_F(ShippedLevels, TheTapLessonEndsOnlyByAHintAndHandsOverToTheDragLesson) {
     EXPECT_TRUE(presenter->isOpen());
     EXPECT_EQ(presenter->ColorCount(), 2);
     EXPECT_EQ(presenter->gameObject()->transform()->GetChild(0)->childCount(), 2);
-    EXPECT_EQ(engine::FindFirst<HoldTutorial>(), nullptr);
+    EXPECT_EQ(engine::FindFirst<Tintwell::HoldTutorial>(), nullptr);
     ASSERT_TRUE(drag->gameObject()->activeSelf());
     EXPECT_TRUE(hand->activeSelf());
 
@@ -244,12 +245,12 @@ TEST_F(ShippedLevels, TheTapLessonEndsOnlyByAHintAndHandsOverToTheDragLesson) {
 
 TEST_F(ShippedLevels, ABoughtRainbowDroppedOnTheMarkerDoesNotEndTheDragLesson) {
     Load("TutorialLevel03");
-    ::Tutorial* drag = engine::FindFirst<HoldTutorial>()->nextTutorial;
+    Tintwell::Tutorial* drag = engine::FindFirst<HoldTutorial>()->nextTutorial;
     Play(Moves("TutorialLevel03")[0]);  // the tap lesson ends; the drag lesson takes over
     ASSERT_TRUE(Alive(drag) && drag->gameObject()->activeSelf());
 
     // The rainbow button, shown as a later lesson would, and bought.
-    engine::FindFirst<Zarvik::UI::RainbowButton>(true)->gameObject()->SetActive(true);
+    engine::FindFirst<Tintwell::UI::RainbowButton>(true)->gameObject()->SetActive(true);
     Play(json{{"frame", 0}, {"tap", {{"on", "Rainbow Button"}}}});
     ASSERT_EQ(DraggableRainbow::Active().size(), 1u);
     // Held near its edge away from the marker and carried until the finger is over the marker,
@@ -308,7 +309,7 @@ TEST_F(ShippedLevels, TheMatchPanelClosesWhenTheBarsPulseEnds) {
 
 TEST_F(ShippedLevels, TheRainbowButtonAppearsAtASoftMatchAndItsHandEndsOnlyByThePurchase) {
     Load("TutorialLevel05");
-    auto* lesson = engine::FindFirst<ButtonTutorial>(true);
+    auto* lesson = engine::FindFirst<Tintwell::ButtonTutorial>(true);
     ASSERT_NE(lesson, nullptr);
     engine::GameObject* button = lesson->transform()->parent()->gameObject();
     EXPECT_FALSE(button->activeInHierarchy());
@@ -332,9 +333,9 @@ TEST_F(ShippedLevels, OnARetryTheRainbowLessonSkipsAButtonThePlayerCannotPayFor)
     Load("TutorialLevel05");
     Play(Moves("TutorialLevel05"));  // the rainbow bought at its first price, the level won
     ASSERT_TRUE(Won());
-    Zarvik::UI::RetryOnButtonClick::onRetry.Invoke();
+    Tintwell::UI::RetryOnButtonClick::onRetry.Invoke();
     Load("TutorialLevel05");
-    auto* shop = engine::FindFirst<Zarvik::UI::RainbowButton>(true);
+    auto* shop = engine::FindFirst<Tintwell::UI::RainbowButton>(true);
     auto* lesson = engine::FindFirst<ButtonTutorial>(true);
     ASSERT_NE(lesson, nullptr);
     Play(Moves("TutorialLevel05")[0]);
@@ -347,7 +348,7 @@ TEST_F(ShippedLevels, OnARetryTheRainbowLessonSkipsAButtonThePlayerCannotPayFor)
 
 TEST_F(ShippedLevels, AWinWhileAButtonHandLoopsHidesItAndLeavesTheBoardFree) {
     Load("TutorialLevel05");
-    auto* lesson = engine::FindFirst<ButtonTutorial>(true);
+    auto* lesson = engine::FindFirst<Tintwell::ButtonTutorial>(true);
     const std::vector<json> moves = Moves("TutorialLevel05");
     Play(moves[0]);
     ASSERT_TRUE(lesson->gameObject()->activeInHierarchy());
@@ -359,7 +360,7 @@ TEST_F(ShippedLevels, AWinWhileAButtonHandLoopsHidesItAndLeavesTheBoardFree) {
 
 TEST_F(ShippedLevels, AHardMatchFreezesTheBoardUntilTheShownButtonIsBoughtAndOnlyThen) {
     Load("TutorialLevel06");
-    auto* lesson = engine::FindFirst<ButtonTutorial>(true);
+    auto* lesson = engine::FindFirst<Tintwell::ButtonTutorial>(true);
     ASSERT_NE(lesson, nullptr);
     engine::GameObject* button = lesson->transform()->parent()->gameObject();
     auto* controller = engine::FindFirst<GameController>();
@@ -393,13 +394,13 @@ TEST_F(ShippedLevels, AHardMatchFreezesTheBoardUntilTheShownButtonIsBoughtAndOnl
 TEST_F(ShippedLevels, AButtonLessonNoPressCanEndNeverFreezesTheBoard) {
     Load("TutorialLevel06");
     // As if the button were wired for a puzzle level: its presses never reach the lesson.
-    engine::FindFirst<Zarvik::UI::ShapeReSetter>(true)->isTutorialLevel = false;
+    engine::FindFirst<Tintwell::UI::ShapeReSetter>(true)->isTutorialLevel = false;
     engine::LogCapture capture;
     Play(Moves("TutorialLevel06")[0]);
     const std::string err = capture.Text();
     EXPECT_EQ(Behaviour(), "SelectDraggable");
     EXPECT_NE(err.find("isTutorialLevel"), std::string::npos) << err;
-    EXPECT_EQ(engine::FindFirst<ButtonTutorial>(), nullptr) << "the hand is not shown";
+    EXPECT_EQ(engine::FindFirst<Tintwell::ButtonTutorial>(), nullptr) << "the hand is not shown";
 }
 
 // The frozen board of the reset lesson, chained on to a second lesson when the reset button is
@@ -422,10 +423,10 @@ TEST_F(ShippedLevels, AFrozenBoardPassesOnlyToAChainedLessonAPressCanEnd) {
         SCOPED_TRACE(c.what);
         testsupport::OpenShippedGame();
         for (int i = 0; i < c.priceRises; ++i)
-            Zarvik::Managers::EconomyManager::RerollShapeEconomyData().IncreaseLevel();
+            Tintwell::Managers::EconomyManager::RerollShapeEconomyData().IncreaseLevel();
         Load("TutorialLevel06");
         auto* first = engine::FindFirst<ButtonTutorial>(true);
-        auto* reroll = engine::FindFirst<Zarvik::UI::ShapeReRoller>(true);
+        auto* reroll = engine::FindFirst<Tintwell::UI::ShapeReRoller>(true);
         ASSERT_TRUE(first && reroll);
         reroll->isTutorialLevel = c.wired;  // read when the button is first switched on
         reroll->gameObject()->SetActive(true);
@@ -464,10 +465,10 @@ TEST_F(ShippedLevels, LeavingALevelMidLessonSwitchesNoLessonOnInTheDyingScene) {
     // the tap lesson, which must not wake the drag lesson (it would subscribe to the win and
     // outlive its scene).
     Load("TutorialLevel03");
-    ASSERT_NE(engine::FindFirst<HoldTutorial>(), nullptr);
+    ASSERT_NE(engine::FindFirst<Tintwell::HoldTutorial>(), nullptr);
     const int subscribers = GameManager::onLevelSuccess.Count();
     Load("TutorialLevel01");
-    EXPECT_EQ(engine::FindFirst<::Tutorial>(true), nullptr);
+    EXPECT_EQ(engine::FindFirst<Tintwell::Tutorial>(true), nullptr);
     EXPECT_LE(GameManager::onLevelSuccess.Count(), subscribers);
     // A win in the next level calls only live listeners (the sanitizer build catches the rest).
     Play(Moves("TutorialLevel01"));
@@ -514,7 +515,7 @@ TEST_F(ShippedLevels, ATapOnAPuzzleBirdShowsItsRecipeAndAShapeOverABirdDragsWith
     const engine::Vector2 at = BoardOf(engine::FindAll<Bird>().back()->transform());
     Play(Drag(BoardOf(shape), at));
     ASSERT_NEAR(BoardOf(shape).x, at.x, 0.05f);
-    engine::Transform* view = engine::FindFirst<Zarvik::Managers::CameraTarget>()->transform();
+    engine::Transform* view = engine::FindFirst<Tintwell::Managers::CameraTarget>()->transform();
     const engine::Vector3 viewBefore = view->position();
     shown = 0;
     Play(Drag(at, {at.x + 0.8f, at.y - 0.8f}));

@@ -47,17 +47,17 @@ protected:
         Load(Scene(json::array({Shape("Circle", {0, 0, -2, 0}, {0.6f, 0.6f}, "Red")}), extra));
         Frame();
         Frame();
-        hand = engine::FindFirst<Tutorial>()->hand->gameObject();
-        second = engine::FindFirst<Tutorial>()->nextTutorial;
+        hand = engine::FindFirst<Tintwell::Tutorial>()->hand->gameObject();
+        second = engine::FindFirst<Tintwell::Tutorial>()->nextTutorial;
     }
     static bool Alive(const char* name) {
-        for (Tutorial* t : engine::FindAll<Tutorial>(true))
+        for (Tintwell::Tutorial* t : engine::FindAll<Tintwell::Tutorial>(true))
             if (t->gameObject()->name() == name && !t->IsDestroyed()) return true;
         return false;
     }
 
     engine::GameObject* hand = nullptr;
-    Tutorial* second = nullptr;
+    Tintwell::Tutorial* second = nullptr;
 };
 
 TEST_F(DragLesson, APressOnAShapeArmsItForGoodAndAReleaseOverTheMarkerEndsItAndChainsOn) {
@@ -83,7 +83,7 @@ TEST_F(DragLesson, APressOnAShapeArmsItForGoodAndAReleaseOverTheMarkerEndsItAndC
 }
 
 TEST_F(DragLesson, AWinEndsTheLessonWithoutWakingTheNextOverTheWonBoard) {
-    Zarvik::Managers::GameManager::GameSuccess();
+    Tintwell::Managers::GameManager::GameSuccess();
     Frame();
     Frame();
     EXPECT_FALSE(Alive("First"));

@@ -1,4 +1,4 @@
-#include "game/flow/Transition.h"
+#include "game/boot/Transition.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Statics.h"
@@ -8,6 +8,8 @@
 #include "game/settings/ColorAssist.h"
 #include "game/settings/HapticToggler.h"
 #include "game/settings/VolumeSliderPresenter.h"
+
+namespace Tintwell {
 
 namespace {
 struct State {
@@ -31,20 +33,22 @@ void Transition::Reset() {
 }
 
 void Transition::Awake() {
-    using Zarvik::Managers::SceneController;
+    using Tintwell::Managers::SceneController;
     SceneController::InitiateThisClass();
     const int start = S().startPosition;
     if (start >= 0 && !SceneController::OverridePosition(start)) engine::Engine::Quit(2);
-    Zarvik::Managers::AnalyticsManager::InitiateThisClass();
-    Zarvik::Managers::RemoteManager::LoadRemoteConfig();
+    Tintwell::Managers::AnalyticsManager::InitiateThisClass();
+    Tintwell::Managers::RemoteManager::LoadRemoteConfig();
     // The settings live on a panel the player may never open in a session; their stored
     // values must hold from the start all the same.
-    Zarvik::UI::HapticToggler::ApplyStoredSetting();
-    Zarvik::UI::ColorAssist::ApplyStoredSetting();
-    Zarvik::UI::VolumeSliderPresenter::ApplyStoredVolume();
+    Tintwell::UI::HapticToggler::ApplyStoredSetting();
+    Tintwell::UI::ColorAssist::ApplyStoredSetting();
+    Tintwell::UI::VolumeSliderPresenter::ApplyStoredVolume();
 }
 
 void Transition::Start() {
     if (engine::Engine::quitRequested()) return;  // refused a start position: load nothing
-    StartRoutine(Zarvik::Managers::SceneController::CurrentLevel());
+    StartRoutine(Tintwell::Managers::SceneController::CurrentLevel());
 }
+
+}  // namespace Tintwell

@@ -1,9 +1,11 @@
 // The boot scene's component: prepares the run's static state once (level list and stored
-// progress, analytics, remote settings) and on its first frame replaces the boot scene by the
-// stored level.
+// progress, analytics, remote settings, stored settings) and on its first frame replaces the boot
+// scene by the stored level. It sits above flow, services and settings because it starts them all.
 #pragma once
 
 #include "engine/core/Component.h"
+
+namespace Tintwell {
 
 class Transition : public engine::Component {
 public:
@@ -20,3 +22,5 @@ protected:
     void Awake() override;
     void Start() override;
 };
+
+}  // namespace Tintwell
