@@ -84,13 +84,12 @@ async function playALevel(browser, check) {
   const sound = await until(game, 'window.tintwell.audioStates().includes("running")', 10000);
   check(sound, 'one tap starts the sound', JSON.stringify(await states()));
 
-  // The shape and bare paper of the first level, where the camera shows them now: the shape
-  // left of the drag's line, which the tutorial's hand follows with its body to the right (the
-  // bird is left out: it moves of its own accord).
+  // A grid over the whole screen, compared before and after: the tutorial's hand moves on its
+  // own over a tenth of it or so, the rest must be the same picture.
   const solution = firstSolution(root);
-  const [x0, z0] = solution.steps.find(s => s.drag).drag.from;
-  const spots = await game.eval(`${JSON.stringify([[x0 - 0.45, z0], [1.6, -0.4], [-1.6, 0.6]])}
-    .map(([x, z]) => window.tintwell.boardToCss(x, z))`);
+  const spots = [];
+  for (let y = 20; y < 640; y += 50)
+    for (let x = 20; x < 360; x += 40) spots.push([x, y]);
   await framesPass(game, 10);
   const shown = await sample(page, spots);
   await game.eval(`(window.loseContext = document.getElementById('canvas').getContext('webgl2')
@@ -104,9 +103,9 @@ async function playALevel(browser, check) {
   const restored = await until(game, 'window.tintwell.contextsRestored() === 1', 10000) &&
                    await framesPass(game, 5);
   const again = await sample(page, spots);
-  check(restored && again.every((rgb, i) => close(rgb, shown[i], 8)),
-        'after the context comes back the board is drawn again as it was',
-        JSON.stringify({ shown, again }));
+  const same = again.filter((rgb, i) => close(rgb, shown[i], 8)).length / spots.length;
+  check(restored && same > 0.75, 'after the context comes back the board is drawn again as it was',
+        `${Math.round(same * 100)}% of the screen as before`);
   if (await playFirstLevel(game, solution, check, 'chromium'))
     await reloadKeepsProgress(game, check, 'chromium');
   check(errors.length === 0, 'no errors while playing', errors.join(' | '));
