@@ -51,8 +51,9 @@ async function freePort() {
   });
 }
 
-// WebKitGTK through its own WebDriver (the classic HTTP protocol, spoken here directly).
-async function webkit(url) {
+// WebKitGTK through its own WebDriver (the classic HTTP protocol, spoken here directly);
+// `browserArgs` go to MiniBrowser (its web settings, such as --enable-webgl=false).
+async function webkit(url, browserArgs = []) {
   const port = await freePort();
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: ['ignore', 'ignore', 'inherit'] });
   const base = `http://127.0.0.1:${port}`;
@@ -70,7 +71,8 @@ async function webkit(url) {
     try {
       session = await call('POST', '/session', { capabilities: { alwaysMatch: {
         'webkitgtk:browserOptions': {
-          binary: '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser', args: ['--automation'],
+          binary: '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
+          args: ['--automation', ...browserArgs],
         },
       } } });
     } catch (e) {
@@ -98,6 +100,26 @@ async function webkit(url) {
   };
 }
 
+// WebKit without WebGL: the player reads why, and the runtime (which would stop on WebGL names
+// this browser lacks) is never fetched.
+async function webkitWithoutWebGL(url) {
+  const w = await webkit(url, ['--enable-webgl=false']);
+  try {
+    const asked = server.asked.length;
+    await w.goto(url);
+    const said = await until(w, 'document.getElementById("status").textContent.includes("WebGL2")', 20000);
+    await new Promise(resolve => setTimeout(resolve, 1000));
+    const seen = await w.eval('[document.getElementById("status").textContent, ' +
+                              '!document.getElementById("loading").hidden]');
+    const fetched = server.asked.slice(asked).filter(p => /\.(wasm|data)$|tintwell[.\w]*\.js$/.test(p));
+    check(said && seen[1] && seen[0] === 'Tintwell needs WebGL2, which this browser does not offer.' &&
+          fetched.length === 0, 'webkit: without WebGL the page says so and fetches nothing',
+          JSON.stringify({ seen, fetched }));
+  } finally {
+    await w.close();
+  }
+}
+
 const server = await serveSite(site);
 let d;
 try {
@@ -109,6 +131,11 @@ try {
   if (started && await playFirstLevel(d, firstSolution(root), check, engine))
     await reloadKeepsProgress(d, check, engine);
   check(d.problems.length === 0, `${engine}: no errors on the page`, d.problems.join(' | '));
+  if (engine === 'webkit') {
+    await d.close();
+    d = undefined;
+    await webkitWithoutWebGL(server.url);
+  }
 } catch (e) {
   check(false, `${engine} session`, e.stack || e.message);
 } finally {
