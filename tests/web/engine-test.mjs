@@ -128,8 +128,16 @@ try {
   const started = await until(d, 'window.tintwell.ready() && window.tintwell.frames() > 5', 120000);
   check(started, `${engine}: the page starts and draws frames`,
         started ? '' : String(await d.eval('document.getElementById("status").textContent').catch(e => e.message)));
-  if (started && await playFirstLevel(d, firstSolution(root), check, engine))
-    await reloadKeepsProgress(d, check, engine);
+  // Counts what the page is sent: Firefox's fingers must arrive as touch events.
+  await d.eval('(window.seen = { touch: 0, mouse: 0 }, ' +
+               'document.addEventListener("touchstart", () => window.seen.touch++, true), ' +
+               'document.addEventListener("mousedown", () => window.seen.mouse++, true), true)');
+  const won = started && await playFirstLevel(d, firstSolution(root), check, engine);
+  if (engine === 'firefox') {
+    const seen = await d.eval('window.seen');
+    check(seen.touch > 0 && seen.mouse === 0, 'firefox: the fingers arrive as touch events', JSON.stringify(seen));
+  }
+  if (won) await reloadKeepsProgress(d, check, engine);
   check(d.problems.length === 0, `${engine}: no errors on the page`, d.problems.join(' | '));
   if (engine === 'webkit') {
     await d.close();
