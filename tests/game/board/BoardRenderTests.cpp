@@ -274,10 +274,10 @@ TEST_F(BoardRender, EachHintedChangeRepaintsOnlyItsBoxYetMatchesAFullRedraw) {
 // behind the backend's back, as a GPU reset would leave it; a new backend must then rebuild the
 // programs, buffers, textures and the kept picture from the CPU side and draw the same board.
 TEST_F(BoardRender, AfterALostContextANewBackendRebuildsEverythingAndDrawsTheSameBoard) {
-    json scene = json::parse(Scene(json::array({Shape("Circle", {-0.4f, 0, 0, 0}, {0.8f, 0}, "Red"),
-                                                Shape("Rectangle", {0.4f, 0, 0.2f, 0}, {0.8f, 0.6f},
-                                                      "Blue")}),
-                                   json::array()));
+    json scene = json::parse(
+        Scene(json::array({Shape("Circle", {-0.4f, 0, 0, 0}, {0.8f, 0}, "Red"),
+                           Shape("Rectangle", {0.4f, 0, 0.2f, 0}, {0.8f, 0.6f}, "Blue")}),
+              json::array()));
     scene["objects"][0]["components"][0]["cullingMask"] = {"Board"};
     std::unique_ptr<engine::GlRenderBackend> first = engine::CreateGlBackend();
     engine::Graphics::SetBackend(first.get());
