@@ -19,7 +19,9 @@ constexpr size_t MaxKeptVertices = 16384;
 // Edges blend over a pixel and derivatives read a pixel's neighbours.
 constexpr float Margin = 2.0f;
 
+// By their bits: any change at all, even 0 to -0, counts as a change.
 bool SameMatrix(const Matrix4& a, const Matrix4& b) {
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
     return std::memcmp(a.m, b.m, sizeof a.m) == 0;
 }
 
@@ -121,6 +123,7 @@ bool ChangedTriangles(FrameRecord::MeshMemory& memory, const FrameRecord::MeshMe
     changed.assign(n, 0);
     bool any = false;
     for (size_t i = 0; i < n; ++i)
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): by bits, as SameMatrix
         if (std::memcmp(&now[i * FloatsPerVertex], &kept.data[i * FloatsPerVertex],
                         FloatsPerVertex * sizeof(float)) != 0) {
             changed[i] = 1;
