@@ -1,5 +1,6 @@
 #include "engine/assets/AssetDatabase.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -65,6 +66,11 @@ void AssetDatabase::RegisterLoader(const std::string& ext, FileLoader loader) {
 void AssetDatabase::Add(const std::string& path, std::unique_ptr<Asset> asset) {
     asset->SetAssetPath(path);
     S().cache[path] = std::move(asset);
+}
+
+bool AssetDatabase::IsLoading(const std::string& path) {
+    const auto& loading = S().loading;
+    return std::find(loading.begin(), loading.end(), path) != loading.end();
 }
 
 Asset* AssetDatabase::Load(const std::string& path) {
@@ -146,6 +152,36 @@ std::string JsonTypeName(const nlohmann::json& j) {
     if (j.is_string()) return "a string";
     if (j.is_array()) return "a list";
     return "an object";
+}
+
+bool ParseObjectRef(const nlohmann::json& j, std::vector<int64_t>& ids) {
+    ids.clear();
+    if (j.is_number_integer()) {
+        ids.push_back(j.get<int64_t>());
+        return true;
+    }
+    if (!j.is_string()) return false;
+    // "1/37/4": every part a plain decimal id, so a typo is refused rather than half read.
+    const std::string& s = j.get_ref<const std::string&>();
+    size_t from = 0;
+    while (from <= s.size()) {
+        size_t to = s.find('/', from);
+        if (to == std::string::npos) to = s.size();
+        size_t i = from;
+        if (i < to && s[i] == '-') ++i;
+        if (i == to || to - from > 18) return false;
+        for (size_t k = i; k < to; ++k)
+            if (s[k] < '0' || s[k] > '9') return false;
+        ids.push_back(std::stoll(s.substr(from, to - from)));
+        from = to + 1;
+    }
+    return !ids.empty();
+}
+
+std::string ObjectRefText(const std::vector<int64_t>& ids) {
+    std::string out;
+    for (int64_t id : ids) out += (out.empty() ? "" : "/") + std::to_string(id);
+    return out;
 }
 
 Asset* LoadAssetForField(const std::string& path, LoadContext& ctx, const FieldPath& field) {

@@ -29,6 +29,8 @@ public:
         if (!t) throw LoadError(path + ": asset is not of the requested type");
         return t;
     }
+    // True while `path` is being loaded (an asset that is loading another one further down).
+    static bool IsLoading(const std::string& path);
     // Registers an asset made in code under a path (tests, generated assets).
     static void Add(const std::string& path, std::unique_ptr<Asset> asset);
 

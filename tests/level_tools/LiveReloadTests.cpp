@@ -124,15 +124,18 @@ TEST_F(LiveReloadTest, ASavedLevelIsReloadedAndABrokenSaveKeepsTheRunningLevel) 
         {"a missing asset",
          [](json& s) {
              for (auto& o : s["objects"])
-                 for (auto& c : o["components"])
-                     if (c["type"] == "GameController") c["draggablePrefab"] = "assets/gone.json";
+                 if (o.contains("components"))
+                     for (auto& c : o["components"])
+                         if (c["type"] == "GameController")
+                             c["draggablePrefab"] = "assets/gone.json";
          },
          "assets/gone.json"},
         {"two birds with one key (only the checker sees it)",
          [](json& s) {
              for (auto& o : s["objects"])
-                 for (auto& c : o["components"])
-                     if (c["type"] == "Bird") c["BirdCountInLevel"] = 0;
+                 if (o.contains("components"))
+                     for (auto& c : o["components"])
+                         if (c["type"] == "Bird") c["BirdCountInLevel"] = 0;
          },
          "BirdCountInLevel: 0 is also"},
     };

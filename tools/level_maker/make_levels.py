@@ -18,8 +18,12 @@ binary). The level files are named by their entry's place in levels.json (lesson
 TutorialLevelNN, puzzles LevelNN after them), and content/build.json's level list is written in
 the same order; files of names no longer written are removed.
 
+Every scene places the HUD template (content/assets/templates/Hud.json, written here too) and
+says what differs for its level; see templates.py.
+
 Usage: make_levels.py [--check]   (--check: play every solution, write nothing, and fail when
                                    content/ is not what levels.json makes)
+       make_levels.py --flat DIR  (every scene with the HUD written out in full, into DIR/scenes)
        make_levels.py --difficulty-table   (the solver's figures of content/, as a Markdown table)
 """
 
@@ -31,6 +35,7 @@ import subprocess
 import sys
 import tempfile
 
+import templates
 import tutorials
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -342,7 +347,9 @@ def start_overlay(ids, objects, safe, level):
                           [{"type": "MenuCanvasManager"}]))
     if not level.get("hint"):
         return
-    objects.append(ui_obj(ids.take(), "Hint", overlay,
+    # Its id is given once the rest of the HUD has its own (see hud), so that the HUD's ids do
+    # not depend on whether a level teaches.
+    objects.append(ui_obj(None, "Hint", overlay,
                           rect((0.5, 1), (0.5, 1), (0, -(TOP_BAR_H + HINT_ROW_H / 2 - 10)),
                                (900, HINT_ROW_H)),
                           [label("Drag shapes onto birds", 48, INK),
@@ -514,6 +521,9 @@ def hud(ids, level, channels, layout):
                                  {"type": "LevelTransitionUI", "winPanel": win,
                                   "losePanel": lose, "nextButton": ref(next_b, "Button"),
                                   "retryButton": ref(retry_b, "Button")}]}
+    for o in objects:
+        if o["id"] is None:
+            o["id"] = ids.take()
     return objects, frame_id
 
 
@@ -567,11 +577,33 @@ def bird(ids, index, b):
     ]
     return objects
 
+CHANNELS = {"soft": "ui/channels/SoftMatchCount.json",
+            "threshold": "ui/channels/HardMatchThreshold.json",
+            "birds": "ui/channels/BirdCount.json"}
+
+# The HUD every level places: the one of a puzzle that does not teach (the first puzzle's reset
+# layout stands in; every level names its own).
+HUD_TEMPLATE = "assets/templates/Hud.json"
+
+def hud_template():
+    objects, _ = hud(Ids(), {"name": PUZZLE_NAME % 1}, CHANNELS,
+                     layout_path({"name": PUZZLE_NAME % 1}))
+    return objects
+
+def placed_scene(level, template_objects):
+    """The level's scene as shipped: its own objects and the HUD template placed with what
+    differs (templates.place)."""
+    try:
+        return {"objects": templates.place(scene(level)["objects"], template_objects,
+                                           HUD_TEMPLATE)}
+    except templates.TemplateError as e:
+        raise SystemExit("%s: %s" % (level["name"], e))
+
 def scene(level):
+    """The level's whole object list, the HUD written out in full (ids 1 up, the same in every
+    level): what the scene that places the HUD template builds."""
     ids = Ids()
-    channels = {"soft": "ui/channels/SoftMatchCount.json",
-                "threshold": "ui/channels/HardMatchThreshold.json",
-                "birds": "ui/channels/BirdCount.json"}
+    channels = CHANNELS
     shapes = [{"Position": [s["pos"][0], 0, s["pos"][1], 0], "Size": list(s["size"]),
                "ColorData": colour_path(s["color"]), "shapeType": s["kind"]}
               for s in level["shapes"]]
@@ -718,7 +750,7 @@ def lay_out(level):
 
 # Folders the maker writes into; the scratch content has its own copies of them, so --check
 # never touches content/ (their shipped files are linked in one by one and replaced on write).
-OWN_FOLDERS = ("scenes", "assets/layouts", "assets/tutorials")
+OWN_FOLDERS = ("scenes", "assets/layouts", "assets/tutorials", "assets/templates")
 
 def scratch_content(folder):
     """A content root in `folder` that shows the real content, with OWN_FOLDERS its own."""
@@ -894,12 +926,18 @@ def main():
     if "--difficulty-table" in args:
         difficulty_table(load_levels(lambda _: None))
         return
+    if "--flat" in args:
+        write_flat(load_levels(lambda _: None), args[args.index("--flat") + 1])
+        return
     check_only = "--check" in args
     levels = load_levels(lambda m: print("warning: " + m, file=sys.stderr))
     written, outputs, solved = set(), [], []
+    hud_objects = hud_template()
+    outputs.append((HUD_TEMPLATE, compact({"type": "Prefab", "objects": hud_objects})))
     folder = tempfile.mkdtemp(prefix="tw_level_maker_")
     try:
         scratch_content(folder)
+        write(folder, *outputs[0])
         for level in levels:
             for b in level["birds"]:
                 b.setdefault("radius", 0.4)
@@ -907,7 +945,8 @@ def main():
             # The level's own files go into the scratch content first; the game plays them there.
             staging = tempfile.mkdtemp(dir=folder)
             tutorials.write_assets(level, staging, compact)
-            files = [("scenes/%s.json" % level["name"], compact(scene(level))),
+            files = [("scenes/%s.json" % level["name"],
+                      compact(placed_scene(level, hud_objects))),
                      (layout_path(level), compact(reset_layout(level)))]
             for dirpath, _, names in os.walk(staging):
                 for n in names:
@@ -956,6 +995,15 @@ def main():
         out.write(json.dumps(build, indent=2) + "\n")
     if solved:
         store_solutions(solved)
+
+def write_flat(levels, folder):
+    """Every level's scene with the HUD written out in full, under `folder`/scenes/: what the
+    shipped scenes must build (the tree test compares the two)."""
+    for level in levels:
+        for b in level["birds"]:
+            b.setdefault("radius", 0.4)
+        lay_out(level)
+        write(folder, "scenes/%s.json" % level["name"], compact(scene(level)))
 
 def store_solutions(solved):
     """Writes the solver's moves into the entries that had none (found by their place)."""
