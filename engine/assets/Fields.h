@@ -59,6 +59,7 @@ public:
     bool overriding = false;  // reading a template's overrides: a field left out keeps its value
     struct Fixup {
         const Component* owner = nullptr;  // the component the reference is read into
+        std::string object;                // its object, as messages name it
         // The referenced object's id, or the path of ids into placed templates ("1/37": object
         // 37 of the template placed with id 1).
         std::vector<int64_t> ids;
@@ -347,6 +348,7 @@ void JsonReader::Read(const nlohmann::json& j, T& value, const FieldPath& field)
             LoadContext::Fixup fx;
             fx.ids = std::move(ids);
             fx.owner = _ctx.reading;
+            fx.object = _ctx.object;
             fx.component = component;
             fx.field = field.str();
             fx.wanted = typeid(P).name();

@@ -378,6 +378,7 @@ void LinkParents(const nlohmann::json& objects, const JsonById& byId, Scope& sco
 // Step 6: the references queued while reading fields now point at their objects.
 void ResolveReferences(const Scope& scope, LoadContext& ctx) {
     for (auto& fx : ctx.fixups) {
+        ctx.object = fx.object;
         std::string why;
         GameObject* go = Find(scope, fx.ids, why);
         if (!go) ctx.Fail(fx.field, "dangling reference: " + why);
