@@ -89,10 +89,15 @@ public:
         json kept = json::array();
         std::vector<int> gone;
         for (const auto& o : scene["objects"]) {
+            // What hangs from a bird, by id or by a path into a template placed under it
+            // ("85/2"), goes with it.
             bool bird = false;
             for (const auto& c : o.value("components", json::array())) bird |= c["type"] == "Bird";
-            const bool child = o.contains("parent") &&
-                               std::find(gone.begin(), gone.end(), o["parent"]) != gone.end();
+            const json parent = o.value("parent", json());
+            const int of = parent.is_number_integer() ? parent.get<int>()
+                           : parent.is_string()       ? std::stoi(parent.get<std::string>())
+                                                      : -1;
+            const bool child = std::find(gone.begin(), gone.end(), of) != gone.end();
             if (bird || child)
                 gone.push_back(o["id"].get<int>());
             else

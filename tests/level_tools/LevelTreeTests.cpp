@@ -112,8 +112,9 @@ TEST(LevelTrees, EveryShippedSceneBuildsTheTreeOfItsLevelWrittenInFull) {
 
     const auto flat =
         std::filesystem::temp_directory_path() / ("tw_flat_levels_" + std::to_string(::getpid()));
-    const std::string command = std::string(TW_PYTHON) + " " + TW_SOURCE_DIR +
-                                "/tools/level_maker/make_levels.py --flat " + flat.string();
+    const std::string command = std::string("TINTWELL_SOLVE=") + TW_SOLVE + " " + TW_PYTHON + " " +
+                                TW_SOURCE_DIR + "/tools/level_maker/make_levels.py --flat " +
+                                flat.string();
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     const auto build = nlohmann::json::parse(ReadFile(content / "build.json"));

@@ -581,34 +581,53 @@ CHANNELS = {"soft": "ui/channels/SoftMatchCount.json",
             "threshold": "ui/channels/HardMatchThreshold.json",
             "birds": "ui/channels/BirdCount.json"}
 
-# The HUD every level places: the one of a puzzle that does not teach (the first puzzle's reset
-# layout stands in; every level names its own).
+# The templates every level places. The HUD is the one of a puzzle that does not teach (the
+# first puzzle's reset layout stands in; every level names its own). A bird's look (its canvas
+# with the outlines, the count hint and the soft-match number) and its recipe hint hang from the
+# bird, which stays the level's own object; they are those of a one-colour bird. A level's
+# copies differ by overrides.
 HUD_TEMPLATE = "assets/templates/Hud.json"
+BIRD_LOOK_TEMPLATE = "assets/templates/BirdLook.json"
+RECIPE_HINT_TEMPLATE = "assets/templates/RecipeHint.json"
+TEMPLATE_BIRD = {"pos": [0, 0], "recipe": ["Red"], "radius": 0.4}
 
-def hud_template():
-    objects, _ = hud(Ids(), {"name": PUZZLE_NAME % 1}, CHANNELS,
-                     layout_path({"name": PUZZLE_NAME % 1}))
-    return objects
+def template_files():
+    """Each template's path and objects, as the maker writes them."""
+    hud_objects, _ = hud(Ids(), {"name": PUZZLE_NAME % 1}, CHANNELS,
+                         layout_path({"name": PUZZLE_NAME % 1}))
+    look = bird(Ids(), 0, TEMPLATE_BIRD)[1:]
+    look[0] = dict(look[0], parent=None)
+    return {HUD_TEMPLATE: hud_objects, BIRD_LOOK_TEMPLATE: look,
+            RECIPE_HINT_TEMPLATE: tutorials.recipe_hint(Ids(), None)}
 
 def placed_scene(level, template_objects):
-    """The level's scene as shipped: its own objects and the HUD template placed with what
+    """The level's scene as shipped: its own objects and the templates placed with what
     differs (templates.place)."""
+    objects, copies = build_level(level)
+    instances = [templates.by_position(path, template_objects[path], level_objects)
+                 for path, level_objects in copies]
     try:
-        return {"objects": templates.place(scene(level)["objects"], template_objects,
-                                           HUD_TEMPLATE)}
+        return {"objects": templates.place(objects, instances)}
     except templates.TemplateError as e:
         raise SystemExit("%s: %s" % (level["name"], e))
 
 def scene(level):
-    """The level's whole object list, the HUD written out in full (ids 1 up, the same in every
-    level): what the scene that places the HUD template builds."""
+    """The level's whole object list, every template written out in full: what the scene that
+    places them builds."""
+    return {"objects": build_level(level)[0]}
+
+def build_level(level):
+    """The level's whole object list, and the copies of templates in it: (template path, the
+    copy's objects in the template's order)."""
     ids = Ids()
     channels = CHANNELS
     shapes = [{"Position": [s["pos"][0], 0, s["pos"][1], 0], "Size": list(s["size"]),
                "ColorData": colour_path(s["color"]), "shapeType": s["kind"]}
               for s in level["shapes"]]
-    if len(shapes) > 13:
-        raise SystemExit("%s: %d shapes; the board has 13 slots" % (level["name"], len(shapes)))
+    slots = board_facts()["slots"]
+    if len(shapes) > slots:
+        raise SystemExit("%s: %d shapes; the board has %d slots" % (level["name"], len(shapes),
+                                                                    slots))
     # The HUD goes last in the file (it draws over the board) but is built first: the camera's
     # framer refers to its board frame.
     hud_objects, frame_id = hud(ids, level, channels, layout_path(level))
@@ -662,13 +681,15 @@ def scene(level):
                          "gameSuccessAudioAsset": "sounds/LevelSuccess.json",
                          "shapes": shapes, "draggableLayer": ["Draggable"]}]},
     ]
+    copies = [(HUD_TEMPLATE, [o for o in hud_objects if o["name"] != "Hint"])]
     for i, b in enumerate(level["birds"]):
         for c in b["recipe"]:
             colour_path(c)
         objects += bird(ids, i, b)
+        copies.append((BIRD_LOOK_TEMPLATE, objects[-5:]))
     objects += hud_objects
-    tutorials.finish_scene(level, objects, ids)
-    return {"objects": objects}
+    copies += [(RECIPE_HINT_TEMPLATE, hint) for hint in tutorials.finish_scene(level, objects, ids)]
+    return objects, copies
 
 # ---- solutions, played by the game ----------------------------------------------------------
 
@@ -676,16 +697,30 @@ def scene(level):
 BIRD_RING = 128 / 2 * BIRD_UI_SCALE * 1.1
 BIRD_NUMBER_TOP = (22 + 58 / 2) * BIRD_UI_SCALE * 1.1
 
+_BOARD_FACTS = {}
+
+def board_facts():
+    """What the game's code says of the board, asked of it once (tintwell-place board): its
+    slot count ("slots") and the corners of a triangle of side 1 at the origin ("triangle")."""
+    if not _BOARD_FACTS:
+        place = os.path.join(os.path.dirname(solver_binary()), "tintwell-place")
+        run = subprocess.run([place, "board"], capture_output=True, text=True)
+        if run.returncode != 0:
+            raise SystemExit("tintwell-place board: %s" % run.stderr.strip())
+        _BOARD_FACTS.update(json.loads(run.stdout))
+    return _BOARD_FACTS
+
 def shape_extent(s):
     """Half extents (x, z) of a shape's drawn bounds around its position, and the offset of
-    their centre (triangles sit above their position)."""
+    their centre (a triangle's corners are the game's, so it sits above its position)."""
     sx, sy = s["size"]
     if s["kind"] == "Circle":
         return sx, sx, 0
     if s["kind"] == "Rectangle":
         return sx, sy, 0
-    h = abs(sx) * 0.86602545
-    return abs(sx) / 2, h / 2, h / 6
+    xs = [x * abs(sx) for x, _ in board_facts()["triangle"]]
+    zs = [z * abs(sx) for _, z in board_facts()["triangle"]]
+    return (max(xs) - min(xs)) / 2, (max(zs) - min(zs)) / 2, (max(zs) + min(zs)) / 2
 
 def check_on_board(level):
     """Every shape and bird starts on the board, which the camera keeps in view clear of the
@@ -932,12 +967,14 @@ def main():
     check_only = "--check" in args
     levels = load_levels(lambda m: print("warning: " + m, file=sys.stderr))
     written, outputs, solved = set(), [], []
-    hud_objects = hud_template()
-    outputs.append((HUD_TEMPLATE, compact({"type": "Prefab", "objects": hud_objects})))
+    template_objects = template_files()
+    for path, objs in template_objects.items():
+        outputs.append((path, compact({"type": "Prefab", "objects": objs})))
     folder = tempfile.mkdtemp(prefix="tw_level_maker_")
     try:
         scratch_content(folder)
-        write(folder, *outputs[0])
+        for rel, text in outputs:
+            write(folder, rel, text)
         for level in levels:
             for b in level["birds"]:
                 b.setdefault("radius", 0.4)
@@ -946,7 +983,7 @@ def main():
             staging = tempfile.mkdtemp(dir=folder)
             tutorials.write_assets(level, staging, compact)
             files = [("scenes/%s.json" % level["name"],
-                      compact(placed_scene(level, hud_objects))),
+                      compact(placed_scene(level, template_objects))),
                      (layout_path(level), compact(reset_layout(level)))]
             for dirpath, _, names in os.walk(staging):
                 for n in names:
