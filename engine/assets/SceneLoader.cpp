@@ -261,7 +261,8 @@ Component* FindComponentOf(GameObject* go, const std::string& key, LoadContext& 
 
 // A placement's overrides, read in the placing file's context: their references name its
 // objects, and "P/N" paths reach into what it placed.
-//   "overrides": {"3": {"active": false, "transform": {...}, "Image": {"color": "#FFF"}}}
+//   "overrides": {"3": {"active": false, "transform": {...}, "Image": {"color": "#FFF"},
+//                       "components": [{"type": "Canvas", ...}]}}   (the last: added ones)
 void ApplyOverrides(const nlohmann::json& o, const Scope& placed, LoadContext& ctx) {
     if (!o.contains("overrides")) return;
     const auto& ov = o["overrides"];
@@ -287,6 +288,13 @@ void ApplyOverrides(const nlohmann::json& o, const Scope& placed, LoadContext& c
         ApplyHeader(v, target, ctx);
         for (auto f = v.begin(); f != v.end(); ++f) {
             if (OneOf(f.key(), {"name", "tag", "layer", "active"})) continue;
+            if (f.key() == "components") {
+                // Components this copy adds after the template's own: whole, as in an object.
+                ctx.overriding = false;
+                BuildComponents(v, target, ctx);
+                ctx.overriding = true;
+                continue;
+            }
             if (!f.value().is_object())
                 ctx.Fail(f.key(), "expected an object of fields, got " + JsonTypeName(f.value()));
             if (f.key() == "transform") {

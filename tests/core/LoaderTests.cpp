@@ -174,8 +174,9 @@ TEST_F(EngineTest, AFailedAsyncLoadKeepsTheRunningSceneAndReports) {
 }
 
 // A placed template builds its objects where its entry stands, each placement its own copy;
-// overrides change one copy's header, transform and fields; the file's objects hang from and
-// refer to the template's ("1/2"), and an override's reference reaches the file's own objects.
+// overrides change one copy's header, transform and fields and add components; the file's objects
+// hang from and refer to the template's ("1/2"), and an override's reference reaches the file's own
+// objects.
 TEST_F(EngineTest, APlacedTemplateBuildsItsObjectsWithTheLevelsOverrides) {
     Write("assets/Panel.json", R"({"type": "Prefab", "objects": [
       {"id": 1, "name": "Panel", "components": [{"type": "Recorder", "label": "panel"}]},
@@ -186,17 +187,18 @@ TEST_F(EngineTest, APlacedTemplateBuildsItsObjectsWithTheLevelsOverrides) {
       {"id": 5, "name": "Before", "components": [{"type": "Recorder", "label": "before"}]},
       {"id": 1, "template": "assets/Panel.json", "parent": 5},
       {"id": 2, "template": "assets/Panel.json", "overrides": {
-        "1": {"name": "Second", "active": false},
+        "1": {"name": "Second", "active": false, "components": [{"type": "Holder", "count": 9}]},
         "2": {"transform": {"position": [0, 3, 0]}, "Holder": {"count": 7, "target": 5}}}},
       {"id": 6, "name": "Label", "parent": "2/2",
        "components": [{"type": "Holder", "target": "1/2", "recorder": {"id": 2, "component": "Recorder"}}]}
     ]})"}});
     ASSERT_TRUE(SceneManager::LoadScene(0));
     std::vector<Holder*> holders = FindAll<Holder>(true);
-    ASSERT_EQ(holders.size(), 3u);
+    ASSERT_EQ(holders.size(), 4u);
     Holder* first = holders[0];
-    Holder* second = holders[1];
-    Holder* label = holders[2];
+    Holder* added = holders[1];
+    Holder* second = holders[2];
+    Holder* label = holders[3];
     // The first copy as the template wrote it, under the file's object.
     EXPECT_EQ(first->count, 1);
     EXPECT_EQ(first->target->name(), "Panel");
@@ -207,6 +209,8 @@ TEST_F(EngineTest, APlacedTemplateBuildsItsObjectsWithTheLevelsOverrides) {
     GameObject* secondRoot = second->transform()->parent()->gameObject();
     EXPECT_EQ(secondRoot->name(), "Second");
     EXPECT_FALSE(secondRoot->activeSelf());
+    EXPECT_EQ(added->gameObject(), secondRoot);  // a component the copy adds
+    EXPECT_EQ(added->count, 9);
     EXPECT_EQ(second->count, 7);
     EXPECT_EQ(second->target->name(), "Before");
     EXPECT_EQ(second->recorder, secondRoot->GetComponent<Recorder>());
@@ -244,19 +248,24 @@ TEST_F(EngineTest, BrokenPlacementsGiveOneLineNamingFileAndObject) {
          "scenes/Bad.json: template 'assets/A.json' (id 1): template: assets/A.json: template "
          "'assets/B.json' (id 2): template: assets/B.json: template 'assets/A.json' (id 2): "
          "template: \"assets/A.json\" places itself through a cycle of templates"},
-        {place(R"({"id": 1, "template": "assets/Panel.json", "overrides": {"7": {"active": false}}})"),
+        {place(
+             R"({"id": 1, "template": "assets/Panel.json", "overrides": {"7": {"active": false}}})"),
          "scenes/Bad.json: template 'assets/Panel.json' (id 1): overrides: \"7\": no object with "
          "id 7 in assets/Panel.json"},
-        {place(R"({"id": 1, "template": "assets/Panel.json", "overrides": {"2": {"Recorder": {}}}})"),
+        {place(
+             R"({"id": 1, "template": "assets/Panel.json", "overrides": {"2": {"Recorder": {}}}})"),
          "scenes/Bad.json: template 'assets/Panel.json' (id 1), override of 'Panel/Button' (2): "
          "Recorder: the template's object has no Recorder component"},
-        {place(R"({"id": 1, "template": "assets/Panel.json", "overrides": {"2": {"Holder": {"cuont": 1}}}})"),
+        {place(
+             R"({"id": 1, "template": "assets/Panel.json", "overrides": {"2": {"Holder": {"cuont": 1}}}})"),
          "scenes/Bad.json: template 'assets/Panel.json' (id 1), override of 'Panel/Button' (2): "
          "Holder.cuont: unknown field"},
-        {place(R"({"id": 1, "template": "assets/Panel.json", "overrides": {"2": {"Holder": {"target": "1/5"}}}})"),
+        {place(
+             R"({"id": 1, "template": "assets/Panel.json", "overrides": {"2": {"Holder": {"target": "1/5"}}}})"),
          "scenes/Bad.json: template 'assets/Panel.json' (id 1), override of 'Panel/Button' (2): "
          "Holder.target: dangling reference: no object with id 5 in assets/Panel.json"},
-        {place(R"({"id": 1, "template": "assets/Panel.json"}, {"id": 3, "name": "X", "parent": "9/1"})"),
+        {place(
+             R"({"id": 1, "template": "assets/Panel.json"}, {"id": 3, "name": "X", "parent": "9/1"})"),
          "scenes/Bad.json: object 'X' (id 3): parent: id 9 is an object, not a placed template"},
     };
     for (const Case& c : cases) {

@@ -76,13 +76,7 @@ def colour_path(name):
         raise SystemExit("unknown colour %r (palette: %s)" % (name, ", ".join(PALETTE)))
     return "assets/colors/%s.json" % name
 
-class Ids:
-    def __init__(self):
-        self.next = 1
-
-    def take(self):
-        self.next += 1
-        return self.next - 1
+Ids = templates.Ids
 
 def ref(obj_id, component):
     return {"id": obj_id, "component": component}
@@ -584,9 +578,10 @@ CHANNELS = {"soft": "ui/channels/SoftMatchCount.json",
 # The templates every level places. The HUD is the one of a puzzle that does not teach (the
 # first puzzle's reset layout stands in; every level names its own). A bird's look (its canvas
 # with the outlines, the count hint and the soft-match number) and its recipe hint hang from the
-# bird, which stays the level's own object; they are those of a one-colour bird. A level's
-# copies differ by overrides.
+# bird, which stays the level's own object; they are those of a one-colour bird. The lessons'
+# pointing hand is one too. A level's copies differ by overrides.
 HUD_TEMPLATE = "assets/templates/Hud.json"
+HAND_TEMPLATE = "assets/templates/Hand.json"
 BIRD_LOOK_TEMPLATE = "assets/templates/BirdLook.json"
 RECIPE_HINT_TEMPLATE = "assets/templates/RecipeHint.json"
 TEMPLATE_BIRD = {"pos": [0, 0], "recipe": ["Red"], "radius": 0.4}
@@ -598,6 +593,7 @@ def template_files():
     look = bird(Ids(), 0, TEMPLATE_BIRD)[1:]
     look[0] = dict(look[0], parent=None)
     return {HUD_TEMPLATE: hud_objects, BIRD_LOOK_TEMPLATE: look,
+            HAND_TEMPLATE: tutorials.hand_template(),
             RECIPE_HINT_TEMPLATE: tutorials.recipe_hint(Ids(), None)}
 
 def placed_scene(level, template_objects):
@@ -689,6 +685,7 @@ def build_level(level):
         copies.append((BIRD_LOOK_TEMPLATE, objects[-5:]))
     objects += hud_objects
     copies += [(RECIPE_HINT_TEMPLATE, hint) for hint in tutorials.finish_scene(level, objects, ids)]
+    copies += [(HAND_TEMPLATE, h) for h in tutorials.hand_copies(objects)]
     return objects, copies
 
 # ---- solutions, played by the game ----------------------------------------------------------

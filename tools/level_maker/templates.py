@@ -11,11 +11,23 @@ The scene format (docs/architecture.md, "Content"):
 
 An override is keyed by the template object's id; inside it "active", "layer", "name" and
 "tag" set the object's header, "transform" its transform's fields, and a component type (or
-"Type[N]" for the N-th of a type, from 0) that component's fields. The level's own objects
+"Type[N]" for the N-th of a type, from 0) that component's fields; "components" lists
+components the copy adds after the template's own. The level's own objects
 reach the template's as "1/3" (placement id, then the template's id), in references and as
 their parent. A placement takes the level id its template's root had, so "1" alone still names
 the root.
 """
+
+class Ids:
+    """Object ids of one file, from 1 in the order they are taken."""
+
+    def __init__(self):
+        self.next = 1
+
+    def take(self):
+        self.next += 1
+        return self.next - 1
+
 
 HEADER_DEFAULTS = {"layer": "Default", "active": True, "tag": "Untagged"}
 
@@ -122,13 +134,15 @@ def _object_diff(wanted, base, inst, places):
     if t:
         out["transform"] = t
     c_wanted, c_base = wanted.get("components", []), base.get("components", [])
-    if [c["type"] for c in c_wanted] != [c["type"] for c in c_base]:
-        raise TemplateError("%s: a level cannot add or remove a template object's components"
-                            % where)
+    if [c["type"] for c in c_wanted[:len(c_base)]] != [c["type"] for c in c_base]:
+        raise TemplateError("%s: a level cannot remove or reorder a template object's "
+                            "components (it may add some after them)" % where)
     for key, cw, cb in zip(_component_keys(c_base), c_wanted, c_base):
         d = _fields_diff("%s %s" % (where, key), cw, cb, inst, places)
         if d:
             out[key] = d
+    if len(c_wanted) > len(c_base):
+        out["components"] = places.retarget(c_wanted[len(c_base):])
     return out
 
 

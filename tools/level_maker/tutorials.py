@@ -9,6 +9,8 @@ tablets and landscape windows alike.
 
 import os
 
+from templates import Ids
+
 INK = "#3B3A45"
 PAPER = "#FFFDF7"
 SKIN = "#FFE3C7"
@@ -91,6 +93,21 @@ def hand(ids, parent, name, layer, root_transform, root_components, active):
                         [{"type": "Image", "color": "#FFFFFFC0", "shape": "Ring",
                           "ringThickness": 8, "raycastTarget": False}], layer=layer))
     return root["id"], objects
+
+
+def hand_template():
+    """The hand as the lessons' template: a world hand's root without its components (each
+    lesson's copy adds its own: a world-space canvas, or the shop button's tutorial)."""
+    k = 0.0095
+    return hand(Ids(), None, "Tutorial Hand", "Default",
+                _rect((0.5, 0.5), (0, 0), (0, 0), rotation=WORLD_REST, scale=[k, k, k]), [],
+                False)[1]
+
+
+def hand_copies(objects):
+    """Each lesson hand in a level's objects: its root and its parts, as hand() lists them."""
+    size = 2 * len(HAND_PARTS) + 2
+    return [objects[i:i + size] for i, o in enumerate(objects) if o["name"] == "Tutorial Hand"]
 
 
 def world_hand(ids, name):
