@@ -1,6 +1,5 @@
 #include "engine/assets/AssetDatabase.h"
 
-#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -68,9 +67,23 @@ void AssetDatabase::Add(const std::string& path, std::unique_ptr<Asset> asset) {
     S().cache[path] = std::move(asset);
 }
 
-bool AssetDatabase::IsLoading(const std::string& path) {
-    const auto& loading = S().loading;
-    return std::find(loading.begin(), loading.end(), path) != loading.end();
+Asset* AssetDatabase::Cached(const std::string& path) {
+    auto& cache = S().cache;
+    auto it = cache.find(path);
+    return it == cache.end() ? nullptr : it->second.get();
+}
+
+nlohmann::json AssetDatabase::ReadJson(const std::string& path) {
+    if (!SafeRelativePath(path))
+        throw LoadError(path +
+                        ": asset paths are relative to the content folder and may not leave it");
+    std::string text;
+    ReadTextFile(FullPath(path), text);
+    if (const size_t line = JsonNestingLine(text))
+        throw LoadError(path + ": " + JsonNestingMessage(line));
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) throw LoadError(path + ": not valid JSON");
+    return j;
 }
 
 Asset* AssetDatabase::Load(const std::string& path) {
@@ -94,12 +107,7 @@ Asset* AssetDatabase::Load(const std::string& path) {
         if (!asset) throw LoadError(path + ": could not be loaded");
         asset->SetAssetPath(path);
     } else if (ext == ".json") {
-        std::string text;
-        ReadTextFile(full, text);
-        if (const size_t line = JsonNestingLine(text))
-            throw LoadError(path + ": " + JsonNestingMessage(line));
-        nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-        if (j.is_discarded()) throw LoadError(path + ": not valid JSON");
+        const nlohmann::json j = ReadJson(path);
         if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
             throw LoadError(path + ": an asset file needs a \"type\" string");
         const std::string type = j["type"].get<std::string>();

@@ -62,6 +62,7 @@ using JsonById = std::unordered_map<int64_t, const nlohmann::json*>;
 // References from the file reach into a placement by a path of ids ("1/37").
 struct Scope {
     std::string file;
+    const Scope* up = nullptr;  // the file that places this one
     std::unordered_map<int64_t, GameObject*> objects;
     struct Placed {
         GameObject* root = nullptr;
@@ -329,21 +330,49 @@ void PlaceTemplate(const nlohmann::json& o, Scene& scene, LoadContext& ctx, Scop
         ctx.Fail("template",
                  "expected a template's content path, got " + JsonTypeName(o["template"]));
     const std::string path = o["template"].get<std::string>();
-    if (AssetDatabase::IsLoading(path))
-        ctx.Fail("template", "\"" + path + "\" places itself through a cycle of templates");
+    for (const Scope* s = &scope; s; s = s->up)
+        if (s->file == path)
+            ctx.Fail("template", "\"" + path + "\" places itself through a cycle of templates");
+    // A template first met here is checked by this build itself (the asset database's load
+    // would build it once more in a scratch scene), and kept for the next placement once built.
     const Prefab* prefab = nullptr;
-    try {
-        prefab = AssetDatabase::Load<Prefab>(path);
-    } catch (const LoadError& e) {
-        ctx.Fail("template", e.what());
+    std::unique_ptr<Prefab> fresh;
+    if (Asset* cached = AssetDatabase::Cached(path)) {
+        prefab = dynamic_cast<const Prefab*>(cached);
+        if (!prefab) ctx.Fail("template", path + ": not a template (a \"Prefab\" file)");
+    } else {
+        try {
+            const nlohmann::json j = AssetDatabase::ReadJson(path);
+            LoadContext file(path);
+            if (!j.is_object() || !j.contains("type") || j["type"] != "Prefab")
+                file.Fail("type", "a template is a \"Prefab\" file");
+            fresh = std::make_unique<Prefab>();
+            JsonReader r(j, file, "Prefab.");
+            fresh->Fields(r);
+            r.Finish({"type"});
+        } catch (const LoadError& e) {
+            ctx.Fail("template", e.what());
+        }
+        prefab = fresh.get();
     }
     Scope::Placed placed;
     placed.scope = std::make_unique<Scope>();
     placed.scope->file = path;
+    placed.scope->up = &scope;
     LoadContext inner(path);
     inner.record = ctx.record;
-    // The template was checked when it loaded, so building it again cannot fail on content.
-    const auto objects = BuildList(prefab->objects, scene, inner, *placed.scope);
+    std::vector<GameObject*> objects;
+    try {
+        objects = BuildList(prefab->objects, scene, inner, *placed.scope);
+    } catch (const LoadError& e) {
+        ctx.Fail("template", e.what());
+    }
+    int roots = 0;
+    for (GameObject* go : objects) roots += go->transform()->parent() == nullptr;
+    if (roots != 1)
+        ctx.Fail("template", path + ": objects: a template needs exactly one root object, found " +
+                                 std::to_string(roots));
+    if (fresh) AssetDatabase::Add(path, std::move(fresh));
     for (GameObject* go : objects)
         if (!go->transform()->parent()) placed.root = go;
     built.insert(built.end(), objects.begin(), objects.end());
