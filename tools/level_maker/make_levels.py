@@ -18,12 +18,14 @@ binary). The level files are named by their entry's place in levels.json (lesson
 TutorialLevelNN, puzzles LevelNN after them), and content/build.json's level list is written in
 the same order; files of names no longer written are removed.
 
-Every scene places the HUD template (content/assets/templates/Hud.json, written here too) and
-says what differs for its level; see templates.py.
+What every level shares is written here too, once, as templates under
+content/assets/templates/ (the HUD, a bird's look and recipe hint, the lessons' hand); each
+scene places them and says only what differs for its level (see templates.py).
 
 Usage: make_levels.py [--check]   (--check: play every solution, write nothing, and fail when
                                    content/ is not what levels.json makes)
-       make_levels.py --flat DIR  (every scene with the HUD written out in full, into DIR/scenes)
+       make_levels.py --flat DIR  (every scene with its templates written out in full, into
+                                   DIR/scenes)
        make_levels.py --difficulty-table   (the solver's figures of content/, as a Markdown table)
 """
 
@@ -1031,8 +1033,8 @@ def main():
         store_solutions(solved)
 
 def write_flat(levels, folder):
-    """Every level's scene with the HUD written out in full, under `folder`/scenes/: what the
-    shipped scenes must build (the tree test compares the two)."""
+    """Every level's scene with its templates written out in full, under `folder`/scenes/:
+    what the shipped scenes must build (the tree test compares the two)."""
     for level in levels:
         for b in level["birds"]:
             b.setdefault("radius", 0.4)

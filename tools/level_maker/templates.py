@@ -1,6 +1,6 @@
-"""Turns a level's whole object list into a scene that places a shared template and says only
+"""Turns a level's whole object list into a scene that places shared templates and says only
 what differs: the maker builds every level's objects in full (so the HUD code stays one
-description), and `place` replaces the objects the template holds by one placement entry with
+description), and `place` replaces each copy of a template by one placement entry with
 overrides.
 
 The scene format (docs/architecture.md, "Content"):
@@ -12,11 +12,11 @@ The scene format (docs/architecture.md, "Content"):
 An override is keyed by the template object's id; inside it "active", "layer", "name" and
 "tag" set the object's header, "transform" its transform's fields, and a component type (or
 "Type[N]" for the N-th of a type, from 0) that component's fields; "components" lists
-components the copy adds after the template's own. The level's own objects
-reach the template's as "1/3" (placement id, then the template's id), in references and as
-their parent. A placement takes the level id its template's root had, so "1" alone still names
-the root.
+components the copy adds after the template's own. The level's own objects reach the
+template's as "1/3" (placement id, then the template's id), in references and as their parent.
+A placement takes the level id its template's root had, so "1" alone still names the root.
 """
+
 
 class Ids:
     """Object ids of one file, from 1 in the order they are taken."""
