@@ -53,13 +53,28 @@ public:
 
     json& Component(const std::string& type) {
         for (auto& o : scene["objects"])
-            for (auto& c : o["components"])
-                if (c["type"] == type) return c;
+            if (o.contains("components"))  // a placed template has none of its own
+                for (auto& c : o["components"])
+                    if (c["type"] == type) return c;
         throw std::runtime_error("no " + type);
+    }
+    // The fields a component of the placed HUD template takes in this level, found by its type
+    // in the template file.
+    json& Override(const std::string& type) {
+        for (auto& placed : scene["objects"]) {
+            if (!placed.contains("template")) continue;
+            std::ifstream in(Content / placed["template"].get<std::string>());
+            const json hud = json::parse(in);
+            for (const auto& o : hud["objects"])
+                for (const auto& c : o.value("components", json::array()))
+                    if (c["type"] == type)
+                        return placed["overrides"][std::to_string(o["id"].get<int>())][type];
+        }
+        throw std::runtime_error("no " + type + " in a placed template");
     }
     json& Object(const std::string& name) {
         for (auto& o : scene["objects"])
-            if (o["name"] == name) return o;
+            if (o.value("name", "") == name) return o;
         throw std::runtime_error("no " + name);
     }
     json& BirdOf(const std::string& name) {
@@ -74,10 +89,15 @@ public:
         json kept = json::array();
         std::vector<int> gone;
         for (const auto& o : scene["objects"]) {
+            // What hangs from a bird, by id or by a path into a template placed under it
+            // ("85/2"), goes with it.
             bool bird = false;
-            for (const auto& c : o["components"]) bird |= c["type"] == "Bird";
-            const bool child = o.contains("parent") &&
-                               std::find(gone.begin(), gone.end(), o["parent"]) != gone.end();
+            for (const auto& c : o.value("components", json::array())) bird |= c["type"] == "Bird";
+            const json parent = o.value("parent", json());
+            const int of = parent.is_number_integer() ? parent.get<int>()
+                           : parent.is_string()       ? std::stoi(parent.get<std::string>())
+                                                      : -1;
+            const bool child = std::find(gone.begin(), gone.end(), of) != gone.end();
             if (bird || child)
                 gone.push_back(o["id"].get<int>());
             else
@@ -119,7 +139,7 @@ public:
             {"type", "ResetPositionData"},
             {"positions", positions},
             {"origin", {0, 0, 0}}}.dump();
-        Component("ShapeReSetter")["resetPositionData"] = "test_layouts/Test.json";
+        Override("ShapeReSetter")["resetPositionData"] = "test_layouts/Test.json";
     }
     // Gives shape `shape` a colour asset of the case's own.
     void Paint(int shape, const std::string& asset) {
@@ -305,7 +325,7 @@ TEST_F(LevelTools, TheCheckerNamesEachFaultOfABrokenLevel) {
          "BirdCountInLevel: 0 is also Bird 1's"},
         {"a bar on another channel",
          [](LevelTools& t) {
-             t.Component("SoftMatchSliderHandler")["softMatchEvent"] = "ui/channels/BirdCount.json";
+             t.Override("SoftMatchSliderHandler")["softMatchEvent"] = "ui/channels/BirdCount.json";
          },
          quick, "softMatchEvent: not the board's softMatchCount channel"},
         {"a short reset layout",
