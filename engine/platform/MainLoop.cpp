@@ -75,8 +75,8 @@ bool MainLoop::Step() {
     // hint): shown at a lower rate, it costs a fraction of the drawing. Logic, tweens and sounds
     // still run every frame; a touch brings every frame back at once.
     if (Input::touchCount() > 0 || _lastTouch.time_since_epoch().count() == 0) _lastTouch = now;
-    const bool idle = _platform.showsFrames() && _options.screenshotPath.empty() &&
-                      now - _lastTouch > IdleAfter;
+    const bool idle =
+        _platform.showsFrames() && _options.screenshotPath.empty() && now - _lastTouch > IdleAfter;
     Graphics::SetDrawing(!idle || now - _lastDrawn >= IdleDrawInterval);
 
     Engine::RunFrame(dt);

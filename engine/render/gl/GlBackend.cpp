@@ -1084,7 +1084,7 @@ private:
     bool _frameKept = false;  // _target holds the last frame
     bool _targetFailed = false;
     bool _screenKeeps = false;  // the screen's buffer is the kept frame (SetScreenKeepsPixels)
-    bool _drewBefore = false;  // some earlier frame drew something
+    bool _drewBefore = false;   // some earlier frame drew something
     int _drawsSinceClear = -1;  // draws since a whole-frame colour clear; -1 = none this frame
     Color _clearColour;
     bool _pendingClear = false;  // a whole-frame clear of _clearColour not yet run

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Platform.h"
 #include <GLES3/gl3.h>
+#include "engine/platform/Platform.h"
 
 #include "engine/render/Graphics.h"
 #include "engine/render/ImageIO.h"
@@ -316,10 +316,10 @@ void BoardRender::RedrawnFramesEqualWholeOnes() {
             const size_t row = static_cast<size_t>(Width) * 4;
             bool same = true;
             for (int y = 0; y < Height && same; ++y)
-                same = std::equal(screen.begin() + static_cast<std::ptrdiff_t>(y * row),
-                                  screen.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
-                                  kept.begin() + static_cast<std::ptrdiff_t>(
-                                                     (Height - 1 - y) * row));
+                same =
+                    std::equal(screen.begin() + static_cast<std::ptrdiff_t>(y * row),
+                               screen.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                               kept.begin() + static_cast<std::ptrdiff_t>((Height - 1 - y) * row));
             EXPECT_TRUE(same) << "step " << step << ": the screen does not show the kept frame";
         }
         engine::Graphics::RedrawEverything();
@@ -333,8 +333,8 @@ void BoardRender::RedrawnFramesEqualWholeOnes() {
                 worst = std::abs(kept[k] - whole[k]);
                 off = k / 4;
             }
-        EXPECT_LE(worst, 1) << "step " << step << ": pixel (" << off % Width << ", "
-                            << off / Width << ") differs from a whole redraw by " << worst;
+        EXPECT_LE(worst, 1) << "step " << step << ": pixel (" << off % Width << ", " << off / Width
+                            << ") differs from a whole redraw by " << worst;
         // The same frame once more: nothing differs from the kept picture.
         engine::Graphics::RenderFrame();
         EXPECT_FALSE(engine::Graphics::lastFrame().redrawn) << "step " << step;
