@@ -96,7 +96,15 @@ bool MainLoop::Step() {
     // holds no picture anyone should see: the black it was cleared to would only flash before
     // the next scene. Not presenting it also spares the start the wait for its first swap.
     const Graphics::FrameStats& drew = Graphics::lastFrame();
-    if (drew.cameras == 0 && drew.drawCalls == 0 && SceneManager::loadPending()) return true;
+    if (drew.cameras == 0 && drew.drawCalls == 0 && SceneManager::loadPending()) {
+        // The next scene's first frame follows at once, in the same display frame: a host that
+        // calls one step per display frame (the browser) would otherwise show it a frame later.
+        if (_chaining) return true;
+        _chaining = true;
+        const bool more = Step();
+        _chaining = false;
+        return more;
+    }
     Present();
     KeepPace(now);
     return true;

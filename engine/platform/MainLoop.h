@@ -51,6 +51,7 @@ private:
     static constexpr std::chrono::milliseconds IdleAfter{1500};
     static constexpr std::chrono::milliseconds IdleDrawInterval{100};  // 10 frames a second
     bool _started = false;
+    bool _chaining = false;  // inside the step that follows an undrawn frame at once
 };
 
 }  // namespace engine
