@@ -71,16 +71,21 @@ bool MainLoop::Step() {
     _last = now;
     _started = true;
 
-    // While nobody touches the screen, what moves is the level's idle motion (birds bobbing, a
-    // hint): shown at a lower rate, it costs a fraction of the drawing. Logic, tweens and sounds
-    // still run every frame; a touch brings every frame back at once.
+    // While nobody touches the screen and what moves is small, it is the level's idle motion
+    // (birds bobbing, a hint): shown at a lower rate, it costs a fraction of the drawing. Logic,
+    // tweens and sounds still run every frame; a touch, or motion over more of the screen (the
+    // camera, birds flying off), brings every frame back at once.
     if (Input::touchCount() > 0 || _lastTouch.time_since_epoch().count() == 0) _lastTouch = now;
-    const bool idle =
-        _platform.showsFrames() && _options.screenshotPath.empty() && now - _lastTouch > IdleAfter;
+    const bool idle = _platform.showsFrames() && _options.screenshotPath.empty() &&
+                      now - _lastTouch > IdleAfter && _smallMotion;
     Graphics::SetDrawing(!idle || now - _lastDrawn >= IdleDrawInterval);
 
     Engine::RunFrame(dt);
-    if (Graphics::lastFrame().redrawn) _lastDrawn = now;
+    if (const Graphics::FrameStats& f = Graphics::lastFrame(); f.redrawn) {
+        _lastDrawn = now;
+        const int64_t screen = static_cast<int64_t>(Screen::width) * Screen::height;
+        _smallMotion = f.redrawnPixels * IdleShareOfScreen <= screen;
+    }
     ++_framesRun;
     StartTrace::Mark("frame run", std::to_string(_framesRun));
     const bool last =
