@@ -1,5 +1,6 @@
 #include "engine/assets/AssetDatabase.h"
 
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -51,11 +52,17 @@ std::string AssetDatabase::FullPath(const std::string& path) {
 }
 
 void AssetDatabase::ReadTextFile(const std::string& full, std::string& out) {
-    std::ifstream in(full, std::ios::binary);
-    if (!in) throw LoadError(full + ": cannot open file");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+    // Plain stdio: a level's load reads dozens of files, and the stream classes cost several
+    // times as much per file in the browser's build.
+    std::FILE* f = std::fopen(full.c_str(), "rb");
+    if (!f) throw LoadError(full + ": cannot open file");
+    out.clear();
+    char buffer[16384];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) throw LoadError(full + ": cannot read file");
 }
 
 void AssetDatabase::RegisterLoader(const std::string& ext, FileLoader loader) {
