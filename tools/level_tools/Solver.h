@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,5 +67,11 @@ struct Solution {
 inline constexpr float ToleranceWindow = 0.6f;
 
 Solution Solve(LiveLevel& level, const SolveOptions& options = {});
+
+// How far a drop of `shape` at `to` may miss, with the other shapes where the level's slots hold
+// them and `unsolved` the birds left, and still be seen by matching as the drop at `to` is (the
+// same birds met, the same rings covered and touched): the tolerance of a move someone else
+// planned, such as a shipped solution's drag. Leaves the shape at `to`.
+float DropTolerance(LiveLevel& level, int shape, engine::Vector2 to, uint32_t unsolved);
 
 }  // namespace tools
