@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -150,9 +151,10 @@ public:
             const float px = m.press.first, pz = m.press.second;
             steps.push_back({{"frame", frame},
                              {"space", "board"},
-                             {"drag", {{"from", {from.first + px, from.second + pz}},
-                                       {"to", {m.x + px, m.z + pz}},
-                                       {"frames", 12}}}});
+                             {"drag",
+                              {{"from", {from.first + px, from.second + pz}},
+                               {"to", {m.x + px, m.z + pz}},
+                               {"frames", 12}}}});
             from = {m.x, m.z};
             frame += 22;
         }
@@ -322,6 +324,25 @@ TEST_F(LevelTools, AShapeShowingLessThanAFingerOfItselfIsNotPicked) {
         << s.why;
 }
 
+TEST_F(LevelTools, TheDifficultyCountsTheBatchPlansThatFail) {
+    // Threshold 2 over a red, a yellow and an orange bird with one red and one yellow circle:
+    // of the three pairs to solve first, only red with yellow can be met at once (the orange
+    // bird needs both circles), so two plans in three fail. The blue circle is idle; no
+    // bird wants it.
+    Level(2, {{-1.6f, 2.0f, {"Red"}}, {0.0f, 2.0f, {"Yellow"}}, {1.6f, 2.0f, {"Red", "Yellow"}}},
+          {{"Circle", -1.5f, -2.2f, 0.6f, 0.6f, "Red"},
+           {"Circle", 0.0f, -2.2f, 0.6f, 0.6f, "Yellow"},
+           {"Circle", 1.5f, -2.2f, 0.6f, 0.6f, "Blue"}});
+    const tools::Solution s = SolveIt();
+    ASSERT_TRUE(s.solved) << s.why;
+    EXPECT_EQ(s.batchPlans, 3.0);
+    EXPECT_EQ(s.workingPlans, 1.0);
+    EXPECT_EQ(s.reused, 2);  // both circles move on to the orange bird
+    EXPECT_EQ(s.redHerrings, 1);
+    EXPECT_EQ(s.decoys, 0);
+    EXPECT_NEAR(s.difficulty, 1.5 * std::log2(3.0) + 2 + 0.25, 1e-9);
+}
+
 TEST_F(LevelTools, UnwinnableLevelsSayWhy) {
     struct Case {
         const char* name;
@@ -482,7 +503,9 @@ TEST_F(LevelTools, TheCheckerNamesEachFaultOfABrokenLevel) {
          {true, false},
          "must land within"},
         {"a drop with a tenth to spare",
-         [](LevelTools& t) { t.Component("GameController")["shapes"][1]["Size"] = {1.6, 0.5}; },
+         [](LevelTools& t) {
+             t.Component("GameController")["shapes"][1]["Size"] = {1.6, 0.5};
+         },
          {true, false},
          "Controller: shapes[1]: move 1 of the solver's win must land within 0.08"},
         {"a shipped drop that must be exact",
@@ -530,20 +553,83 @@ TEST_F(LevelTools, TheBigTrianglesDropsOfThreeEarlierLevelsAreFlagged) {
         int tightMove;
     };
     const std::vector<Case> cases = {
-        {"Level15", 3,
-         {{-1.90f, 2.90f, {"Red", "Blue", "White"}}, {-0.50f, 2.90f, {"Blue", "White"}}, {1.60f, 2.90f, {"Red", "Blue"}}, {-1.90f, 0.90f, {"Yellow", "Black"}}, {-0.50f, 0.90f, {"Blue", "Yellow", "White"}}, {1.60f, 0.90f, {"Red", "Yellow"}}},
-         {{"Triangle", -1.30f, -2.55f, 3.30f, 3.30f, "White"}, {"Rectangle", 0.00f, -3.58f, 2.45f, 0.60f, "Blue"}, {"Rectangle", 0.00f, -0.95f, 2.45f, 0.60f, "Yellow"}, {"Circle", 1.00f, -2.30f, 0.60f, 0.60f, "Red"}, {"Circle", 2.35f, -2.30f, 0.60f, 0.60f, "Red"}, {"Circle", 2.35f, -3.50f, 0.60f, 0.60f, "Blue"}, {"Circle", -2.35f, -0.95f, 0.60f, 0.60f, "Black"}},
-         {{1, -0.26f, 2.90f}, {2, -0.26f, 0.90f}, {0, -1.20f, 3.32f}, {3, -1.90f, 2.90f}, {4, 1.60f, 2.90f}, {0, -0.28f, 0.94f}, {3, 1.60f, 0.90f}, {5, -0.50f, 0.90f}, {6, -1.90f, 0.90f}},
+        {"Level15",
+         3,
+         {{-1.90f, 2.90f, {"Red", "Blue", "White"}},
+          {-0.50f, 2.90f, {"Blue", "White"}},
+          {1.60f, 2.90f, {"Red", "Blue"}},
+          {-1.90f, 0.90f, {"Yellow", "Black"}},
+          {-0.50f, 0.90f, {"Blue", "Yellow", "White"}},
+          {1.60f, 0.90f, {"Red", "Yellow"}}},
+         {{"Triangle", -1.30f, -2.55f, 3.30f, 3.30f, "White"},
+          {"Rectangle", 0.00f, -3.58f, 2.45f, 0.60f, "Blue"},
+          {"Rectangle", 0.00f, -0.95f, 2.45f, 0.60f, "Yellow"},
+          {"Circle", 1.00f, -2.30f, 0.60f, 0.60f, "Red"},
+          {"Circle", 2.35f, -2.30f, 0.60f, 0.60f, "Red"},
+          {"Circle", 2.35f, -3.50f, 0.60f, 0.60f, "Blue"},
+          {"Circle", -2.35f, -0.95f, 0.60f, 0.60f, "Black"}},
+         {{1, -0.26f, 2.90f},
+          {2, -0.26f, 0.90f},
+          {0, -1.20f, 3.32f},
+          {3, -1.90f, 2.90f},
+          {4, 1.60f, 2.90f},
+          {0, -0.28f, 0.94f},
+          {3, 1.60f, 0.90f},
+          {5, -0.50f, 0.90f},
+          {6, -1.90f, 0.90f}},
          6},
-        {"Level20", 3,
-         {{-1.45f, 2.90f, {"Red", "Yellow"}}, {-2.25f, 1.35f, {"Red", "Blue"}}, {-0.65f, 1.35f, {"Red", "Black"}}, {1.45f, 2.90f, {"White", "Black"}}, {0.65f, 1.35f, {"Yellow"}}, {2.25f, 1.35f, {"Blue", "White"}}},
-         {{"Triangle", 1.05f, -3.00f, 3.90f, 3.90f, "White"}, {"Rectangle", -1.55f, -0.50f, 1.40f, 0.60f, "Red"}, {"Rectangle", -2.35f, -1.85f, 0.62f, 0.62f, "Red"}, {"Circle", -1.00f, -1.85f, 0.60f, 0.60f, "Yellow"}, {"Circle", -2.40f, -3.30f, 0.60f, 0.60f, "Blue"}, {"Circle", -1.15f, -3.30f, 0.60f, 0.60f, "Black"}},
-         {{1, -1.45f, 1.33f}, {0, 1.59f, 3.04f}, {2, -1.45f, 2.90f}, {3, -1.45f, 2.90f}, {4, -2.25f, 1.35f}, {5, 1.45f, 2.90f}, {0, 2.45f, 1.35f, {0.0f, -0.8f}}, {3, 0.65f, 1.35f}, {4, 2.25f, 1.35f}, {5, -0.65f, 1.35f}},
+        {"Level20",
+         3,
+         {{-1.45f, 2.90f, {"Red", "Yellow"}},
+          {-2.25f, 1.35f, {"Red", "Blue"}},
+          {-0.65f, 1.35f, {"Red", "Black"}},
+          {1.45f, 2.90f, {"White", "Black"}},
+          {0.65f, 1.35f, {"Yellow"}},
+          {2.25f, 1.35f, {"Blue", "White"}}},
+         {{"Triangle", 1.05f, -3.00f, 3.90f, 3.90f, "White"},
+          {"Rectangle", -1.55f, -0.50f, 1.40f, 0.60f, "Red"},
+          {"Rectangle", -2.35f, -1.85f, 0.62f, 0.62f, "Red"},
+          {"Circle", -1.00f, -1.85f, 0.60f, 0.60f, "Yellow"},
+          {"Circle", -2.40f, -3.30f, 0.60f, 0.60f, "Blue"},
+          {"Circle", -1.15f, -3.30f, 0.60f, 0.60f, "Black"}},
+         {{1, -1.45f, 1.33f},
+          {0, 1.59f, 3.04f},
+          {2, -1.45f, 2.90f},
+          {3, -1.45f, 2.90f},
+          {4, -2.25f, 1.35f},
+          {5, 1.45f, 2.90f},
+          {0, 2.45f, 1.35f, {0.0f, -0.8f}},
+          {3, 0.65f, 1.35f},
+          {4, 2.25f, 1.35f},
+          {5, -0.65f, 1.35f}},
          7},
-        {"Level24", 4,
-         {{-1.50f, 2.90f, {"Red", "Black"}}, {0.00f, 2.90f, {"Red", "Blue"}}, {1.50f, 2.90f, {"Yellow"}}, {-2.25f, 1.40f, {"Red", "Yellow"}}, {-0.75f, 1.40f, {"Red", "Blue", "White"}}, {0.75f, 1.40f, {"White", "Black"}}, {2.25f, 1.40f, {"Blue", "White"}}},
-         {{"Triangle", 1.10f, -3.00f, 3.80f, 3.80f, "White"}, {"Rectangle", -1.60f, -0.30f, 1.35f, 0.60f, "Red"}, {"Circle", -2.40f, -1.75f, 0.60f, 0.60f, "Yellow"}, {"Circle", -2.35f, -3.45f, 0.60f, 0.60f, "Blue"}, {"Circle", -1.10f, -3.45f, 0.60f, 0.60f, "Black"}, {"Triangle", -1.00f, -2.10f, 1.00f, 1.00f, "Black"}, {"Circle", 2.20f, -0.10f, 0.60f, 0.60f, "Blue"}},
-         {{1, -0.77f, 2.90f}, {0, 2.43f, 1.40f}, {2, 1.50f, 2.90f}, {3, 0.00f, 2.90f}, {4, -1.50f, 2.90f}, {6, 2.25f, 1.40f}, {0, 0.00f, 1.84f}, {1, -1.50f, 1.38f}, {2, -2.25f, 1.40f}, {3, -0.75f, 1.40f}, {4, 0.75f, 1.40f}},
+        {"Level24",
+         4,
+         {{-1.50f, 2.90f, {"Red", "Black"}},
+          {0.00f, 2.90f, {"Red", "Blue"}},
+          {1.50f, 2.90f, {"Yellow"}},
+          {-2.25f, 1.40f, {"Red", "Yellow"}},
+          {-0.75f, 1.40f, {"Red", "Blue", "White"}},
+          {0.75f, 1.40f, {"White", "Black"}},
+          {2.25f, 1.40f, {"Blue", "White"}}},
+         {{"Triangle", 1.10f, -3.00f, 3.80f, 3.80f, "White"},
+          {"Rectangle", -1.60f, -0.30f, 1.35f, 0.60f, "Red"},
+          {"Circle", -2.40f, -1.75f, 0.60f, 0.60f, "Yellow"},
+          {"Circle", -2.35f, -3.45f, 0.60f, 0.60f, "Blue"},
+          {"Circle", -1.10f, -3.45f, 0.60f, 0.60f, "Black"},
+          {"Triangle", -1.00f, -2.10f, 1.00f, 1.00f, "Black"},
+          {"Circle", 2.20f, -0.10f, 0.60f, 0.60f, "Blue"}},
+         {{1, -0.77f, 2.90f},
+          {0, 2.43f, 1.40f},
+          {2, 1.50f, 2.90f},
+          {3, 0.00f, 2.90f},
+          {4, -1.50f, 2.90f},
+          {6, 2.25f, 1.40f},
+          {0, 0.00f, 1.84f},
+          {1, -1.50f, 1.38f},
+          {2, -2.25f, 1.40f},
+          {3, -0.75f, 1.40f},
+          {4, 0.75f, 1.40f}},
          2},
     };
     for (const Case& c : cases) {

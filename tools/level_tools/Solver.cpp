@@ -429,9 +429,12 @@ private:
             m.solved = s.unsolved & ~after;
             if (m.solved)
                 for (int i = 0; i < _n; ++i)
-                    if (_level.Covers(i, where[static_cast<size_t>(i)]) &
-                        _wants[static_cast<size_t>(i)] & m.solved)
+                    if (const unsigned served = _level.Covers(i, where[static_cast<size_t>(i)]) &
+                                                _wants[static_cast<size_t>(i)] & m.solved) {
                         helped[static_cast<size_t>(i)] = true;
+                        out.shared += Count(served) - 1;
+                    }
+            if (p.spot == sp.park) ++out.clears;
             moved[static_cast<size_t>(p.shape)] = true;
             out.reused += m.reuse ? 1 : 0;
             out.minTolerance = std::min(out.minTolerance, m.tolerance);
@@ -441,10 +444,79 @@ private:
         }
         _shown = false;  // the slots now hold refined spots, not candidate spots
         out.redHerrings = static_cast<int>(std::count(moved.begin(), moved.end(), false));
-        out.difficulty = static_cast<double>(out.moves.size()) +
-                         std::log10(static_cast<double>(out.choices) + 1.0) + out.reused +
-                         0.5 * out.redHerrings;
+        for (int i = 0; i < _n; ++i)
+            if (!moved[static_cast<size_t>(i)] && _wants[static_cast<size_t>(i)]) ++out.decoys;
+        Plans(out);
+        const double failing = out.workingPlans > 0 ? std::log2(out.batchPlans / out.workingPlans)
+                                                    : std::log2(out.batchPlans) + 1.0;
+        out.difficulty = 1.5 * failing + out.decoys + out.reused + out.clears + 0.5 * out.shared +
+                         0.25 * (out.redHerrings - out.decoys);
     }
+
+    // Whether the birds of `batch` can all be met at once, the board being free: for every
+    // colour they want, its shapes can lie on spots that together cover the batch's birds
+    // wanting it and touch none of the batch's other birds. Colours do not meet each other's
+    // conditions, so each is decided alone.
+    bool Feasible(uint32_t batch) {
+        if (auto it = _feasible.find(batch); it != _feasible.end()) return it->second;
+        bool ok = true;
+        for (size_t b = 0; b < _recipes.size() && ok; ++b) {
+            if (!(batch >> b & 1u)) continue;
+            for (int colour : _recipes[b]) {
+                std::vector<std::vector<unsigned>> options;  // per shape of the colour
+                unsigned need = 0, wanting = 0;
+                for (size_t k = 0; k < _recipes.size(); ++k)
+                    if (std::find(_recipes[k].begin(), _recipes[k].end(), colour) !=
+                        _recipes[k].end())
+                        wanting |= 1u << k;
+                need = wanting & batch;
+                for (int i = 0; i < _n; ++i) {
+                    if (_colour[static_cast<size_t>(i)] != colour) continue;
+                    const Spots& sp = _spots[static_cast<size_t>(i)];
+                    std::vector<unsigned> covers{0};  // the park
+                    for (size_t c = 0; c < sp.at.size(); ++c)
+                        if (!(sp.touch[c] & batch & ~wanting) && (sp.cover[c] & need) &&
+                            std::find(covers.begin(), covers.end(), sp.cover[c] & need) ==
+                                covers.end())
+                            covers.push_back(sp.cover[c] & need);
+                    options.push_back(covers);
+                }
+                ok = CoverAll(options, 0, 0, need);
+                if (!ok) break;
+            }
+        }
+        _feasible[batch] = ok;
+        return ok;
+    }
+    static bool CoverAll(const std::vector<std::vector<unsigned>>& options, size_t i, unsigned have,
+                         unsigned need) {
+        if ((have & need) == need) return true;
+        if (i == options.size()) return false;
+        for (unsigned c : options[i])
+            if (CoverAll(options, i + 1, have | c, need)) return true;
+        return false;
+    }
+
+    // Batch plans from the unsolved birds `left`: all, and those whose every batch is
+    // feasible.
+    std::pair<double, double> PlansFrom(uint32_t left) {
+        if (left == 0) return {1.0, 1.0};
+        if (auto it = _plans.find(left); it != _plans.end()) return it->second;
+        const int need = Tintwell::Core::GameController::HardMatchNeeded(_threshold, Count(left));
+        std::pair<double, double> out{0.0, 0.0};
+        // Every subset of `left` of the needed size.
+        for (uint32_t b = left;; b = (b - 1) & left) {
+            if (b && Count(b) == need) {
+                const auto rest = PlansFrom(left & ~b);
+                out.first += rest.first;
+                if (Feasible(b)) out.second += rest.second;
+            }
+            if (b == 0) break;
+        }
+        _plans[left] = out;
+        return out;
+    }
+    void Plans(Solution& out) { std::tie(out.batchPlans, out.workingPlans) = PlansFrom(_all); }
 
     // The drop of shape at `spot` refined: among the drops around it that matching sees as it
     // sees `spot`, the one furthest from any it sees otherwise, and that distance as the move's
@@ -489,6 +561,8 @@ private:
     uint32_t _all = 0;
     std::array<uint8_t, MaxShapes> _current{};
     bool _shown = false;
+    std::unordered_map<uint32_t, bool> _feasible;                    // batch -> feasible
+    std::unordered_map<uint32_t, std::pair<double, double>> _plans;  // left -> plans
 };
 
 }  // namespace
