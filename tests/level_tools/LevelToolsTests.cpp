@@ -508,15 +508,6 @@ TEST_F(LevelTools, TheCheckerNamesEachFaultOfABrokenLevel) {
          },
          {true, false},
          "Controller: shapes[1]: move 1 of the solver's win must land within 0.08"},
-        {"a shipped press on a sliver of the shape",
-         [](LevelTools& t) {
-             // The yellow bar's drag presses 0.05 inside its end: a finger landing 0.15
-             // further out misses it.
-             t.Script({{1, 0.0f, 1.8f, {1.55f, 0.0f}}, {0, -0.9f, 1.8f}});
-         },
-         {true, false},
-         "Controller: shapes[1]: move 1 of solutions/LevelTest.json presses it where a finger "
-         "0.15 off picks another shape or none"},
         {"a shipped drop that must be exact",
          [](LevelTools& t) {
              // The solver's own win is roomy; the shipped script lays the bar's lower edge

@@ -231,10 +231,9 @@ private:
     }
 
     // A player copies the shipped solution's drops, by eye: each must leave as much room as
-    // the solver's own, and its press room for a finger. The drags are played on the slots (the
-    // shape a press picks is the smallest under it, as on the board), up to the first step that is
-    // not a drag on the board (a tap on a shop button changes the board in ways the slots do not
-    // follow).
+    // the solver's own. The drags are played on the slots (the shape a press picks is the
+    // smallest under it, as on the board), up to the first step that is not a drag on the
+    // board (a tap on a shop button changes the board in ways the slots do not follow).
     void ShippedDrops(const std::string& rel, const nlohmann::json& script) {
         LiveLevel level;
         std::string error;
@@ -249,17 +248,6 @@ private:
         const std::string board = Name(level.controller);
         const int threshold = level.controller->hardMatchThreshold;
         uint32_t unsolved = level.birds.size() >= 32 ? ~0u : (1u << level.birds.size()) - 1u;
-        // The shape a press at p picks: the smallest whose slot holds p, as the board does.
-        auto pickAt = [&](engine::Vector2 p) {
-            int picked = -1;
-            for (int i = 0; i < level.ShapeCount(); ++i) {
-                const auto* drag = byShape[static_cast<size_t>(i)];
-                if (drag && level.Holds(i, p) &&
-                    (picked < 0 || drag->Area() < byShape[static_cast<size_t>(picked)]->Area()))
-                    picked = i;
-            }
-            return picked;
-        };
         size_t move = 0;
         for (const auto& step : script["steps"]) {
             if (!step.contains("drag")) {
@@ -270,22 +258,15 @@ private:
             const auto& d = step["drag"];
             const engine::Vector2 from{d["from"][0].get<float>(), d["from"][1].get<float>()},
                 to{d["to"][0].get<float>(), d["to"][1].get<float>()};
-            const int picked = pickAt(from);
+            int picked = -1;
+            for (int i = 0; i < level.ShapeCount(); ++i) {
+                const auto* drag = byShape[static_cast<size_t>(i)];
+                if (drag && level.Holds(i, from) &&
+                    (picked < 0 || drag->Area() < byShape[static_cast<size_t>(picked)]->Area()))
+                    picked = i;
+            }
             ++move;
             if (picked < 0) return;  // the replay in the game says what is wrong
-            // The player's finger lands near the press, not on it: everywhere within
-            // FingerRoom it must pick the same shape, or the shape the move needs is not there
-            // to pick (it lies under one a little smaller).
-            for (int k = 0; k < 8; ++k) {
-                const float a = static_cast<float>(k) * 0.785398163f;
-                if (pickAt({from.x + FingerRoom * std::cos(a),
-                            from.y + FingerRoom * std::sin(a)}) == picked)
-                    continue;
-                Add(board + ": shapes[" + std::to_string(picked) + "]", "pick",
-                    "move " + std::to_string(move) + " of " + rel + " presses it where a finger " +
-                        Fixed(FingerRoom) + " off picks another shape or none");
-                break;
-            }
             const engine::Vector2 at = level.PlacedAt(picked);
             const engine::Vector2 drop{at.x + to.x - from.x, at.y + to.y - from.y};
             const float room = DropTolerance(level, picked, drop, unsolved);
