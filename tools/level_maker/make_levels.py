@@ -866,8 +866,9 @@ def compact(data):
 
 # ---- the difficulty table ---------------------------------------------------------------------
 
-SOLVED_LINE = re.compile(r"^scenes/(\S+)\.json: difficulty ([\d.]+): (\d+) moves, (\d+) choices "
-                         r"\(\d+ states searched\), (\d+) red herrings, (\d+) reused, "
+SOLVED_LINE = re.compile(r"^scenes/(\S+)\.json: difficulty ([\d.]+): (\d+) moves, (\d+) of (\d+) "
+                         r"batch plans work, (\d+) decoys, (\d+) red herrings, (\d+) reused, "
+                         r"(\d+) shared, (\d+) clears, \d+ choices \(\d+ states searched\), "
                          r"tolerance ([\d.]+)$")
 
 def difficulty_table(levels):
@@ -881,19 +882,20 @@ def difficulty_table(levels):
         m = SOLVED_LINE.match(line)
         if m:
             found[m.group(1)] = m.groups()[1:]
-    print("| Level | Label | Difficulty | Moves | Choices | Reused | Red herrings "
-          "| Smallest tolerance |")
-    print("|---|---|---|---|---|---|---|---|")
+    print("| Level | Label | Difficulty | Batch plans that work | Decoys | Reused | Shared "
+          "| Clears | Idle shapes | Moves | Smallest tolerance |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|")
     for level in levels:
         row = found.get(level["name"])
         label = level["label"] if level["label"] != level["name"] else ""
         if row is None:
-            print("| %s | %s | no win | | | | | |" % (level["name"], label))
+            print("| %s | %s | no win | | | | | | | | |" % (level["name"], label))
             continue
-        difficulty, moves, choices, herrings, reused, tolerance = row
-        print("| %s | %s | %s | %s | %s | %s | %s | %s |"
-              % (level["name"], label, difficulty, moves, choices, reused, herrings,
-                 tolerance))
+        (difficulty, moves, working, plans, decoys, herrings, reused, shared, clears,
+         tolerance) = row
+        print("| %s | %s | %s | %s of %s | %s | %s | %s | %s | %s | %s | %s |"
+              % (level["name"], label, difficulty, working, plans, decoys, reused, shared,
+                 clears, herrings, moves, tolerance))
 
 # ---- the level list ------------------------------------------------------------------------------
 
