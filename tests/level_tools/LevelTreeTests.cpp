@@ -104,7 +104,7 @@ std::vector<std::string> DumpTree(const engine::Scene& scene, engine::BuildRecor
 
 TEST(LevelTrees, EveryShippedSceneBuildsTheTreeOfItsLevelWrittenInFull) {
     engine::Statics::ResetAll();
-    RegisterContentTypes();
+    Tintwell::RegisterContentTypes();
     const auto content = testsupport::ShippedContent();
     std::string error;
     ASSERT_TRUE(engine::Layers::Load((content / "layers.json").string(), &error)) << error;
