@@ -13,8 +13,11 @@
   const MARK = 'tintwell-store';
   const DB_NAME = 'tintwell';
   const STORE = 'prefs';
+  // The copy is a safety net against an eviction days away, so it trails the store by up to
+  // this long: a volume slider that stores every frame of a drag costs one copy, not sixty.
+  const COPY_DELAY_MS = 1000;
   let db = null;
-  let scheduled = null;
+  let timer = null;
 
   const local = () => {
     try {
@@ -59,7 +62,10 @@
   // Makes the copy equal local storage's values in one transaction, so the copy, like the
   // store's own batches, holds one whole state or the one before it. Resolves when it is kept.
   const copy = () => new Promise(resolve => {
-    scheduled = null;
+    if (timer !== null) {
+      clearTimeout(timer);
+      timer = null;
+    }
     const s = local();
     if (!db || !s) {
       resolve(false);
@@ -111,16 +117,17 @@
 
   globalThis.tintwellStore = {
     ready,
-    // Called by the program after every change it made: the copy follows once this task ends,
-    // so a batch of changes in one frame costs one transaction.
+    // Called by the program after every change it made; the copy follows within COPY_DELAY_MS.
     changed() {
-      if (!scheduled) scheduled = new Promise(resolve => setTimeout(() => copy().then(resolve), 0));
+      if (timer === null) timer = setTimeout(copy, COPY_DELAY_MS);
     },
-    // Resolves once the copy holds what local storage holds now (for tests and page unload).
-    flush() {
-      return scheduled || copy();
-    },
+    // Copies now; resolves once the copy holds what local storage holds (tests use it).
+    flush: copy,
   };
-  // A page going away copies what is pending at once rather than after its last task.
-  addEventListener('pagehide', () => { if (scheduled) copy(); });
+  // A page hidden or going away may not run its timers again: what is pending is copied now.
+  const copyPending = () => { if (timer !== null) copy(); };
+  addEventListener('pagehide', copyPending);
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') copyPending();
+  });
 })();

@@ -43,13 +43,14 @@ self.addEventListener('activate', event => {
 
 self.addEventListener('fetch', event => {
   const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  const url = new URL(request.url);
+  if (request.method !== 'GET' || url.origin !== self.location.origin) return;
+  const path = url.pathname;
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
     // The page URL carries options (?level=3): the kept page serves them all.
-    const kept = request.mode === 'navigate'
-      ? await cache.match('index.html')
-      : await cache.match(request, { ignoreSearch: false });
+    const page = request.mode === 'navigate' && (path.endsWith('/') || path.endsWith('/index.html'));
+    const kept = page ? await cache.match('index.html') : await cache.match(request);
     if (kept) return kept;
     return fetch(request);  // not part of the game (a test's file): as the network answers
   })());

@@ -43,7 +43,12 @@ public:
     BenchStore(const BenchStore&) = delete;
     BenchStore& operator=(const BenchStore&) = delete;
 
-    bool Ready(StoreKind kind) const { return kind == StoreKind::Memory || Prefs::IsPersistent(); }
+    // False, with the benchmark marked skipped, when the file store could not be opened.
+    bool Ready(StoreKind kind, benchmark::State& state) const {
+        if (kind == StoreKind::Memory || Prefs::IsPersistent()) return true;
+        state.SkipWithError("could not open the store");
+        return false;
+    }
 
 private:
     std::string _dir;
@@ -65,10 +70,7 @@ const std::array<std::string, 64>& Keys() {
 
 void BM_SetInt(benchmark::State& state, StoreKind kind) {
     BenchStore store(kind);
-    if (!store.Ready(kind)) {
-        state.SkipWithError("could not open the store");
-        return;
-    }
+    if (!store.Ready(kind, state)) return;
     const auto& keys = Keys();
     int i = 0;
     for (auto _ : state) {
@@ -80,10 +82,7 @@ void BM_SetInt(benchmark::State& state, StoreKind kind) {
 
 void BM_GetInt(benchmark::State& state, StoreKind kind) {
     BenchStore store(kind);
-    if (!store.Ready(kind)) {
-        state.SkipWithError("could not open the store");
-        return;
-    }
+    if (!store.Ready(kind, state)) return;
     const auto& keys = Keys();
     for (size_t k = 0; k < keys.size(); ++k) Prefs::SetInt(keys[k], static_cast<int>(k));
     size_t i = 0;
@@ -94,10 +93,38 @@ void BM_GetInt(benchmark::State& state, StoreKind kind) {
     state.SetItemsProcessed(state.iterations());
 }
 
+// A winning hard match as the game stores it: the coins, four birds and the level's advance.
+// Alone, each set is its own transaction; in a batch the seven are one.
+void BM_HardMatch(benchmark::State& state, StoreKind kind, bool batched) {
+    BenchStore store(kind);
+    if (!store.Ready(kind, state)) return;
+    const auto& keys = Keys();
+    int i = 0;
+    for (auto _ : state) {
+        if (batched) Prefs::BeginBatch();
+        Prefs::SetInt("coin", i);
+        for (size_t b = 0; b < 4; ++b)
+            Prefs::SetBool(keys[(static_cast<size_t>(i) * 4 + b) % keys.size()], true);
+        Prefs::SetInt("fakeLevelKey", i + 1);
+        Prefs::SetInt("levelKey", i % 30);
+        if (batched) Prefs::CommitBatch();
+        ++i;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 // "normal" is the game's setting (safe against a killed process); "full" also fsyncs each set.
 BENCHMARK_CAPTURE(BM_SetInt, memory, StoreKind::Memory)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SetInt, file_normal, StoreKind::FileNormal)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SetInt, file_full, StoreKind::FileFull)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HardMatch, file_normal_sets, StoreKind::FileNormal, false)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HardMatch, file_normal_batch, StoreKind::FileNormal, true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HardMatch, file_full_sets, StoreKind::FileFull, false)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HardMatch, file_full_batch, StoreKind::FileFull, true)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GetInt, memory, StoreKind::Memory)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GetInt, file_normal, StoreKind::FileNormal)->Unit(benchmark::kMicrosecond);
 

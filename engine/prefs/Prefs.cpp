@@ -49,8 +49,8 @@ void FallBackToMemory(const std::string& what) {
     state.backend = std::move(memory);
 }
 
-// A store switched while a batch is open would take the batch's changes meant for the old one;
-// the switch ends the batch unwritten, like the process it stands for.
+// Changes held for one store must not land in another: switching stores while a batch is open
+// drops the batch unwritten.
 void DropBatch(PrefsState& state) {
     state.batchDepth = 0;
     state.batchRemoveAll = false;

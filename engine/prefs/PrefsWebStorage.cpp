@@ -111,19 +111,21 @@ EM_JS(int, tw_prefs_journal_write, (const char* json), {
 // refuses undoes the ones before it (they only ever freed or replaced space) and leaves the
 // record out: 1 when applied or nothing was pending, 0 when refused.
 EM_JS(int, tw_prefs_journal_apply, (), {
-    var s;
+    var s, text;
     try {
         s = globalThis.localStorage;
+        text = s.getItem("tintwell-journal");
     } catch (e) {
         return 0;
     }
-    var text = s.getItem("tintwell-journal");
     if (text === null) return 1;
-    var ops;
+    var ops = null;
     try {
         ops = JSON.parse(text);
     } catch (e) {
-        // A record is written whole or not at all; one that does not parse is not ours.
+    }
+    if (!Array.isArray(ops)) {
+        // A record is written whole or not at all; one that is no list of changes is not ours.
         s.removeItem("tintwell-journal");
         return 1;
     }

@@ -20,8 +20,9 @@ uint32_t Material::NextVersion() {
 }
 
 // A copy is an asset made in code: it keeps the properties, not the path of the file it came from.
+// NOLINTNEXTLINE(bugprone-copy-constructor-init)
 Material::Material(const Material& other)
-    : Asset(),  // NOLINT(bugprone-copy-constructor-init)
+    : Asset(),
       _shader(other._shader),
       _renderQueue(other._renderQueue),
       _values(other._values),

@@ -96,7 +96,7 @@ Mutant MutateJson(const std::string& text, std::mt19937& rng) {
     json doc = json::parse(text);
     const auto places = Places(doc);
     std::uniform_int_distribution<size_t> pick(0, places.size() - 1);
-    const json::json_pointer at = places[pick(rng)];
+    const json::json_pointer& at = places[pick(rng)];
     switch (std::uniform_int_distribution<int>(0, 10)(rng)) {
         case 0: {  // drop the value (a key, or an element of a list)
             json& parent = doc[at.parent_pointer()];

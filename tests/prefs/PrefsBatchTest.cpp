@@ -132,45 +132,65 @@ TEST(PrefsBatchKill, AKillAtAnyWriteOfACommitLeavesAllOfTheBatchOrNone) {
     engine::Statics::ResetAll();
 }
 
-// A store that stops taking writes at the commit: the whole batch carries on in memory, and the
-// player is to be told once.
-TEST(PrefsBatchFailure, ACommitTheStoreRefusesKeepsTheWholeBatchInMemory) {
-    engine::Statics::ResetAll();
-    TempDir dir;
-    const std::string path = dir / Prefs::FileName;
-    engine::PrefsSqliteOptions options;
-    options.busyTimeoutMs = 20;
-    auto store = engine::PrefsSqlite::Open(path, options);
-    ASSERT_NE(store, nullptr);
-    Prefs::UseBackend(std::move(store));
-    Prefs::SetInt("coin", 5);
-    EXPECT_FALSE(Prefs::TakeSaveFailure()) << "nothing failed yet";
+// A store that stops taking writes at the commit, before its first change (another process
+// holds the lock) or after some of them (a change the file refuses halfway, as a full disk
+// would): the whole batch carries on in memory, the file keeps none of it, and the player is to
+// be told once.
+TEST(PrefsBatchFailure, ACommitTheStoreRefusesKeepsTheWholeBatchInMemoryAndNoneOfItOnDisk) {
+    struct Case {
+        const char* what;
+        const char* otherSql;  // run by another connection before the commit
+        const char* undoSql;   // run by it afterwards
+    };
+    const Case cases[] = {
+        {"the lock is held", "BEGIN IMMEDIATE", "ROLLBACK"},
+        // The batch's keys are written in key order: "BirdKEY..." goes in before "boom" fails.
+        {"a change is refused halfway",
+         "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'boom' "
+         "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END",
+         "DROP TRIGGER refuse"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Statics::ResetAll();
+        TempDir dir;
+        const std::string path = dir / Prefs::FileName;
+        engine::PrefsSqliteOptions options;
+        options.busyTimeoutMs = 20;
+        auto store = engine::PrefsSqlite::Open(path, options);
+        ASSERT_NE(store, nullptr);
+        Prefs::UseBackend(std::move(store));
+        Prefs::SetInt("coin", 5);
+        EXPECT_FALSE(Prefs::TakeSaveFailure()) << "nothing failed yet";
 
-    // Another process holds the write lock, as a second copy of the game would.
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    StderrCapture err;
-    {
-        const Prefs::Batch batch;
-        Prefs::SetInt("coin", 9);
-        Prefs::SetBool("BirdKEYLevel1Number0", true);
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, c.otherSql, nullptr, nullptr, nullptr), SQLITE_OK);
+        StderrCapture err;
+        {
+            const Prefs::Batch batch;
+            Prefs::SetInt("coin", 9);
+            Prefs::SetBool("BirdKEYLevel1Number0", true);
+            Prefs::SetInt("boom", 1);
+        }
+        const std::string message = err.Take();
+        EXPECT_EQ(prefs_test::CountLines(message), 1) << message;
+        EXPECT_FALSE(Prefs::IsPersistent());
+        EXPECT_EQ(Prefs::GetInt("coin"), 9);
+        EXPECT_TRUE(Prefs::GetBool("BirdKEYLevel1Number0"));
+        EXPECT_EQ(Prefs::GetInt("boom"), 1);
+        EXPECT_TRUE(Prefs::TakeSaveFailure());
+        EXPECT_FALSE(Prefs::TakeSaveFailure()) << "told once";
+        Prefs::SetInt("coin", 10);  // later writes go to memory without another failure
+        EXPECT_FALSE(Prefs::TakeSaveFailure());
+
+        sqlite3_exec(other, c.undoSql, nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        ASSERT_TRUE(Prefs::OpenFile(dir.path()));
+        EXPECT_EQ(Prefs::GetInt("coin"), 5) << "the file holds none of the batch";
+        EXPECT_FALSE(Prefs::HasKey("BirdKEYLevel1Number0"));
+        EXPECT_FALSE(Prefs::HasKey("boom"));
     }
-    const std::string message = err.Take();
-    EXPECT_EQ(prefs_test::CountLines(message), 1) << message;
-    EXPECT_FALSE(Prefs::IsPersistent());
-    EXPECT_EQ(Prefs::GetInt("coin"), 9);
-    EXPECT_TRUE(Prefs::GetBool("BirdKEYLevel1Number0"));
-    EXPECT_TRUE(Prefs::TakeSaveFailure());
-    EXPECT_FALSE(Prefs::TakeSaveFailure()) << "told once";
-    Prefs::SetInt("coin", 10);  // later writes go to memory without another failure
-    EXPECT_FALSE(Prefs::TakeSaveFailure());
-
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
-    ASSERT_TRUE(Prefs::OpenFile(dir.path()));
-    EXPECT_EQ(Prefs::GetInt("coin"), 5) << "the file holds none of the batch";
-    EXPECT_FALSE(Prefs::HasKey("BirdKEYLevel1Number0"));
     engine::Statics::ResetAll();
 }
 

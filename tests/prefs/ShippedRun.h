@@ -6,24 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <string>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioBackendNull.h"
-#include "engine/core/Statics.h"
 #include "engine/prefs/Prefs.h"
-#include "engine/render/Screen.h"
-#include "game/GameTypes.h"
-#include "tests/support/ContentRoot.h"
+#include "tests/support/ShippedGame.h"
 
 namespace prefs_test {
 
 inline void NewShippedRun(std::unique_ptr<engine::PrefsBackend> store) {
-    engine::Statics::ResetAll();
-    Tintwell::RegisterContentTypes();
-    std::string error;
-    EXPECT_TRUE(testsupport::OpenContent(testsupport::ShippedContent().string(), &error)) << error;
-    engine::Screen::SetSize(540, 960);
+    testsupport::OpenShippedGame();
     engine::Audio::SetBackend(std::make_unique<engine::AudioBackendNull>(false));
     engine::Prefs::UseBackend(std::move(store));
 }

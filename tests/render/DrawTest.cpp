@@ -189,7 +189,7 @@ TEST_F(DrawTest, VolumeTexturesOfHalfFloatsAreSampledAndMadeOnlyWhenSampled) {
     tex.SetTexelMaker(engine::TextureDimension::Tex3D, engine::TextureFormat::RGBA16F, 2, 2, 2,
                       [&] {
                           ++made;
-                          return halves;
+                          return std::vector(halves);
                       });
     tex.filterMode = engine::FilterMode::Point;
     Material unused(declaring.get());

@@ -1,35 +1,23 @@
-// The web build end to end in headless Chromium: the page loads tintwell.js/.wasm/.data from a
-// local server, frames are drawn (the page's frame counter climbs), the drawing buffer follows
-// the canvas's CSS size times devicePixelRatio (also after a resize), and touches dispatched by
-// the browser's own input pipeline reach engine::Input with the right finger count and position;
-// the page is installable (manifest) and starts again offline from its service worker's copy.
-//   node browser-test.mjs SITE_DIR PLAYWRIGHT_CORE_INDEX
-import http from 'node:http';
-import fs from 'node:fs';
+// The web build end to end in headless Chromium: the page loads its files from a local server,
+// frames are drawn (the page's frame counter climbs) and the loading screen goes only with the
+// first frame, the drawing buffer follows the canvas's CSS size times devicePixelRatio (also
+// after a resize), and touches dispatched by the browser's own input pipeline reach
+// engine::Input with the right finger count and position; one tap starts the sound; a level goes
+// on through a lost and restored GL context and is won; the page is installable (manifest) and
+// starts again from its service worker's copy offline and behind a server that never answers;
+// a browser without WebGL2 reads why and downloads nothing.
+//   node browser-test.mjs SITE_DIR PLAYWRIGHT_CORE_INDEX REPO_ROOT
 import path from 'node:path';
 import process from 'node:process';
 import { pathToFileURL } from 'node:url';
+import { serveSite } from './site-server.mjs';
+import { firstSolution, framesPass, playFirstLevel, reloadKeepsProgress, until } from './scenario.mjs';
 
-const [site, playwrightIndex] = process.argv.slice(2);
+const [site, playwrightIndex, root] = process.argv.slice(2);
 const { chromium } = await import(pathToFileURL(path.resolve(playwrightIndex)).href);
 
-const types = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.json': 'application/json', '.png': 'image/png',
-  '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml',
-};
-const server = http.createServer((req, res) => {
-  const rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-  const file = path.join(site, rel === '/' ? 'index.html' : rel);
-  if (!file.startsWith(path.resolve(site)) || !fs.existsSync(file)) {
-    res.writeHead(404).end();
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
-  fs.createReadStream(file).pipe(res);
-});
-await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
-const url = `http://127.0.0.1:${server.address().port}/`;
+const server = await serveSite(site);
+const url = server.url;
 
 let failures = 0;
 function check(ok, what, detail = '') {
@@ -37,8 +25,125 @@ function check(ok, what, detail = '') {
   if (!ok) failures++;
 }
 
-const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'];
+// Sound waits for a gesture, as on a phone: the driver grants the page no activation itself.
+const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+              '--autoplay-policy=document-user-activation-required'];
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // root has no sandbox
+// The colours of a page's screenshot at CSS points.
+async function sample(page, points) {
+  const shot = (await page.screenshot({ scale: 'css' })).toString('base64');
+  return page.evaluate(async ({ shot, points }) => {
+    const blob = await (await fetch('data:image/png;base64,' + shot)).blob();
+    const bitmap = await createImageBitmap(blob);
+    const c = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    c.drawImage(bitmap, 0, 0);
+    return points.map(([x, y]) => Array.from(c.getImageData(Math.round(x), Math.round(y), 1, 1).data.slice(0, 3)));
+  }, { shot, points });
+}
+const close = (a, b, tolerance) => a.every((v, k) => Math.abs(v - b[k]) <= tolerance);
+
+// A playwright page as the scenario's driver, fingers through Chromium's input pipeline. Its
+// expressions go straight to the page's runtime: playwright's own evaluate counts as a user
+// gesture, which would let the page start its sound without any touch.
+function d(page, cdp) {
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  return {
+    eval: async expression => {
+      const r = await cdp.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+      if (r.exceptionDetails) throw new Error(r.exceptionDetails.text);
+      return r.result.value;
+    },
+    press: (x, y) => touch('touchStart', [{ x, y, id: 1 }]),
+    move: (x, y) => touch('touchMove', [{ x, y, id: 1 }]),
+    release: () => touch('touchEnd', []),
+    reload: () => page.reload(),
+  };
+}
+
+// A fresh player: one tap starts the sound; the GL context is lost and restored mid-level and
+// the board comes back as it was; the level is then won and a reload goes on at the next.
+async function playALevel(browser, check) {
+  const context = await browser.newContext({
+    viewport: { width: 360, height: 640 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', e => errors.push(e.message));
+  const game = d(page, await context.newCDPSession(page));
+  await page.goto(url);
+  await until(game, 'window.tintwell.ready() && window.tintwell.frames() > 35', 90000);
+
+  const states = () => game.eval('[window.tintwell.audioStates(), navigator.userActivation.hasBeenActive]');
+  const [before, active] = await states();
+  check(before.length > 0 && !before.includes('running') && !active, 'sound waits for a gesture',
+        JSON.stringify(before));
+  // A tap on the table below the board, where it moves nothing (and starts the level).
+  await game.press(180, 560);
+  await framesPass(game);
+  await game.release();
+  const sound = await until(game, 'window.tintwell.audioStates().includes("running")', 10000);
+  check(sound, 'one tap starts the sound', JSON.stringify(await states()));
+
+  // A grid over the whole screen, compared before and after: the tutorial's hand moves on its
+  // own over a tenth of it or so, the rest must be the same picture.
+  const solution = firstSolution(root);
+  const spots = [];
+  for (let y = 20; y < 640; y += 50)
+    for (let x = 20; x < 360; x += 40) spots.push([x, y]);
+  await framesPass(game, 10);
+  const shown = await sample(page, spots);
+  await game.eval(`(window.loseContext = document.getElementById('canvas').getContext('webgl2')
+    .getExtension('WEBGL_lose_context')).loseContext()`);
+  const lost = await until(game, 'window.tintwell.lines().some(l => l.includes("context was lost"))', 10000);
+  const f0 = await game.eval('window.tintwell.frames()');
+  await page.waitForTimeout(300);
+  const f1 = await game.eval('window.tintwell.frames()');
+  check(lost && f1 === f0, 'with the GL context lost the game draws nothing', `${f0} -> ${f1}`);
+  await game.eval('window.loseContext.restoreContext()');
+  const restored = await until(game, 'window.tintwell.contextsRestored() === 1', 10000) &&
+                   await framesPass(game, 5);
+  const again = await sample(page, spots);
+  const same = again.filter((rgb, i) => close(rgb, shown[i], 8)).length / spots.length;
+  check(restored && same > 0.75, 'after the context comes back the board is drawn again as it was',
+        `${Math.round(same * 100)}% of the screen as before`);
+  if (await playFirstLevel(game, solution, check, 'chromium'))
+    await reloadKeepsProgress(game, check, 'chromium');
+  check(errors.length === 0, 'no errors while playing', errors.join(' | '));
+  await context.close();
+}
+
+// Without WebGL2 the player reads one sentence on the loading screen's paper, and the browser
+// neither downloads the game nor keeps it.
+async function withoutWebGL2(browser, check) {
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 } });
+  await context.addInitScript(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return /webgl/.test(kind) ? null : getContext.call(this, kind, ...rest);
+    };
+    delete window.WebGL2RenderingContext;
+    delete window.WebGLRenderingContext;
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', e => errors.push(e.message));
+  const askedBefore = server.asked.length;
+  await page.goto(url);
+  await page.waitForTimeout(1500);
+  const seen = await page.evaluate(() => ({
+    text: document.getElementById('status').textContent,
+    shown: !document.getElementById('loading').hidden,
+  }));
+  seen.workers = await page.evaluate(() => navigator.serviceWorker.getRegistrations().then(r => r.length));
+  const fetched = server.asked.slice(askedBefore).filter(p => /\.(wasm|data)$|tintwell[.\w]*\.js$/.test(p));
+  check(seen.shown && seen.text === 'Tintwell needs WebGL2, which this browser does not offer.',
+        'without WebGL2 the page says so', JSON.stringify(seen.text));
+  check(fetched.length === 0 && seen.workers === 0 && errors.length === 0,
+        'without WebGL2 nothing is downloaded, kept or broken',
+        JSON.stringify({ fetched, workers: seen.workers, errors }));
+  await context.close();
+}
+
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
 const problems = [];
 try {
@@ -50,6 +155,17 @@ try {
   page.on('console', m => {
     if (m.type() === 'error') problems.push('console: ' + m.text());
     if (process.env.TW_WEB_TEST_VERBOSE) console.log('  page: ' + m.text());
+  });
+  // Notes how many frames the game had drawn when the loading screen went.
+  await page.addInitScript(() => {
+    document.addEventListener('DOMContentLoaded', () => {
+      const loading = document.getElementById('loading');
+      new MutationObserver((_, o) => {
+        if (!loading.hidden) return;
+        window.framesAtReveal = window.tintwell.frames();
+        o.disconnect();
+      }).observe(loading, { attributes: true });
+    });
   });
   await page.goto(url);
   const started = await page.waitForFunction(() => window.tintwell.ready() && window.tintwell.frames() > 5,
@@ -109,9 +225,11 @@ try {
 
   // The loading screen filled its bar over the download and stepped aside for the game.
   const loader = await page.evaluate(() => [window.tintwell.loadProgress(),
-                                            document.getElementById('loading').hidden]);
+                                            document.getElementById('loading').hidden,
+                                            window.framesAtReveal]);
   check(loader[0] === 1 && loader[1] === true, 'the loading screen filled and went away',
         JSON.stringify(loader));
+  check(loader[2] >= 1, 'the loading screen stayed until the first frame was drawn', JSON.stringify(loader));
 
   // WebGL2 draws with the same shaders as the desktop: the render demo shows its shapes' colours
   // where the board camera puts them (CSS pixels of a 360x640 portrait view).
@@ -120,14 +238,7 @@ try {
   const demo = await page.waitForFunction(() => window.tintwell.ready() && window.tintwell.frames() > 3,
                                           null, { timeout: 90000 }).then(() => true, () => false);
   check(demo, 'the render demo runs');
-  const shot = (await page.screenshot({ scale: 'css' })).toString('base64');
-  const samples = await page.evaluate(async ({ shot, points }) => {
-    const blob = await (await fetch('data:image/png;base64,' + shot)).blob();
-    const bitmap = await createImageBitmap(blob);
-    const c = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
-    c.drawImage(bitmap, 0, 0);
-    return points.map(([x, y]) => Array.from(c.getImageData(x, y, 1, 1).data.slice(0, 3)));
-  }, { shot, points: [[103, 192], [180, 320], [180, 6]] });
+  const samples = await sample(page, [[103, 192], [180, 320], [180, 6]]);
   const expected = [['circle', [0xd8, 0x40, 0x2f]], ['base', [0xf4, 0xec, 0xdd]],
                     ['background', [0x39, 0x46, 0x51]]];
   expected.forEach(([what, rgb], i) => {
@@ -173,14 +284,7 @@ try {
         JSON.stringify(await tall.evaluate(() => [0, 1, 2, 3].map(e => window.tintwell.safeInset(e)))));
   const f = await tall.evaluate(() => window.tintwell.frames());
   await tall.waitForFunction(n => window.tintwell.frames() > n + 2, f, { timeout: 30000 }).catch(() => {});
-  const tallShot = (await tall.screenshot({ scale: 'css' })).toString('base64');
-  const band = await tall.evaluate(async ({ shot, points }) => {
-    const blob = await (await fetch('data:image/png;base64,' + shot)).blob();
-    const bitmap = await createImageBitmap(blob);
-    const c = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
-    c.drawImage(bitmap, 0, 0);
-    return points.map(([x, y]) => Array.from(c.getImageData(x, y, 1, 1).data.slice(0, 3)));
-  }, { shot: tallShot, points: [[180, 15], [180, 50]] });
+  const band = await sample(tall, [[180, 15], [180, 50]]);
   const paper = [0xff, 0xfd, 0xf7];
   const isPaper = rgb => rgb.every((v, k) => Math.abs(v - paper[k]) <= 6);
   check(!isPaper(band[0]) && isPaper(band[1]), 'the top band starts below the notch', JSON.stringify(band));
@@ -202,11 +306,26 @@ try {
                                              null, { timeout: 90000 }).then(() => true, () => false);
   check(offline, 'with the network gone the game still starts and draws', problems.join(' | '));
   await context.setOffline(false);
+
+  // A network that connects and never answers: the installed game starts from its copy all the
+  // same, and soon (the worker asks the network for nothing it keeps).
+  server.setHang(true);
+  const hangStart = Date.now();
+  await page.goto(url, { timeout: 30000 }).catch(e => problems.push('hanging network: ' + e.message));
+  const hung = await page.waitForFunction(() => window.tintwell.ready() && window.tintwell.frames() > 3,
+                                          null, { timeout: 30000 }).then(() => true, () => false);
+  check(hung, 'behind a server that never answers the installed game starts',
+        `${((Date.now() - hangStart) / 1000).toFixed(1)} s ${problems.join(' | ')}`);
+  server.setHang(false);
+
+  await playALevel(browser, check);
+  await withoutWebGL2(browser, check);
 } catch (e) {
   check(false, 'browser session', e.message);
 } finally {
   await browser.close();
   server.close();
 }
-console.log(failures ? `web test: ${failures} check(s) failed` : 'web test: all checks passed');
+console.log(failures ? `web test (chromium): ${failures} check(s) failed`
+                     : 'web test (chromium): all checks passed');
 process.exit(failures ? 1 : 0);

@@ -77,6 +77,9 @@ public:
     ~WebPlatform() override { Close(); }
 
     bool Open(const PlatformOptions&, std::string* error) override {
+        // The page's console (and what it keeps of the output) gets each line when it is
+        // printed; the runtime would otherwise hold the output until a buffer fills.
+        std::setvbuf(stdout, nullptr, _IOLBF, 0);
         EmscriptenWebGLContextAttributes a;
         emscripten_webgl_init_context_attributes(&a);
         a.majorVersion = 2;  // WebGL2 = OpenGL ES 3.0

@@ -47,8 +47,8 @@ protected:
     }
 
     // A bird at (x, z) with its outlines and labels on a world-space canvas, as levels have.
-    static json HudBird(int id, float x, float z, std::vector<std::string> recipe) {
-        json bird = BirdObject(id, x, z, std::move(recipe), 0.3f);
+    static json HudBird(int id, float x, float z, const std::vector<std::string>& recipe) {
+        json bird = BirdObject(id, x, z, recipe, 0.3f);
         json& fields = bird["components"][3];
         fields["BirdCountInLevel"] = id;
         fields["audioAsset"] = "sounds/BirdChirp.json";

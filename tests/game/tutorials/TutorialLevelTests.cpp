@@ -483,7 +483,7 @@ TEST_F(ShippedLevels, LeavingALevelMidLessonSwitchesNoLessonOnInTheDyingScene) {
 // maker renames levels when the puzzles move.
 std::string PuzzleWithATriangle() {
     for (int n = 1; n < 100; ++n) {
-        const std::string name = (n < 10 ? "Level0" : "Level") + std::to_string(n);
+        std::string name = (n < 10 ? "Level0" : "Level") + std::to_string(n);
         std::ifstream in(Content + "/scenes/" + name + ".json");
         if (!in) break;
         const std::string text{std::istreambuf_iterator<char>(in), {}};
