@@ -368,8 +368,8 @@ TEST_F(Play, ColourAssistSwitchedOnInTheSettingsMarksEveryPaintAndRecipe) {
     for (auto& st : script["steps"]) st["frame"] = st["frame"].get<int>() + shift;
     const json taps = json::array({
         {{"frame", 20}, {"space", "viewport"}, {"tap", {{"at", {0.903, 0.955}}}}},  // settings
-        {{"frame", 55}, {"space", "viewport"}, {"tap", {{"at", {0.745, 0.406}}}}},  // the switch
-        {{"frame", 90}, {"space", "viewport"}, {"tap", {{"at", {0.5, 0.316}}}}},    // close
+        {{"frame", 55}, {"space", "viewport"}, {"tap", {{"at", {0.745, 0.448}}}}},  // the switch
+        {{"frame", 90}, {"space", "viewport"}, {"tap", {{"at", {0.5, 0.302}}}}},    // close
     });
     script["steps"].insert(script["steps"].begin(), taps.begin(), taps.end());
     const int frames = script["steps"].back()["frame"].get<int>() +

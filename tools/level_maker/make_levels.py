@@ -97,9 +97,15 @@ def ui(ids, name, parent, transform, components, active=True, layer="UI"):
     return o
 
 def label(text, size, colour, align="MiddleCenter"):
+    """A label whose text the game writes (numbers, prices): `text` is only what shows before."""
     return {"type": "Text", "text": text, "font": "fonts/ui_font.json", "fontSize": size,
             "color": colour, "alignment": align, "horizontalOverflow": "Overflow",
             "verticalOverflow": "Overflow"}
+
+def words(key, size, colour, align="MiddleCenter"):
+    """A label of words: the string table's text of `key` (content/strings), in the player's
+    language."""
+    return [label("", size, colour, align), {"type": "LocalizedText", "key": key}]
 
 def image(colour, shape="Rectangle", raycast=True, **extra):
     c = {"type": "Image", "color": colour, "shape": shape, "raycastTarget": raycast}
@@ -165,7 +171,7 @@ def bar(ids, objects, name, parent, anchor, pos, size, fill_colour, extra_compon
 BUTTON_TINTS = {"normalColor": "#FFFFFF", "pressedColor": "#D0D0D0",
                 "disabledColor": "#A8A8A8"}
 
-def button(ids, objects, name, parent, transform, colour, text, text_size, extra=(),
+def button(ids, objects, name, parent, transform, colour, key, text_size, extra=(),
            landscape=None, radius=48):
     b = ids.take()
     objects.append(ui_obj(b, name, parent, transform,
@@ -173,7 +179,7 @@ def button(ids, objects, name, parent, transform, colour, text, text_size, extra
                            {"type": "Button", "targetGraphic": ref(b, "Image"),
                             "colors": BUTTON_TINTS}] + list(extra), landscape=landscape))
     objects.append(ui_obj(ids.take(), "Label", b, rect((0, 0), (1, 1), (0, 0), (0, 0)),
-                          [label(text, text_size, PAPER)]))
+                          words(key, text_size, PAPER)))
     return b
 
 # The win panel's card and next button hang from one anchor, a fixed fraction of the screen
@@ -192,10 +198,10 @@ SOFT_BAR_Y = 215
 SHOP_BUTTON_Y = 95
 SHOP_BUTTON_SIZE = (290, TARGET)
 SHOP_ITEMS = [
-    # (object name, component, item label, colour, x)
-    ("Rainbow Button", "RainbowButton", "Rainbow", "#6A45A8", -315),
-    ("Re-roll Button", "ShapeReRoller", "Re-roll", "#2A6BA3", 0),
-    ("Reset Button", "ShapeReSetter", "Reset", "#A84A26", 315),
+    # (object name, component, item label's key, colour, x)
+    ("Rainbow Button", "RainbowButton", "shop.rainbow", "#6A45A8", -315),
+    ("Re-roll Button", "ShapeReRoller", "shop.reroll", "#2A6BA3", 0),
+    ("Reset Button", "ShapeReSetter", "shop.reset", "#A84A26", 315),
 ]
 
 def layout_path(level):
@@ -242,11 +248,11 @@ def top_bar(ids, objects, safe, level, channels):
                            {"type": "RetryOnButtonClick"}],
                           landscape=land((0, 1), (0, 1), (95, row1), (TARGET, TARGET))))
     objects.append(ui_obj(ids.take(), "Label", retry, rect((0, 0), (1, 1), (0, 0), (0, 0)),
-                          [label("Retry", 36, PAPER)]))
+                          words("hud.retry", 36, PAPER)))
     level_label = ids.take()
     objects.append(ui_obj(level_label, "Level Label", safe,
                           rect((0, 1), (0, 1), (200, row1), (340, 110), pivot=(0, 0.5)),
-                          [label("关卡", 72, INK, "MiddleLeft"),
+                          [label("", 72, INK, "MiddleLeft"),
                            {"type": "LevelCounterUI",
                             "currentLevelText": ref(level_label, "Text")}],
                           landscape=land((0, 1), (0, 1), (200, row1), (340, 110),
@@ -311,7 +317,7 @@ def bottom_bar(ids, objects, safe, channels, layout):
                               landscape=land((1, 0), (1, 0), (-300, 95 + 190 * (2 - n)),
                                              (440, TARGET))))
         objects.append(ui_obj(ids.take(), "Label", b, rect((0, 0.5), (1, 1), (0, 0), (0, 0)),
-                              [label(item, 40, PAPER)]))
+                              words(item, 40, PAPER)))
         # The price under the item: a coin, then "$" and the price as the shop writes it.
         row = ids.take()
         objects.append(ui_obj(row, "Price Row", b, rect((0, 0), (1, 0.5), (0, 0), (0, 0)), []))
@@ -348,41 +354,67 @@ def start_overlay(ids, objects, safe, level):
     objects.append(ui_obj(None, "Hint", overlay,
                           rect((0.5, 1), (0.5, 1), (0, -(TOP_BAR_H + HINT_ROW_H / 2 - 10)),
                                (900, HINT_ROW_H)),
-                          [label("Drag shapes onto birds", 48, INK),
-                           {"type": "GenericTweenUI", "posChange": False, "scaleChange": True,
+                          words("hint.start", 48, INK) +
+                          [{"type": "GenericTweenUI", "posChange": False, "scaleChange": True,
                             "startScale": [0.96, 0.96, 1], "endScale": [1.04, 1.04, 1],
                             "animationTime": 0.8, "animationEase": "InOutSine",
                             "canLoop": True, "loopCount": -1, "loopType": "Yoyo"}],
                           landscape=land((0, 1), (0, 1), (SIDE_W / 2, -340), (SIDE_W - 40, 90))))
 
-def knob_switch(ids, objects, card, name, y, component, is_on=True):
-    """A settings row: its label on the left and, on the right, a knob sliding on a track that
-    turns green when on. `component` stores and applies the switch."""
-    objects.append(ui_obj(ids.take(), name + " Label", card,
-                          rect((0, 1), (0, 1), (70, y), (400, 100), pivot=(0, 0.5)),
-                          [label(name, 56, INK, "MiddleLeft")]))
-    toggle, track, knob = ids.take(), ids.take(), ids.take()
+def knob(ids, objects, card, name, transform, component, is_on, on_colour="#2E9E57"):
+    """A knob sliding on a track inside a transparent target a thumb can hit; the track turns
+    `on_colour` when on. `component` (its type and own fields) stores and applies the switch."""
+    toggle, track, knob_id = ids.take(), ids.take(), ids.take()
     knob_x = 38 if is_on else -38
-    objects.append(ui_obj(toggle, name + " Toggle", card,
-                          rect((1, 1), (1, 1), (-170, y), (200, TARGET)),
+    objects.append(ui_obj(toggle, name + " Toggle", card, transform,
                           [image("#FFFFFF00", "Rectangle", True),
-                           {"type": "Toggle", "targetGraphic": ref(knob, "Image"), "isOn": is_on},
-                           {"type": component, "handle": ref(knob, "RectTransform"),
-                            "toggleBackgroundImage": ref(track, "Image"),
-                            "handleOnPosition": 38, "handleOffPosition": -38, "duration": 0.2,
-                            "onColor": "#2E9E57"}]))
+                           {"type": "Toggle", "targetGraphic": ref(knob_id, "Image"), "isOn": is_on},
+                           dict(component, handle=ref(knob_id, "RectTransform"),
+                                toggleBackgroundImage=ref(track, "Image"), handleOnPosition=38,
+                                handleOffPosition=-38, duration=0.2, onColor=on_colour)]))
     # The off colour is white, so an edge keeps the track visible on the paper card.
     objects.append(ui_obj(ids.take(), "Track Edge", toggle,
                           rect((0.5, 0.5), (0.5, 0.5), (0, 0), (180, 102)),
                           [image("#8E8A99", "RoundedRectangle", False, cornerRadius=51)]))
     objects.append(ui_obj(track, "Track", toggle, rect((0.5, 0.5), (0.5, 0.5), (0, 0), (170, 92)),
                           [image("#FFFFFF", "RoundedRectangle", False, cornerRadius=46)]))
-    objects.append(ui_obj(knob, "Knob", toggle, rect((0.5, 0.5), (0.5, 0.5), (knob_x, 0), (76, 76)),
+    objects.append(ui_obj(knob_id, "Knob", toggle,
+                          rect((0.5, 0.5), (0.5, 0.5), (knob_x, 0), (76, 76)),
                           [image(INK, "Circle", False)]))
 
+def knob_switch(ids, objects, card, name, key, y, component, is_on=True):
+    """A settings row: its label on the left and, on the right, a knob sliding on a track that
+    turns green when on."""
+    objects.append(ui_obj(ids.take(), name + " Label", card,
+                          rect((0, 1), (0, 1), (70, y), (400, 100), pivot=(0, 0.5)),
+                          words(key, 56, INK, "MiddleLeft")))
+    knob(ids, objects, card, name, rect((1, 1), (1, 1), (-170, y), (200, TARGET)),
+         {"type": component}, is_on)
+
+def language_switch(ids, objects, card, y):
+    """The language row: each language's name, in its own script, either side of a knob that
+    slides to the one in use; neither side is "off", so the track stays white."""
+    objects.append(ui_obj(ids.take(), "English Label", card,
+                          rect((0.5, 1), (0.5, 1), (-125, y), (250, 100), pivot=(1, 0.5)),
+                          words("settings.language.en", 52, INK, "MiddleRight")))
+    knob(ids, objects, card, "Language", rect((0.5, 1), (0.5, 1), (0, y), (200, TARGET)),
+         {"type": "LanguageToggler", "offLanguage": "en", "onLanguage": "zh-Hans"}, False,
+         on_colour="#FFFFFF")
+    objects.append(ui_obj(ids.take(), "Chinese Label", card,
+                          rect((0.5, 1), (0.5, 1), (125, y), (250, 100), pivot=(0, 0.5)),
+                          words("settings.language.zh", 52, INK, "MiddleLeft")))
+
+# The settings card's rows, from its top edge: title, vibration, volume (its label, then the
+# slider), colour assist, language; the close button sits on the bottom edge. The card is no
+# taller than a landscape screen.
+SETTINGS_CARD = (820, 1000)
+SETTINGS_ROWS = {"title": -100, "vibration": -235, "volume label": -365, "volume": -455,
+                 "colour assist": -610, "language": -765}
+SETTINGS_CLOSE_Y = 80
+
 def settings(ids, objects, safe, canvas):
-    """The settings button and its panel: vibration, master volume and colour assist, stored as
-    the player sets them (the boot scene applies the stored values before any panel opens)."""
+    """The settings button and its panel: vibration, master volume, colour assist and language,
+    stored as the player sets them (the boot scene applies the stored values before any panel opens)."""
     panel, card, open_b, close_b = ids.take(), ids.take(), ids.take(), ids.take()
     objects.append(ui_obj(open_b, "Settings Button", safe,
                           rect((1, 1), (1, 1), (-95, -95), (TARGET, TARGET)),
@@ -401,20 +433,25 @@ def settings(ids, objects, safe, canvas):
 
     objects.append(ui_obj(panel, "Settings Panel", canvas, rect((0, 0), (1, 1), (0, 0), (0, 0)),
                           [image("#00000080", "Rectangle", True)], active=False))
-    objects.append(ui_obj(card, "Card", panel, rect((0.5, 0.5), (0.5, 0.5), (0, 0), (820, 1000)),
+    row = SETTINGS_ROWS
+    objects.append(ui_obj(card, "Card", panel,
+                          rect((0.5, 0.5), (0.5, 0.5), (0, 0), SETTINGS_CARD),
                           [image(PAPER, "RoundedRectangle", True, cornerRadius=60)]))
-    objects.append(ui_obj(ids.take(), "Title", card, rect((0.5, 1), (0.5, 1), (0, -110), (700, 110)),
-                          [label("Settings", 80, INK)]))
+    objects.append(ui_obj(ids.take(), "Title", card,
+                          rect((0.5, 1), (0.5, 1), (0, row["title"]), (700, 110)),
+                          words("settings.title", 80, INK)))
     # Row 1: vibration, a knob sliding on a track that turns green when on.
-    knob_switch(ids, objects, card, "Vibration", -270, "HapticToggler")
+    knob_switch(ids, objects, card, "Vibration", "settings.vibration", row["vibration"],
+                "HapticToggler")
     # Row 2: master volume, a slider with a handle big enough for a thumb.
     objects.append(ui_obj(ids.take(), "Volume Label", card,
-                          rect((0, 1), (0, 1), (70, -440), (400, 100), pivot=(0, 0.5)),
-                          [label("Volume", 56, INK, "MiddleLeft")]))
+                          rect((0, 1), (0, 1), (70, row["volume label"]), (400, 100),
+                               pivot=(0, 0.5)),
+                          words("settings.volume", 56, INK, "MiddleLeft")))
     slider, fill, handle = ids.take(), ids.take(), ids.take()
     fill_area, handle_area = ids.take(), ids.take()
     objects.append(ui_obj(slider, "Volume Slider", card,
-                          rect((0.5, 1), (0.5, 1), (0, -540), (680, TARGET)),
+                          rect((0.5, 1), (0.5, 1), (0, row["volume"]), (680, TARGET)),
                           [image("#FFFFFF00", "Rectangle", True),
                            {"type": "Slider", "fillRect": ref(fill, "RectTransform"),
                             "handleRect": ref(handle, "RectTransform"),
@@ -432,10 +469,14 @@ def settings(ids, objects, safe, canvas):
     objects.append(ui_obj(handle, "Handle", handle_area, rect((0, 0), (0, 1), (0, 0), (70, -80)),
                           [image(INK, "Circle", False)]))
     # Row 3: colour assist, every paint marked by a symbol; off until the player turns it on.
-    knob_switch(ids, objects, card, "Colour Assist", -700, "ColorAssistToggler", is_on=False)
+    knob_switch(ids, objects, card, "Colour Assist", "settings.colourAssist", row["colour assist"],
+                "ColorAssistToggler", is_on=False)
+    # Row 4: the language, the device's until the player picks one here.
+    language_switch(ids, objects, card, row["language"])
     # Then the close button.
     button(ids, objects, "Close Button", card,
-           rect((0.5, 0), (0.5, 0), (0, 110), (400, TARGET)), INK, "Close", 60,
+           rect((0.5, 0), (0.5, 0), (0, SETTINGS_CLOSE_Y), (400, TARGET)), INK, "settings.close",
+           60,
            extra=[{"type": "ObjectActivatorWithButton",
                    "rectToManipulate": ref(panel, "RectTransform"), "activate": False}])
 
@@ -463,7 +504,7 @@ def end_panels(ids, objects, canvas, wallet):
                            dict(entry, startPos=[0, -1400], endPos=[0, -110])]))
     objects.append(ui_obj(ids.take(), "Title", card,
                           rect((0.5, 1), (0.5, 1), (0, -110), (700, 120)),
-                          [label("Well done!", 96, INK)]))
+                          words("win.title", 96, INK)))
     objects.append(ui_obj(ids.take(), "Coin Icon", card,
                           rect((0.5, 1), (0.5, 1), (-120, -250), (72, 72)),
                           [image(GOLD, "Circle", False)]))
@@ -473,7 +514,7 @@ def end_panels(ids, objects, canvas, wallet):
                            {"type": "MoneyPresenter", "moneyText": ref(money, "Text")}]))
     next_b = button(ids, objects, "Next Button", win,
                     rect(NEXT_BUTTON_ANCHOR, NEXT_BUTTON_ANCHOR, (0, 0), NEXT_BUTTON_SIZE),
-                    GREEN, "Next", 72)
+                    GREEN, "win.next", 72)
     # The button rises with the card (the same entry, the same distance).
     objects[-2]["components"].append(dict(entry, startPos=[0, -1290], endPos=[0, 0]))
 
@@ -487,10 +528,10 @@ def end_panels(ids, objects, canvas, wallet):
                           [image(PAPER, "RoundedRectangle", True, cornerRadius=60)]))
     objects.append(ui_obj(ids.take(), "Title", lcard,
                           rect((0.5, 1), (0.5, 1), (0, -130), (700, 120)),
-                          [label("Try again", 96, INK)]))
+                          words("lose.title", 96, INK)))
     retry_b = button(ids, objects, "Retry Button", lose,
                      rect(NEXT_BUTTON_ANCHOR, NEXT_BUTTON_ANCHOR, (0, 0), NEXT_BUTTON_SIZE),
-                     INK, "Retry", 72)
+                     INK, "lose.retry", 72)
     return win, lose, next_b, retry_b
 
 def hud(ids, level, channels, layout):

@@ -196,9 +196,9 @@ def _shop(objects, tutorial):
         shop["isTutorialLevel"] = True
 
 
-def _start_text(objects, text):
+def _start_text(objects, key):
     hint = _find(objects, "Hint")
-    _component(hint, "Text")["text"] = text
+    _component(hint, "LocalizedText")["key"] = key
 
 
 def _button_tutorial(ids, objects, button_key, trigger_kind):
@@ -311,9 +311,10 @@ def add_tutorial(ids, objects, level):
                         "components": [_img(PAPER, radius=44)]})
         objects.append(_obj(ids, "Text", panel, {"type": "RectTransform", "anchorMin": [0, 0],
                                                  "anchorMax": [1, 1], "sizeDelta": [-40, 0]},
-                            [{"type": "Text", "text": t["panel"], "font": "fonts/ui_font.json",
+                            [{"type": "Text", "text": "", "font": "fonts/ui_font.json",
                               "fontSize": 44, "color": INK, "alignment": "MiddleCenter",
-                              "horizontalOverflow": "Wrap", "verticalOverflow": "Overflow"}]))
+                              "horizontalOverflow": "Wrap", "verticalOverflow": "Overflow"},
+                             {"type": "LocalizedText", "key": t["panel"]}]))
         objects.append({"id": ids.take(), "name": "Match Tutorial",
                         "components": [{"type": "MatchTutorial",
                                         "softMatchSlider": {"id": bar["id"],
