@@ -284,6 +284,7 @@ TEST_F(Play, LevelsLookAsTheirReferenceImages) {
         int after;     // frames after the last drag
         int position;  // --level
         const char* window;
+        const char* device = "";  // the device's language, when not English
     };
     // A tall phone and a landscape window, the shapes the layout has to get right.
     const Shot shots[] = {
@@ -297,6 +298,9 @@ TEST_F(Play, LevelsLookAsTheirReferenceImages) {
         // The first two lessons, their hands halfway through a loop.
         {"TutorialDragHand", 0, 0, 0, "1080x2340"},
         {"TutorialColourMixHand", 0, 0, 1, "1080x2340"},
+        // On a phone set to Chinese: a lesson's caption and the HUD, and the win card.
+        {"TutorialDragHandChinese", 0, 0, 0, "1080x2340", "LANGUAGE=zh_CN"},
+        {"WinPanelChinese", EveryDrag, 150, FirstPuzzle + 1, "1920x1080", "LANGUAGE=zh_CN"},
     };
     for (const Shot& s : shots) {
         SCOPED_TRACE(s.name);
@@ -313,11 +317,35 @@ TEST_F(Play, LevelsLookAsTheirReferenceImages) {
         const auto r =
             RunTintwell({"--headless", "--window", s.window, "--data-dir", (dir / "data").string(),
                          "--level", std::to_string(s.position), "--input-script", path, "--frames",
-                         std::to_string(frames), "--screenshot", shot});
+                         std::to_string(frames), "--screenshot", shot},
+                        s.device);
         ASSERT_EQ(r.status, 0) << r.output;
         const std::string reference =
             std::string(TW_SOURCE_DIR) + "/tests/e2e/golden/" + s.name + ".png";
         testsupport::ExpectScreenshotMatches(shot, reference);
+    }
+}
+
+// The settings panel opened as a player does, on a phone set to English and on one set to
+// Chinese: every row, the language switch at the side of the language in use.
+TEST_F(Play, TheSettingsPanelLooksAsItsReferenceInEachLanguage) {
+    const json script = {
+        {"steps",
+         json::array({{{"frame", 20}, {"space", "viewport"}, {"tap", {{"at", {0.903, 0.955}}}}}})}};
+    const std::string path = (dir / "script.json").string();
+    std::ofstream(path) << script.dump();
+    for (const auto& [name, device] :
+         {std::pair{"SettingsPanel", ""}, std::pair{"SettingsPanelChinese", "LANGUAGE=zh_CN"}}) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(dir / "data");
+        const std::string shot = (dir / (std::string(name) + ".png")).string();
+        const auto r = RunTintwell({"--headless", "--window", "1080x2340", "--data-dir",
+                                    (dir / "data").string(), "--level", std::to_string(FirstPuzzle),
+                                    "--input-script", path, "--frames", "50", "--screenshot", shot},
+                                   device);
+        ASSERT_EQ(r.status, 0) << r.output;
+        testsupport::ExpectScreenshotMatches(
+            shot, std::string(TW_SOURCE_DIR) + "/tests/e2e/golden/" + name + ".png");
     }
 }
 

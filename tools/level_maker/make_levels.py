@@ -350,16 +350,19 @@ def start_overlay(ids, objects, safe, level):
     if not level.get("hint"):
         return
     # Its id is given once the rest of the HUD has its own (see hud), so that the HUD's ids do
-    # not depend on whether a level teaches.
+    # not depend on whether a level teaches. It wraps: the landscape column is narrower than
+    # the longer captions, which take two lines there.
+    hint_words = words("hint.start", 48, INK)
+    hint_words[0]["horizontalOverflow"] = "Wrap"
     objects.append(ui_obj(None, "Hint", overlay,
                           rect((0.5, 1), (0.5, 1), (0, -(TOP_BAR_H + HINT_ROW_H / 2 - 10)),
                                (900, HINT_ROW_H)),
-                          words("hint.start", 48, INK) +
+                          hint_words +
                           [{"type": "GenericTweenUI", "posChange": False, "scaleChange": True,
                             "startScale": [0.96, 0.96, 1], "endScale": [1.04, 1.04, 1],
                             "animationTime": 0.8, "animationEase": "InOutSine",
                             "canLoop": True, "loopCount": -1, "loopType": "Yoyo"}],
-                          landscape=land((0, 1), (0, 1), (SIDE_W / 2, -340), (SIDE_W - 40, 90))))
+                          landscape=land((0, 1), (0, 1), (SIDE_W / 2, -350), (SIDE_W - 40, 130))))
 
 def knob(ids, objects, card, name, transform, component, is_on, on_colour="#2E9E57"):
     """A knob sliding on a track inside a transparent target a thumb can hit; the track turns
