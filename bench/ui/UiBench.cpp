@@ -1,7 +1,8 @@
 // A full HUD of 60 elements (50 images, 10 labels) on one overlay canvas: CPU time per frame
 // for layout and batching, with the HUD still and with counters, fills and positions changing
 // every frame; draw calls per frame from the batch and, drawn for real on the headless GL
-// platform, from the render service. Event-system ray casts against the same HUD.
+// platform, from the render service. Event-system ray casts against the same HUD. The string
+// table: a label formatted with its number, and a language switch relabelling 40 labels.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -21,9 +22,11 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Screen.h"
 #include "engine/text/NumberFormat.h"
+#include "engine/text/StringTable.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LocalizedText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBatch.h"
 #include "engine/ui/UiRenderer.h"
@@ -160,6 +163,45 @@ void HudRaycast(benchmark::State& state) {
     Statics::ResetAll();
 }
 BENCHMARK(HudRaycast)->Unit(benchmark::kMicrosecond);
+
+// A counter's label as the level label writes it: the key found, its text formatted with the
+// number into a kept string.
+void StringTableFormat(benchmark::State& state) {
+    SetUpWorld();
+    std::string out;
+    int64_t n = 0;
+    for (auto _ : state) {
+        StringTable::Format(StringTable::Find("hud.level"), ++n, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    Statics::ResetAll();
+}
+BENCHMARK(StringTableFormat)->Unit(benchmark::kNanosecond);
+
+// A language switch with 40 labels of words listening: every label rewritten (laid out again
+// at its next draw, which HudAnimated measures).
+void LanguageSwitch(benchmark::State& state) {
+    SetUpWorld();
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    const char* keys[] = {"win.next", "settings.title", "shop.rainbow", "lesson.matchBar"};
+    for (int i = 0; i < 40; ++i) {
+        GameObject* go = GameObject::Create("Label");
+        go->AddComponent<RectTransform>()->SetParent(canvas->transform(), false);
+        go->AddComponent<Text>();
+        go->SetActive(false);
+        go->AddComponent<LocalizedText>()->key = keys[i % 4];
+        go->SetActive(true);
+    }
+    bool chinese = false;
+    for (auto _ : state) {
+        chinese = !chinese;
+        StringTable::SetLanguage(chinese ? "zh-Hans" : "en");
+    }
+    Statics::ResetAll();
+}
+BENCHMARK(LanguageSwitch)->Unit(benchmark::kMicrosecond);
 
 // The whole frame drawn with real GL offscreen (540x960): the draw calls the render service
 // counts for the HUD over a cleared camera. Time includes the GPU driver (software on CI).
