@@ -1,6 +1,7 @@
 #include "engine/text/TextLayout.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "engine/text/Utf8.h"
 
@@ -15,6 +16,16 @@ bool IsBreakableIdeograph(char32_t c) {
 }
 
 namespace {
+
+// Closing punctuation never begins a line and opening punctuation never ends one, so a comma
+// or a closing bracket of Chinese text stays with the word before it.
+bool NoLineStart(char32_t c) {
+    return std::u32string_view(U"、。，．！？：；）」』》〉】…").find(c) !=
+           std::u32string_view::npos;
+}
+bool NoLineEnd(char32_t c) {
+    return std::u32string_view(U"（「『《〈【").find(c) != std::u32string_view::npos;
+}
 
 bool IsSpace(char32_t c) {
     // No-break spaces are deliberately absent: they hold numbers like "1 234" together.
@@ -102,9 +113,11 @@ void TextLayout::Build(std::string_view text, const TextSettings& st, Rect bound
             continue;  // place this character again, on the new line
         }
         width += a;
-        const bool nextIsIdeograph =
-            k + 1 < n && IsBreakableIdeograph(_cps[static_cast<size_t>(k + 1)]);
-        if (IsSpace(c) || IsBreakableIdeograph(c) || nextIsIdeograph) breakAt = k + 1;
+        const char32_t next = k + 1 < n ? _cps[static_cast<size_t>(k + 1)] : 0;
+        const bool nextIsIdeograph = next != 0 && IsBreakableIdeograph(next);
+        if (IsSpace(c) ||
+            ((IsBreakableIdeograph(c) || nextIsIdeograph) && !NoLineStart(next) && !NoLineEnd(c)))
+            breakAt = k + 1;
         ++k;
     }
     pushLine(n, n);

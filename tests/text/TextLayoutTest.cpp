@@ -70,6 +70,17 @@ TEST(TextLayout, CjkBreaksBetweenCharactersWithoutSpaces) {
     l.Build("关卡关卡关卡", Settings(f), Rect(0, 0, 35, 100));
     EXPECT_EQ(l.lineCount(), 2);  // three per line
     EXPECT_EQ(l.quads().size(), 6u);
+    // A full-width comma never starts a line: the ideograph before it goes down with it.
+    l.Build("关卡关，卡", Settings(f), Rect(0, 0, 35, 100));
+    ASSERT_EQ(l.quads().size(), 5u);
+    EXPECT_EQ(l.lineCount(), 2);
+    EXPECT_LT(l.quads()[2].rect.yMin(), l.quads()[0].rect.yMin()) << "the third character moves";
+    EXPECT_FLOAT_EQ(l.quads()[2].rect.yMin(), l.quads()[3].rect.yMin());
+    // Nor does an opening bracket end one.
+    l.Build("关卡（卡关", Settings(f), Rect(0, 0, 35, 100));
+    ASSERT_EQ(l.quads().size(), 5u);
+    EXPECT_LT(l.quads()[3].rect.yMin(), l.quads()[0].rect.yMin());
+    EXPECT_FLOAT_EQ(l.quads()[2].rect.yMin(), l.quads()[3].rect.yMin()) << "the bracket moves";
     // The level label: prefix, space, digits, all on one line when there is room.
     l.Build("关卡 12", Settings(f), Rect(0, 0, 200, 100));
     EXPECT_EQ(l.lineCount(), 1);
