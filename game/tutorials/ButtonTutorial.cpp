@@ -1,9 +1,15 @@
 #include "game/tutorials/ButtonTutorial.h"
 
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Statics.h"
+#include "engine/render/Screen.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenLayout.h"
 #include "game/board/GameController.h"
 #include "game/common/ButtonTutorialEvents.h"
 #include "game/flow/GameManager.h"
@@ -101,12 +107,77 @@ void ButtonTutorial::Start() {
 }
 
 void ButtonTutorial::GetTutorialPositions() {
+    Place();
     firstPosition = transform()->position();
+}
+
+void ButtonTutorial::Place() {
+    auto* self = dynamic_cast<engine::RectTransform*>(transform());
+    const auto* button =
+        relatedButton ? dynamic_cast<const engine::RectTransform*>(relatedButton->transform())
+                      : nullptr;
+    const bool landscape = engine::LandscapeLayout::IsLandscape();
+    _placedLandscape = landscape ? 1 : 0;
+    if (!self || !button || self->parent() != button) return;
+    const engine::Vector2 half = button->size() * 0.5f;
+    // Where the hand points from, and how far its authored (pointing down) pose turns.
+    engine::Vector2 tip{0, half.y + gap};
+    float pointing = 180;  // degrees about z: the authored hand points down at 180
+    float lean = 1;        // the authored lean away from straight, kept or mirrored
+    if (!landscape) {
+        engine::Vector3 corners[4];
+        button->GetWorldCorners(corners);
+        const float middle = (corners[0].x + corners[2].x) * 0.5f;
+        const bool leftOfCentre = middle < static_cast<float>(engine::Screen::width) * 0.5f;
+        // Level with the price, below the name, and leaning up: the screen's edge is close
+        // below the shop row.
+        tip = {leftOfCentre ? half.x + gap : -(half.x + gap), -half.y * 0.3f};
+        pointing = leftOfCentre ? 90.0f : 270.0f;
+        lean = leftOfCentre ? 1.0f : -1.0f;
+    }
+    // A hand pointing right is the left-pointing one seen in a mirror, so its fingers curl
+    // up, away from the screen's edge, on both sides.
+    const engine::Vector3 scale = self->localScale();
+    self->SetLocalScale({lean * std::abs(scale.x), scale.y, scale.z});
+    // Anchored at the button's centre.
+    self->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    self->SetAnchoredPosition(tip);
+    const auto turned = [&](engine::Vector3 authored) {
+        return engine::Vector3{authored.x, authored.y, pointing + lean * (authored.z - 180)};
+    };
+    _restRotation = turned(initialRotation);
+    _pressRotation = turned(secondRotation);
 }
 
 void ButtonTutorial::StartTutorial() {
     tutorialSequence =
-        StartPressLoop(transform(), firstPosition, initialRotation, secondRotation, rotDuration);
+        StartPressLoop(transform(), firstPosition, _restRotation, _pressRotation, rotDuration);
+}
+
+void ButtonTutorial::Update() {
+    // The phone turned: the buttons moved from a row to a column, or back.
+    const int landscape = engine::LandscapeLayout::IsLandscape() ? 1 : 0;
+    if (_placedLandscape < 0 || landscape == _placedLandscape || tutorialFinished) return;
+    tutorialSequence.Kill();
+    GetTutorialPositions();
+    StartTutorial();
+}
+
+void ButtonTutorial::HoldBoard() {
+    _holdsBoard = true;
+    if (_pulse.IsActive() || !relatedButton) return;
+    engine::Transform* button = relatedButton->transform();
+    _buttonScale = button->localScale();
+    _pulse = engine::Tweens::DOScale(button, _buttonScale * pulseScale, pulseDuration)
+                 ->From(_buttonScale)
+                 ->SetLoops(-1, engine::LoopType::Yoyo)
+                 ->SetLink(button->gameObject());
+}
+
+void ButtonTutorial::StopPulse() {
+    if (!_pulse.IsActive()) return;
+    _pulse.Kill();
+    if (relatedButton) relatedButton->transform()->SetLocalScale(_buttonScale);
 }
 
 void ButtonTutorial::StopTutorial() {
@@ -120,12 +191,14 @@ void ButtonTutorial::StopTutorial() {
 
 void ButtonTutorial::StopAllTutorial() {
     tutorialSequence.Kill();
+    StopPulse();
     gameObject()->SetActive(false);
 }
 
 void ButtonTutorial::OpenNextTutorial() {
     if (!nextTutorial) {
         _holdsBoard = false;
+        StopPulse();
         onTutorialFinish.Invoke();
         return;
     }
@@ -136,6 +209,7 @@ void ButtonTutorial::OpenNextTutorial() {
     ButtonTutorial* next = nextTutorial->GetComponentInChildren<ButtonTutorial>(true);
     if (next && next != this && next->CanEndByPress()) {
         _holdsBoard = false;
+        StopPulse();
         next->HoldBoard();
     } else {
         ReleaseBoard();
@@ -144,6 +218,7 @@ void ButtonTutorial::OpenNextTutorial() {
 
 void ButtonTutorial::ReleaseBoard() {
     _holdsBoard = false;
+    StopPulse();
     onTutorialFinish.Invoke();
 }
 
