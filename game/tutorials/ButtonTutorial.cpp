@@ -129,9 +129,9 @@ void ButtonTutorial::Place() {
         button->GetWorldCorners(corners);
         const float middle = (corners[0].x + corners[2].x) * 0.5f;
         const bool leftOfCentre = middle < static_cast<float>(engine::Screen::width) * 0.5f;
-        // Level with the price, below the name, and leaning up: the screen's edge is close
-        // below the shop row.
-        tip = {leftOfCentre ? half.x + gap : -(half.x + gap), -half.y * 0.3f};
+        // Level with the button's middle and leaning up: the screen's edge is close below
+        // the shop row.
+        tip = {leftOfCentre ? half.x + gap : -(half.x + gap), 0};
         pointing = leftOfCentre ? 90.0f : 270.0f;
         lean = leftOfCentre ? 1.0f : -1.0f;
     }

@@ -34,7 +34,7 @@ public:
     engine::Vector3 initialRotation;             // Euler degrees, the hand at rest
     engine::Vector3 secondRotation;              // Euler degrees, the press pose
     float rotDuration = 0.3f;                    // = 0.3 // seconds of each rotation
-    float gap = 36;                 // = 36 // button edge to fingertip, the button's units
+    float gap = 48;                 // = 48 // button edge to fingertip, the button's units
     float pulseScale = 1.08f;       // = 1.08 // the waiting button's scale at the top of a pulse
     float pulseDuration = 0.45f;    // = 0.45 // seconds of each half of a pulse
 
