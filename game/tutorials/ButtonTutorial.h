@@ -10,6 +10,7 @@
 #include "engine/assets/Fields.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
+#include "engine/math/Ray.h"
 #include "engine/math/Vector.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -70,7 +71,10 @@ public:
     // The trigger froze the board for this tutorial; its end (or its disabling) frees it.
     void HoldBoard();
     bool holdsBoard() const { return _holdsBoard; }
-    // Puts the hand beside its button for the screen's orientation now.
+    // The box a user-interface element covers on screen (pixels, y up), however it is turned.
+    static engine::Rect ScreenBox(const engine::Transform* t);
+    // Puts the hand beside its button for the screen's orientation now, clear of the screen's
+    // edges, the button's words and the other shop buttons shown.
     void Place();
     bool pulsing() const { return _pulse.IsActive(); }
 

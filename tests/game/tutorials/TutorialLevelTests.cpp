@@ -31,6 +31,7 @@
 #include "game/flow/RetryOnButtonClick.h"
 #include "game/shop/EconomyData.h"
 #include "game/shop/EconomyManager.h"
+#include "game/shop/PurchasableButton.h"
 #include "game/shop/RainbowButton.h"
 #include "game/shop/ShapeReRoller.h"
 #include "game/shop/ShapeReSetter.h"
@@ -512,14 +513,7 @@ const LessonWalk Walks[] = {
 
 // Where on screen (pixels, y up) a user-interface element's rectangle lies.
 engine::Rect ScreenBox(const engine::RectTransform* rt) {
-    engine::Vector3 c[4];
-    rt->GetWorldCorners(c);
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const engine::Vector3& p : c) {
-        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    return ButtonTutorial::ScreenBox(rt);
 }
 engine::Rect Union(engine::Rect a, engine::Rect b) {
     const float x0 = std::min(a.xMin(), b.xMin()), y0 = std::min(a.yMin(), b.yMin());
@@ -656,6 +650,13 @@ TEST_F(ShippedLevels, AShopHandPointsAtItsButtonWithoutCoveringItsName) {
                     << "frame " << f << ": the hand " << Describe(hand) << " covers the name "
                     << Describe(label);
                 ASSERT_TRUE(Inside(hand, ScreenRect())) << "frame " << f << ": " << Describe(hand);
+                for (const auto* other : engine::FindAll<Tintwell::UI::PurchasableButton>()) {
+                    if (other->gameObject() == button) continue;
+                    const engine::Rect shown = ScreenBox(
+                        dynamic_cast<const engine::RectTransform*>(other->transform()));
+                    ASSERT_FALSE(Overlap(hand, shown))
+                        << "frame " << f << ": the hand covers " << other->gameObject()->name();
+                }
                 Frames(1);
             }
         }
