@@ -334,9 +334,25 @@ TEST_F(ShippedLevels, TheRainbowButtonAppearsAtASoftMatchAndItsHandEndsOnlyByThe
 
     Play(moves[1]);  // the purchase
     EXPECT_FALSE(Alive(lesson));
-    EXPECT_EQ(DraggableRainbow::Active().size(), 1u);
-    Play(moves[2]);
+    ASSERT_EQ(DraggableRainbow::Active().size(), 1u);
+
+    // Next, a hand drags the rainbow from where it lies onto the bird nothing covers yet.
+    auto* drag = engine::FindFirst<RainbowDragTutorial>();
+    ASSERT_NE(drag, nullptr);
+    EXPECT_TRUE(drag->hand->gameObject()->activeSelf());
+    const engine::Vector2 rainbow = BoardOf(DraggableRainbow::Active().front()->TransForm());
+    EXPECT_NEAR(drag->firstPosition.x, rainbow.x, 1e-3f);
+    EXPECT_NEAR(drag->firstPosition.z, rainbow.y, 1e-3f);
+    const Bird* uncovered = nullptr;
+    for (const Bird* b : engine::FindAll<Bird>())
+        if (!b->CurrentlyMatched()) uncovered = b;
+    ASSERT_NE(uncovered, nullptr);
+    EXPECT_NEAR(drag->secondPosition.x, BoardOf(uncovered->transform()).x, 1e-3f);
+    EXPECT_NEAR(drag->secondPosition.z, BoardOf(uncovered->transform()).y, 1e-3f);
+    // Done as shown, it wins the level and the hand goes.
+    Play(Drag(rainbow, BoardOf(uncovered->transform())));
     EXPECT_TRUE(Won());
+    EXPECT_FALSE(drag->hand->gameObject()->activeSelf());
 }
 
 TEST_F(ShippedLevels, OnARetryTheRainbowLessonSkipsAButtonThePlayerCannotPayFor) {
