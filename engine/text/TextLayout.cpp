@@ -20,11 +20,11 @@ namespace {
 // Closing punctuation never begins a line and opening punctuation never ends one, so a comma
 // or a closing bracket of Chinese text stays with the word before it.
 bool NoLineStart(char32_t c) {
-    return std::u32string_view(U"、。，．！？：；）」』》〉】…").find(c) !=
+    return std::u32string_view(U"、。，．！？：；）」』》〉】…”’").find(c) !=
            std::u32string_view::npos;
 }
 bool NoLineEnd(char32_t c) {
-    return std::u32string_view(U"（「『《〈【").find(c) != std::u32string_view::npos;
+    return std::u32string_view(U"（「『《〈【“‘").find(c) != std::u32string_view::npos;
 }
 
 bool IsSpace(char32_t c) {

@@ -22,6 +22,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/flow/LevelCounterUI.h"
 #include "game/settings/LanguageToggler.h"
+#include "game/tutorials/LessonCaption.h"
 #include "tests/support/ContentRoot.h"
 #include "tests/support/ShippedGame.h"
 
@@ -131,8 +132,8 @@ void ShowEverything() {
     }
 }
 
-// Characters of the labels the game writes itself (numbers and coin amounts; the level label is
-// the table's too, formatted).
+// Characters of the labels the game writes itself (numbers and coin amounts; the level label and
+// the lessons' captions are the table's too).
 bool WrittenByTheGame(const std::string& text) {
     return text.find_first_not_of("0123456789$,. ") == std::string::npos;
 }
@@ -165,6 +166,11 @@ TEST(ShippedLabels, EveryLabelFitsItsRectangleInBothLanguagesOnATallPhoneAndInLa
                     if (auto* words = text->gameObject()->GetComponent<engine::LocalizedText>()) {
                         EXPECT_GE(StringTable::Find(words->key), 0)
                             << name << ": no key \"" << words->key << "\"";
+                    } else if (auto* caption =
+                                   text->gameObject()->GetComponent<Tintwell::LessonCaption>()) {
+                        for (const auto& step : caption->steps)  // it fits each step itself
+                            EXPECT_GE(StringTable::Find(step.text), 0)
+                                << name << ": no key \"" << step.text << "\"";
                     } else if (!counter || text != counter->currentLevelText) {
                         EXPECT_TRUE(WrittenByTheGame(text->text()))
                             << name << ": \"" << text->text() << "\" is not from the string table";
