@@ -16,6 +16,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
+#include "engine/tween/Tween.h"
 #include "game/audio/AudioAsset.h"
 #include "game/board/IDraggable.h"
 #include "game/board/IMatchTarget.h"
@@ -102,6 +103,11 @@ public:
 
     static void Reset();
 
+    // Seconds a shape dropped out of reach takes to glide back.
+    static constexpr float ReturnDuration = 0.25f;
+    // The part of the screen a finger can reach shapes in: the safe area.
+    static engine::Rect ViewOnScreen();
+
     // Coins for a hard match: `moneyPerColorIngredient` times the batch's recipe colours, as a
     // 32-bit float product truncated toward zero (saturating at the 32-bit range).
     static int32_t CoinsFor(float moneyPerColorIngredient, int64_t ingredients);
@@ -130,6 +136,12 @@ private:
     void SelectDraggable();
     void HandleDraggableMovement();
     void DropDraggable();
+    // Starts the glide back when the dropped draggable rests out of reach; false when it may stay.
+    bool BringIntoReach();
+    // Stops the glides of `only`, or of every draggable when it is null.
+    void StopGlides(const IDraggable* only);
+    // The match evaluation proper; CheckSoftMatches also stops the glides first.
+    void EvaluateBoard();
     void BroadcastNewThreshold(int newThreshold);
     void BirdCountChanged();
     // Matching: who is met now, their outlines and numbers, and the payout of a hard match.
@@ -151,6 +163,7 @@ private:
     engine::LifeToken _currentDraggableLife;  // so a draggable destroyed mid-drag is let go
     engine::Vector3 _offset2D;
     std::vector<engine::RaycastHit> _shapeHits;
+    std::vector<std::pair<IDraggable*, engine::TweenHandle>> _glides;  // shapes gliding into reach
     int _totalBirdCount = 0;
     int _solvedBirdCount = 0;
 };

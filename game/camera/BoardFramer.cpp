@@ -55,6 +55,45 @@ void BoardFramer::Update() {
         Apply();
 }
 
+void BoardFramer::LateUpdate() {
+    // After this frame's pinch and pan, before the rig follows: a zoom out may have left the
+    // view further out than the new size allows.
+    auto* rig = engine::FindFirst<engine::VirtualCamera>();
+    if (!rig) return;
+    const Travel t = TravelAt(rig->lens.orthographicSize);
+    const engine::Vector3 p = transform()->position();
+    const engine::Vector3 kept{std::clamp(p.x, t.center.x - t.half.x, t.center.x + t.half.x), p.y,
+                               std::clamp(p.z, t.center.y - t.half.y, t.center.y + t.half.y)};
+    if (kept.x != p.x || kept.z != p.z) transform()->SetPosition(kept);
+    LimitTravel(rig->lens.orthographicSize);
+}
+
+BoardFramer::Travel BoardFramer::TravelAt(float orthographicSize) const {
+    const float screenH = static_cast<float>(engine::Screen::height);
+    const engine::Vector2 screen{static_cast<float>(engine::Screen::width), screenH};
+    const float size = Usable(orthographicSize) ? orthographicSize : Current().orthographicSize;
+    const float ppu = screenH / (2 * size);
+    const engine::Rect fr = _lastFrame;
+    Travel t;
+    // The view position that puts the board's centre on the frame's centre.
+    t.center = boardCenter - (fr.center() - screen * 0.5f) * (1 / ppu);
+    // Bigger than the free area, the board may slide until its edge meets the area's edge;
+    // smaller, until it touches the area's edge: either way no part of it goes under a band
+    // that need not.
+    t.half = {std::abs(boardSize.x * 0.5f - fr.width * 0.5f / ppu),
+              std::abs(boardSize.y * 0.5f - fr.height * 0.5f / ppu)};
+    return t;
+}
+
+void BoardFramer::LimitTravel(float orthographicSize) {
+    if (!_controller) return;
+    const Travel t = TravelAt(orthographicSize);
+    CameraController& c = *_controller;
+    c.horizontalClamp = std::abs(t.center.x) + t.half.x;
+    c.verticalClampTop = t.center.y + t.half.y;
+    c.verticalClampBottom = t.center.y - t.half.y;
+}
+
 engine::Rect BoardFramer::board() const {
     return {boardCenter.x - boardSize.x * 0.5f, boardCenter.y - boardSize.y * 0.5f, boardSize.x,
             boardSize.y};
@@ -95,17 +134,7 @@ void BoardFramer::Apply() {
     c.initialZoom = f.orthographicSize;
     c.zoomMin = f.orthographicSize * std::clamp(zoomInLimit, 0.05f, 1.0f);
     c.zoomMax = f.orthographicSize * std::max(zoomOutLimit, 1.0f);
-    // Zoomed in as far as allowed, the free area shows less than the board: let the view travel
-    // just far enough to bring each board edge into it, and no further.
-    const engine::Rect fr = _lastFrame;
-    const float closeScale = c.zoomMin / f.orthographicSize;  // world per pixel shrinks by this
-    const float slackX =
-        std::max(0.0f, boardSize.x * 0.5f - fr.width * 0.5f * closeScale / f.pixelsPerUnit);
-    const float slackZ =
-        std::max(0.0f, boardSize.y * 0.5f - fr.height * 0.5f * closeScale / f.pixelsPerUnit);
-    c.horizontalClamp = std::abs(f.viewCenter.x) + slackX;
-    c.verticalClampTop = f.viewCenter.y + slackZ;
-    c.verticalClampBottom = f.viewCenter.y - slackZ;
+    LimitTravel(f.orthographicSize);
 }
 
 }  // namespace Tintwell::Managers
