@@ -10,8 +10,10 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Screen.h"
 #include "engine/tween/Tweens.h"
+#include "game/board/DraggableRainbow.h"
 #include "game/board/DraggableSpawner.h"
 #include "game/board/DraggableVenn.h"
+#include "game/board/Geometry.h"
 #include "game/board/Reach.h"
 #include "game/board/ShaderController.h"
 #include "game/common/ButtonTutorialEvents.h"
@@ -144,9 +146,42 @@ void GameController::SelectDraggable() {
     _currentDraggable = best;
     _currentDraggableLife = best->TransForm()->gameObject()->GetLifeToken();
     _offset2D = _currentDraggable->TransForm()->position() - PointerWorldPoint();
-    if (dynamic_cast<DraggableVenn*>(_currentDraggable) && _shaderController)
-        _shaderController->SetHeldShape(_currentDraggable->ShaderIndex());
+    if (dynamic_cast<DraggableVenn*>(_currentDraggable) && _shaderController) {
+        const int slot = _currentDraggable->ShaderIndex();
+        _shaderController->SetHeldShape(slot);
+        // Size and kind stay put during the drag: read once, so the held frames allocate nothing.
+        const std::vector<engine::Vector4> sizes = _shaderController->GetSizes();
+        const std::vector<float> kinds = _shaderController->GetShapeTypes();
+        const auto i = static_cast<size_t>(slot);
+        _heldSize = i < sizes.size() ? engine::Vector2{sizes[i].x, sizes[i].y} : engine::Vector2{};
+        _heldKind = i < kinds.size() ? kinds[i] : -1;
+    }
     _currentBehaviour = &GameController::HandleDraggableMovement;
+}
+
+int GameController::HeldCover(std::span<const engine::Vector2> points,
+                              std::span<bool> covered) const {
+    if (_currentBehaviour != &GameController::HandleDraggableMovement ||
+        !engine::IsAlive(_currentDraggableLife))
+        return -1;
+    const engine::Vector3 at = _currentDraggable->TransForm()->position();
+    const engine::Vector2 p{at.x, at.z};
+    if (const auto* rainbow = dynamic_cast<const DraggableRainbow*>(_currentDraggable)) {
+        const size_t n = std::min(points.size(), covered.size());
+        int count = 0;
+        for (size_t k = 0; k < n; ++k)
+            count +=
+                (covered[k] = Geometry::CheckPointInsideCircle(points[k], p, rainbow->Radius()))
+                    ? 1
+                    : 0;
+        return count;
+    }
+    const std::optional<ShapeType> kind = ShapeTypeOfSlot(_heldKind);
+    if (!kind) {
+        std::fill(covered.begin(), covered.end(), false);
+        return 0;
+    }
+    return Geometry::MarkCoveredPoints(points, *kind, p, _heldSize, covered);
 }
 
 void GameController::HandleDraggableMovement() {

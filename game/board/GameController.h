@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/assets/FieldFlags.h"
@@ -89,6 +90,10 @@ public:
     // not started).
     const char* BehaviourName() const;
     IDraggable* CurrentDraggable() const { return _currentDraggable; }
+    // While a draggable is held: covered[k] = the held draggable covers point k where it is now,
+    // by the test the match uses (a rainbow by its disc). Returns how many points it covers, or
+    // -1 when nothing is held. Allocates nothing.
+    int HeldCover(std::span<const engine::Vector2> points, std::span<bool> covered) const;
     int ShapeHitBufferLength() const { return static_cast<int>(_shapeHits.size()); }
     // The unsolved birds, in scene order.
     const std::vector<IMatchTarget*>& BirdsInScene() const { return _birdsInScene; }
@@ -162,6 +167,8 @@ private:
     IDraggable* _currentDraggable = nullptr;
     engine::LifeToken _currentDraggableLife;  // so a draggable destroyed mid-drag is let go
     engine::Vector3 _offset2D;
+    engine::Vector2 _heldSize;  // slot size and kind of the held shape, read at the pick
+    float _heldKind = -1;
     std::vector<engine::RaycastHit> _shapeHits;
     std::vector<std::pair<IDraggable*, engine::TweenHandle>> _glides;  // shapes gliding into reach
     int _totalBirdCount = 0;

@@ -10,12 +10,14 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/text/NumberFormat.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiTweens.h"
 #include "game/board/GameController.h"
 #include "game/board/Geometry.h"
 #include "game/board/ShaderController.h"
 #include "game/flow/RetryOnButtonClick.h"
 #include "game/flow/SceneController.h"
+#include "game/targets/CoverageRing.h"
 #include "game/targets/CustomColorPicker.h"
 #include "game/targets/LevelProgressionSlider.h"
 
@@ -54,6 +56,14 @@ void Bird::OnDestroy() {
 void Bird::Start() {
     _unselectableLayer = engine::Layers::NameToLayer("Default");
     ComputeControlPoints();
+    // The dots go on the bird's own ring canvas, so they turn and shrink with the bird.
+    for (engine::Transform* child : transform()->children())
+        if (child->gameObject()->GetComponent<engine::Canvas>())
+            if (auto* canvas = dynamic_cast<engine::RectTransform*>(child)) {
+                _coverageRing = gameObject()->AddComponent<CoverageRing>();
+                _coverageRing->Build(this, canvas);
+                break;
+            }
     SetHintText();
     SetOutlines(0);
     SetSoftMatchText(false, 0);
@@ -104,6 +114,7 @@ void Bird::SetHintText() {
 }
 
 void Bird::Match() {
+    _solving = true;
     SoftMatch(true);
     ChangeToSolvedLayer();
     HardMatchTween();

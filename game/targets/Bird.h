@@ -28,6 +28,7 @@ class LevelProgressionSlider;
 
 namespace Tintwell::Core {
 
+class CoverageRing;
 class CustomColorPicker;
 class GameController;
 class ShaderController;
@@ -98,6 +99,11 @@ public:
     int IngredientCount() const override;
     bool CurrentlyMatched() const { return _currentlyMatched; }
     const std::vector<engine::Vector2>& ControlPoints() const { return _controlPoints; }
+    // The dots that show a held shape's cover of the control points; null before the first frame
+    // or without a ring canvas.
+    const CoverageRing* Coverage() const { return _coverageRing; }
+    // True from the hard match on: the bird flies away and is no target any more.
+    bool Solving() const { return _solving; }
 
     std::vector<DraggableRainbow*> currentMatchRainbows;
 
@@ -124,6 +130,8 @@ private:
     engine::Slider* levelProgressionSlider = nullptr;
     engine::RectTransform* progressionBar = nullptr;
     float progressionBarWidth = 0;
+    CoverageRing* _coverageRing = nullptr;
+    bool _solving = false;
 };
 
 }  // namespace Tintwell::Core
