@@ -47,7 +47,8 @@ TEST(CoverageRing, LightsExactlyThePointsTheHeldShapeCoversWhereTheMatchTestsThe
     const float r = gc->Shapes()[circle].Size().x;
     const engine::Vector3 from = gc->Draggables()[circle]->TransForm()->position();
     const engine::Vector3 b = bird->transform()->position();
-    const float tx = b.x + r * 0.9f, tz = b.z + 0.1f;
+    // Off to the side away from the board's centre, where the other birds sit.
+    const float tx = b.x + (b.x > 0 ? r : -r) * 0.9f, tz = b.z + 0.1f;
     std::string error;
     ASSERT_TRUE(engine::InputScript::Parse(
         "{\"space\": \"board\", \"steps\": [{\"frame\": 0, \"down\": {\"at\": " +
@@ -77,13 +78,17 @@ TEST(CoverageRing, LightsExactlyThePointsTheHeldShapeCoversWhereTheMatchTestsThe
     }
     EXPECT_GT(lit, 0);
     EXPECT_LT(lit, CoverageRing::DotCount) << "the hold meant to be a near miss covers the bird";
-    // A bird the held shape does not reach shows nothing.
+    // Every other bird shows its dots exactly when the held shape reaches one of its points.
+    int unreached = 0;
     for (Bird* other : birds) {
-        const engine::Vector3 o = other->transform()->position();
-        if (std::hypot(o.x - p.x, o.z - p.z) > radius + other->radius + 0.1f) {
-            EXPECT_FALSE(other->Coverage()->Shown()) << other->gameObject()->name();
-        }
+        if (other == bird) continue;
+        bool reached = false;
+        for (const engine::Vector2& q : other->ControlPoints())
+            reached = reached || Geometry::CheckPointInsideCircle(q, {p.x, p.z}, radius);
+        unreached += reached ? 0 : 1;
+        EXPECT_EQ(other->Coverage()->Shown(), reached) << other->gameObject()->name();
     }
+    EXPECT_GT(unreached, 0) << "the hold should leave some bird out of reach";
 
     while (!engine::InputScript::finished()) Frame();
     Frame();
