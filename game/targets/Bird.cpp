@@ -81,6 +81,17 @@ void Bird::ComputeControlPoints() {
         Geometry::GetCircularControlPoints(_transForm->position(), radius, ControlPointCount);
 }
 
+float Bird::Footprint() const {
+    for (const engine::Transform* child : transform()->children())
+        if (child->gameObject()->GetComponent<engine::Canvas>())
+            if (const auto* canvas = dynamic_cast<const engine::RectTransform*>(child)) {
+                engine::Vector3 c[4];
+                canvas->GetWorldCorners(c);
+                return std::max(std::abs(c[2].x - c[0].x), std::abs(c[2].z - c[0].z)) * 0.5f;
+            }
+    return radius;
+}
+
 int Bird::IngredientCount() const {
     return _customColorPicker ? static_cast<int>(_customColorPicker->Colors().size()) : 0;
 }

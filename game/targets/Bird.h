@@ -102,6 +102,8 @@ public:
     // The dots that show a held shape's cover of the control points; null before the first frame
     // or without a ring canvas.
     const CoverageRing* Coverage() const { return _coverageRing; }
+    // Radius of the disc the bird and its ring cover on the board, world units.
+    float Footprint() const;
     // True from the hard match on: the bird flies away and is no target any more.
     bool Solving() const { return _solving; }
 

@@ -34,6 +34,7 @@
 #include "game/camera/CameraController.h"
 #include "game/targets/Bird.h"
 #include "tests/support/ContentRoot.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/Hud.h"
 #include "tests/support/ShippedGame.h"
 
@@ -278,17 +279,7 @@ TEST_F(Framing, PinchAndPanLimitsFollowTheFrameAndTheZoom) {
     EXPECT_LE(right, frame.xMax() + 1.0f);
 }
 
-// WCAG relative luminance of an sRGB colour, and the contrast ratio of two.
-float Luminance(engine::Color c) {
-    auto lin = [](float v) {
-        return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
-    };
-    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
-}
-float Contrast(engine::Color a, engine::Color b) {
-    const float la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
-}
+using testsupport::Contrast;
 
 // What a player reads and touches on a tall phone: every label of the HUD stands out from the
 // opaque shape drawn behind it by at least 4.5:1, and every button, switch and slider is at
