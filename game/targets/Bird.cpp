@@ -64,6 +64,13 @@ void Bird::Start() {
                 _coverageRing->Build(this, canvas);
                 break;
             }
+    // The badges' pose before any animation: the bird's wobble and its fly-away spin turn the
+    // bird, and the numbers on it must stay readable.
+    for (size_t i = 0; i < _badges.size(); ++i) {
+        engine::Text* t = i == 0 ? countHintText : softMatchCountText;
+        _badges[i] = t ? t->rectTransform() : nullptr;
+        if (_badges[i]) _badgeUpright[i] = _badges[i]->rotation();
+    }
     SetHintText();
     SetOutlines(0);
     SetSoftMatchText(false, 0);
@@ -79,6 +86,13 @@ void Bird::Start() {
 void Bird::ComputeControlPoints() {
     _controlPoints =
         Geometry::GetCircularControlPoints(_transForm->position(), radius, ControlPointCount);
+}
+
+void Bird::LateUpdate() {
+    // After this frame's animation pose: turn the badges back upright on screen.
+    for (size_t i = 0; i < _badges.size(); ++i)
+        if (_badges[i] && !(_badges[i]->rotation() == _badgeUpright[i]))
+            _badges[i]->SetRotation(_badgeUpright[i]);
 }
 
 float Bird::Footprint() const {

@@ -6,6 +6,7 @@
 // keeps it solved when the level is loaded again.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,7 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -133,6 +135,9 @@ private:
     engine::RectTransform* progressionBar = nullptr;
     float progressionBarWidth = 0;
     CoverageRing* _coverageRing = nullptr;
+    // The colour-count and soft-match-number badges and their upright world rotations.
+    std::array<engine::RectTransform*, 2> _badges{};
+    std::array<engine::Quaternion, 2> _badgeUpright{};
     bool _solving = false;
 };
 

@@ -33,6 +33,9 @@ using Tintwell::Core::IDraggable;
 
 namespace {
 
+// Each test sets the window it plays on.
+using ShapeReach = testsupport::ShippedGameTest;
+
 void Frame() {
     engine::Engine::RunFrame(1.0f / 60);
 }
@@ -69,7 +72,7 @@ std::vector<Drop> DropPoints() {
     return out;
 }
 
-TEST(ShapeReach, ADropOverAnyHudElementOrPastAnyEdgeGlidesBackWithinReach) {
+TEST_F(ShapeReach, ADropOverAnyHudElementOrPastAnyEdgeGlidesBackWithinReach) {
     for (const auto& [w, h] : {std::pair{1080, 2340}, std::pair{1920, 1080}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         testsupport::OpenShippedGame(w, h);
@@ -114,7 +117,7 @@ TEST(ShapeReach, ADropOverAnyHudElementOrPastAnyEdgeGlidesBackWithinReach) {
 
 // The spot a glide heads for: where the shape lies when that is free, else the nearest free spot
 // on the way to the view's centre, never under a blocked band.
-TEST(ShapeReach, TheSpotIsTheDropItselfOrTheFirstFreeOneOnTheWayHome) {
+TEST(ShapeReachRule, TheSpotIsTheDropItselfOrTheFirstFreeOneOnTheWayHome) {
     const engine::Rect view{0, 0, 1000, 2000};
     // A bar along the top 300 px.
     const auto bar = [](Vector2 p) { return p.y >= 1700; };

@@ -21,6 +21,9 @@ using namespace Tintwell::Core;
 
 namespace {
 
+// Each test sets the window it plays on.
+using CoverageDots = testsupport::ShippedGameTest;
+
 void Frame() {
     engine::Engine::RunFrame(1.0f / 60);
 }
@@ -29,7 +32,7 @@ std::string At(float x, float z) {
     return "[" + std::to_string(x) + ", " + std::to_string(z) + "]";
 }
 
-TEST(CoverageRing, LightsExactlyThePointsTheHeldShapeCoversWhereTheMatchTestsThem) {
+TEST_F(CoverageDots, LightsExactlyThePointsTheHeldShapeCoversWhereTheMatchTestsThem) {
     testsupport::OpenShippedGame(1080, 2340);
     ASSERT_TRUE(engine::SceneManager::LoadScene(
         testsupport::PlayableBuildIndices().at(testsupport::FirstPuzzle)));

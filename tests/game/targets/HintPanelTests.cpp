@@ -24,12 +24,15 @@ using namespace Tintwell::Core;
 
 namespace {
 
+// Each test sets the window it plays on.
+using HintPanel = testsupport::ShippedGameTest;
+
 void Open(int level) {
     ASSERT_TRUE(engine::SceneManager::LoadScene(level));
     for (int f = 0; f < 3; ++f) engine::Engine::RunFrame(1.0f / 60);
 }
 
-TEST(HintPanel, EveryPaletteColourGivesADotThatStandsOutFromThePanel) {
+TEST_F(HintPanel, EveryPaletteColourGivesADotThatStandsOutFromThePanel) {
     testsupport::OpenShippedGame(1080, 2340);
     Open(testsupport::PlayableBuildIndices().at(testsupport::FirstPuzzle));
     const HintPresenter* presenter = engine::FindFirst<HintPresenter>(true);
@@ -62,7 +65,7 @@ TEST(HintPanel, EveryPaletteColourGivesADotThatStandsOutFromThePanel) {
     EXPECT_GE(colours, 5);
 }
 
-TEST(HintPanel, EachBirdsPanelOpensWhereItCoversNoOtherBird) {
+TEST_F(HintPanel, EachBirdsPanelOpensWhereItCoversNoOtherBird) {
     testsupport::OpenShippedGame(1080, 2340);
     int checked = 0;
     for (int level : testsupport::PlayableBuildIndices()) {

@@ -18,7 +18,10 @@
 
 namespace {
 
-TEST(RainbowOverBird, EveryBirdDrawsOverABoughtRainbowWhichLandsUnderTheScreenCentre) {
+// Each test sets the window it plays on.
+using RainbowOverBird = testsupport::ShippedGameTest;
+
+TEST_F(RainbowOverBird, EveryBirdDrawsOverABoughtRainbowWhichLandsUnderTheScreenCentre) {
     testsupport::OpenShippedGame(1080, 2340);
     ASSERT_TRUE(engine::SceneManager::LoadScene(
         testsupport::PlayableBuildIndices().at(testsupport::FirstPuzzle)));
