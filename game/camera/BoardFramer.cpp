@@ -7,7 +7,9 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Screen.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScreenLayout.h"
 #include "game/camera/CameraController.h"
 
 namespace Tintwell::Managers {
@@ -117,7 +119,43 @@ BoardFrame BoardFramer::Current() const {
         {static_cast<float>(engine::Screen::width), static_cast<float>(engine::Screen::height)});
 }
 
+void BoardFramer::FitHud() {
+    if (!frame) return;
+    // The HUD's root canvas and its scaler.
+    engine::CanvasScaler* scaler = nullptr;
+    engine::Canvas* root = nullptr;
+    for (engine::Transform* t = frame->parent(); t; t = t->parent())
+        if (auto* c = t->gameObject()->GetComponent<engine::Canvas>()) {
+            root = c;
+            scaler = t->gameObject()->GetComponent<engine::CanvasScaler>();
+        }
+    if (!root || !scaler) return;
+    if (!_hudAuthored) _hudAuthored = HudScale{scaler->uiScaleMode, scaler->scaleFactor};
+    const float w = static_cast<float>(engine::Screen::width);
+    const float h = static_cast<float>(engine::Screen::height);
+    // The scale the scene asked for (its reference size and match are left as authored).
+    float authored = _hudAuthored->scaleFactor;
+    if (_hudAuthored->mode == engine::ScaleMode::ScaleWithScreenSize) {
+        scaler->uiScaleMode = _hudAuthored->mode;
+        authored = scaler->ComputeScaleFactor(w, h);
+    }
+    // What the bars and margins take, in canvas units, along the axis they stack on: the free
+    // frame stretches over the safe area less that much.
+    const bool wide = w > h;
+    const float taken = -(wide ? frame->sizeDelta().x : frame->sizeDelta().y);
+    float fitted = authored;
+    if (taken > 0 && Usable(authored))
+        fitted = std::min(authored, MaxHudShare * (wide ? w : h) / taken);
+    scaler->uiScaleMode = engine::ScaleMode::ConstantPixelSize;
+    if (scaler->scaleFactor == fitted) return;
+    scaler->scaleFactor = fitted;
+    // Laid out again at once, so this frame is framed and drawn with the HUD's new size.
+    engine::Canvas::UpdateOverlays();
+    engine::SafeArea::ApplyAll();
+}
+
 void BoardFramer::Apply() {
+    FitHud();
     _lastFrame = FrameOnScreen();
     _lastScreen = {static_cast<float>(engine::Screen::width),
                    static_cast<float>(engine::Screen::height)};

@@ -14,6 +14,9 @@
 #include "engine/core/Component.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector.h"
+#include "engine/ui/Canvas.h"
+
+#include <optional>
 
 namespace engine {
 class RectTransform;
@@ -62,6 +65,11 @@ public:
     // Writes the framing into the rig's lens, the controller and the view's position.
     void Apply();
 
+    // The most of the screen the HUD's bars may take along the axis they stack on (height in
+    // portrait, width in landscape): past it the HUD is drawn smaller than its scaler says, so a
+    // wide, short window still gives the board half the screen.
+    static constexpr float MaxHudShare = 0.5f;
+
 protected:
     void Awake() override;
     void Start() override;
@@ -76,11 +84,18 @@ private:
     Travel TravelAt(float orthographicSize) const;
     // The controller's pan bounds for the lens size now.
     void LimitTravel(float orthographicSize);
+    // Scales the HUD down where its bars would take more than MaxHudShare of the screen.
+    void FitHud();
 
     CameraController* _controller = nullptr;
     bool _started = false;
     engine::Rect _lastFrame;
     engine::Vector2 _lastScreen;
+    struct HudScale {
+        engine::ScaleMode mode;
+        float scaleFactor;
+    };
+    std::optional<HudScale> _hudAuthored;  // the HUD scaler as the scene set it
 };
 
 }  // namespace Tintwell::Managers

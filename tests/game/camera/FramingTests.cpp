@@ -279,6 +279,39 @@ TEST_F(Framing, PinchAndPanLimitsFollowTheFrameAndTheZoom) {
     EXPECT_LE(right, frame.xMax() + 1.0f);
 }
 
+// The board takes a fair share of every window, also one resized to an aspect no phone has:
+// drawn, it covers at least 30% of the screen (a HUD sized only by its scaler left a wide, short
+// window 13%), on the first puzzle opened at each size and after resizing a running level.
+TEST_F(Framing, TheBoardTakesAFairShareOfEveryWindowShape) {
+    const auto share = [] {
+        const auto* framer = engine::FindFirst<BoardFramer>();
+        const engine::Camera* cam = engine::Camera::main();
+        const Rect b = framer->board();
+        const Vector3 lo = cam->WorldToScreenPoint({b.xMin(), 0, b.yMin()});
+        const Vector3 hi = cam->WorldToScreenPoint({b.xMax(), 0, b.yMax()});
+        return std::abs((hi.x - lo.x) * (hi.y - lo.y)) /
+               static_cast<float>(engine::Screen::width * engine::Screen::height);
+    };
+    const std::pair<int, int> windows[] = {{1080, 800},  {1280, 720},  {1920, 1080}, {2340, 1080},
+                                           {1080, 2340}, {1536, 2048}, {800, 1080}};
+    for (const auto& [w, h] : windows) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        engine::Screen::SetSize(w, h);
+        ASSERT_TRUE(engine::SceneManager::LoadScene(FirstPuzzle()));
+        for (int f = 0; f < 3; ++f) engine::Engine::RunFrame(1.0f / 60);
+        EXPECT_GE(share(), 0.3f);
+        ExpectFramed({w, h, {}});
+        // The same window reached by resizing a level started on a tall phone.
+        engine::Screen::SetSize(1080, 2340);
+        ASSERT_TRUE(engine::SceneManager::LoadScene(FirstPuzzle()));
+        for (int f = 0; f < 3; ++f) engine::Engine::RunFrame(1.0f / 60);
+        engine::Screen::SetSize(w, h);
+        engine::Engine::RunFrame(1.0f / 60);
+        EXPECT_GE(share(), 0.3f) << "after a resize";
+        ExpectFramed({w, h, {}});
+    }
+}
+
 using testsupport::Contrast;
 
 // What a player reads and touches on a tall phone: every label of the HUD stands out from the
