@@ -203,6 +203,10 @@ def _captions(objects, steps):
     hint = _find(objects, "Hint")
     hint["parent"] = _find(objects, "Start Overlay")["parent"]
     hint["components"] = [c for c in hint["components"] if c["type"] != "LocalizedText"]
+    # Out of the HUD's run of objects, so the scene that places the HUD template builds the same
+    # tree as the level written in full; drawn last, the caption stays over the HUD.
+    objects.remove(hint)
+    objects.append(hint)
     hint["components"].append({"type": "LessonCaption", "steps": steps})
 
 
