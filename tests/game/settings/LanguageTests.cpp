@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/economy/EarningsPresenter.h"
 #include "game/flow/LevelCounterUI.h"
 #include "game/settings/LanguageToggler.h"
 #include "game/tutorials/LessonCaption.h"
@@ -132,8 +133,8 @@ void ShowEverything() {
     }
 }
 
-// Characters of the labels the game writes itself (numbers and coin amounts; the level label and
-// the lessons' captions are the table's too).
+// Characters of the labels the game writes itself (numbers and coin amounts; the level label, the
+// win card's earnings and the lessons' captions are the table's too).
 bool WrittenByTheGame(const std::string& text) {
     return text.find_first_not_of("0123456789$,. ") == std::string::npos;
 }
@@ -161,6 +162,10 @@ TEST(ShippedLabels, EveryLabelFitsItsRectangleInBothLanguagesOnATallPhoneAndInLa
                              std::to_string(screen.height) + " in " + language);
                 ASSERT_TRUE(StringTable::SetLanguage(language));
                 const auto* counter = engine::FindFirst<Tintwell::UI::LevelCounterUI>();
+                const auto* earnings = engine::FindFirst<Tintwell::UI::EarningsPresenter>();
+                if (earnings) {
+                    EXPECT_GE(StringTable::Find(earnings->format), 0) << earnings->format;
+                }
                 for (auto* text : engine::FindAll<engine::Text>()) {
                     const std::string& name = text->gameObject()->name();
                     if (auto* words = text->gameObject()->GetComponent<engine::LocalizedText>()) {
@@ -171,7 +176,8 @@ TEST(ShippedLabels, EveryLabelFitsItsRectangleInBothLanguagesOnATallPhoneAndInLa
                         for (const auto& step : caption->steps)  // it fits each step itself
                             EXPECT_GE(StringTable::Find(step.text), 0)
                                 << name << ": no key \"" << step.text << "\"";
-                    } else if (!counter || text != counter->currentLevelText) {
+                    } else if ((!counter || text != counter->currentLevelText) &&
+                               (!earnings || text != earnings->earnedText)) {
                         EXPECT_TRUE(WrittenByTheGame(text->text()))
                             << name << ": \"" << text->text() << "\" is not from the string table";
                     }
