@@ -69,9 +69,8 @@ void Lut::Solve(int r0, int r1, int g0, int g1, int b0, int b1) const {
     for (int b = b0; b <= b1; ++b) {
         for (int g = g0; g <= g1; ++g) {
             for (int r = r0; r <= r1; ++r) {
-                std::uint8_t& done = _solved[(static_cast<std::size_t>(b) * LutSteps + g) *
-                                                 LutSteps +
-                                             r];
+                std::uint8_t& done =
+                    _solved[(static_cast<std::size_t>(b) * LutSteps + g) * LutSteps + r];
                 if (done) continue;
                 const std::array<std::uint8_t, 4> texel = BakeTexel(r, g, b);
                 std::copy(texel.begin(), texel.end(), _rgba.begin() + LutTexelOffset(r, g, b));

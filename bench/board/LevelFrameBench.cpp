@@ -192,8 +192,8 @@ BENCHMARK(LevelFrameInterleaved)
 // CPU time (every thread of the process) per frame of the still level and of a drag, each set
 // against a frame that only clears the screen and swaps, all three in turn.
 void LevelFrameCpuAgainstClear(benchmark::State& state) {
-    WithLevel1(state, [&](auto& frame, Tintwell::Core::ShaderController& sc,
-                          engine::MeshRenderer&, engine::RenderBackend& gl) {
+    WithLevel1(state, [&](auto& frame, Tintwell::Core::ShaderController& sc, engine::MeshRenderer&,
+                          engine::RenderBackend& gl) {
         const engine::Vector4 start = sc.GetPositions()[0];
         std::vector<double> ms[3];  // still, dragging, clear only
         auto timed = [&](std::vector<double>& into, auto&& body) {

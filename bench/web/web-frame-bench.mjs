@@ -55,8 +55,7 @@ const url = `http://127.0.0.1:${server.address().port}/`;
 const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'];
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args });
-browserPid = browser.process().pid;
-// CPU seconds used so far by `root` and every process below it.
+// CPU seconds used so far by every process below `root` (not `root` itself).
 function treeCpuSeconds(root) {
   const tick = 100;  // USER_HZ on Linux
   const parent = new Map(), cpu = new Map();
@@ -70,12 +69,13 @@ function treeCpuSeconds(root) {
   }
   let total = 0;
   for (const [pid, seconds] of cpu) {
-    for (let p = pid; p > 1; p = parent.get(p) ?? 0)
+    for (let p = parent.get(pid) ?? 0; p > 1; p = parent.get(p) ?? 0)
       if (p === root) { total += seconds; break; }
   }
   return total;
 }
-let browserPid = 0;
+// The browser is started by this process: its whole tree lies below this one.
+const browserPid = process.pid;
 // Frames per second and CPU share (100 = one core) of the browser tree while `page` runs.
 async function fps(page, count) {
   const f0 = await page.evaluate(count);

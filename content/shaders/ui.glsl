@@ -65,10 +65,11 @@ flat in vec2 vDash;
 out vec4 fragColor;
 
 // Positive inside the filled wedge, negative outside, roughly in the units of p near its edges.
-float WedgeDistance(vec2 p, float amount, float start, float dir) {
+// `angle` is atan(p.y, p.x).
+float WedgeDistance(vec2 p, float angle, float amount, float start, float dir) {
     const float TwoPi = 6.2831853;
     if (amount >= 1.0) return 1e6;
-    float rel = mod((atan(p.y, p.x) - start) * dir, TwoPi);
+    float rel = mod((angle - start) * dir, TwoPi);
     float span = amount * TwoPi;
     float r = length(p);
     if (rel <= span) return min(rel, span - rel) * r;
@@ -78,8 +79,8 @@ float WedgeDistance(vec2 p, float amount, float start, float dir) {
 // Negative on the dashes, positive in the gaps: the arc length to the nearest dash end. The
 // dashes are centred on the top and every 1/count of a turn from there; as count is whole,
 // the pattern meets itself where atan wraps.
-float DashDistance(vec2 p, float count, float painted) {
-    float t = fract((atan(p.y, p.x) - 1.5707963) / 6.2831853 * count + 0.5) - 0.5;
+float DashDistance(vec2 p, float angle, float count, float painted) {
+    float t = fract((angle - 1.5707963) / 6.2831853 * count + 0.5) - 0.5;
     return (abs(t) - 0.5 * painted) * 6.2831853 / count * length(p);
 }
 
@@ -98,8 +99,12 @@ void main() {
     vec2 h = vShape.xy;
     vec2 p = vec2((vUV.x - 0.5) * 2.0 * h.x, (0.5 - vUV.y) * 2.0 * h.y);
     float d = vShape.w > 0.0 ? sdf_ring(p, vShape.z, vShape.w) : sdf_rounded_box(p, h, vShape.z);
-    if (vDash.x > 0.0) d = max(d, DashDistance(p, vDash.x, vDash.y));
-    d = max(d, -WedgeDistance(p, vFill.y, vFill.z, vFill.w));
+    // One angle for the dashes and the wedge; plain boxes and bands take none.
+    if (vDash.x > 0.0 || vFill.y < 1.0) {
+        float angle = atan(p.y, p.x);
+        if (vDash.x > 0.0) d = max(d, DashDistance(p, angle, vDash.x, vDash.y));
+        d = max(d, -WedgeDistance(p, angle, vFill.y, vFill.z, vFill.w));
+    }
     float coverage = sdf_coverage(d, 0.0);
     vec4 c = vColor;
     if (mode == 2) c *= texture(_MainTex, vUV);

@@ -1,5 +1,6 @@
 #include "engine/assets/AssetDatabase.h"
 
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -51,11 +52,17 @@ std::string AssetDatabase::FullPath(const std::string& path) {
 }
 
 void AssetDatabase::ReadTextFile(const std::string& full, std::string& out) {
-    std::ifstream in(full, std::ios::binary);
-    if (!in) throw LoadError(full + ": cannot open file");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
+    // Plain stdio: a level's load reads dozens of files, and the stream classes cost several
+    // times as much per file in the browser's build.
+    std::FILE* f = std::fopen(full.c_str(), "rb");
+    if (!f) throw LoadError(full + ": cannot open file");
+    out.clear();
+    char buffer[16384];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) throw LoadError(full + ": cannot read file");
 }
 
 void AssetDatabase::RegisterLoader(const std::string& ext, FileLoader loader) {
@@ -65,6 +72,25 @@ void AssetDatabase::RegisterLoader(const std::string& ext, FileLoader loader) {
 void AssetDatabase::Add(const std::string& path, std::unique_ptr<Asset> asset) {
     asset->SetAssetPath(path);
     S().cache[path] = std::move(asset);
+}
+
+Asset* AssetDatabase::Cached(const std::string& path) {
+    auto& cache = S().cache;
+    auto it = cache.find(path);
+    return it == cache.end() ? nullptr : it->second.get();
+}
+
+nlohmann::json AssetDatabase::ReadJson(const std::string& path) {
+    if (!SafeRelativePath(path))
+        throw LoadError(path +
+                        ": asset paths are relative to the content folder and may not leave it");
+    std::string text;
+    ReadTextFile(FullPath(path), text);
+    if (const size_t line = JsonNestingLine(text))
+        throw LoadError(path + ": " + JsonNestingMessage(line));
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded()) throw LoadError(path + ": not valid JSON");
+    return j;
 }
 
 Asset* AssetDatabase::Load(const std::string& path) {
@@ -88,12 +114,7 @@ Asset* AssetDatabase::Load(const std::string& path) {
         if (!asset) throw LoadError(path + ": could not be loaded");
         asset->SetAssetPath(path);
     } else if (ext == ".json") {
-        std::string text;
-        ReadTextFile(full, text);
-        if (const size_t line = JsonNestingLine(text))
-            throw LoadError(path + ": " + JsonNestingMessage(line));
-        nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-        if (j.is_discarded()) throw LoadError(path + ": not valid JSON");
+        const nlohmann::json j = ReadJson(path);
         if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
             throw LoadError(path + ": an asset file needs a \"type\" string");
         const std::string type = j["type"].get<std::string>();
@@ -146,6 +167,36 @@ std::string JsonTypeName(const nlohmann::json& j) {
     if (j.is_string()) return "a string";
     if (j.is_array()) return "a list";
     return "an object";
+}
+
+bool ParseObjectRef(const nlohmann::json& j, std::vector<int64_t>& ids) {
+    ids.clear();
+    if (j.is_number_integer()) {
+        ids.push_back(j.get<int64_t>());
+        return true;
+    }
+    if (!j.is_string()) return false;
+    // "1/37/4": every part a plain decimal id, so a typo is refused rather than half read.
+    const std::string& s = j.get_ref<const std::string&>();
+    size_t from = 0;
+    while (from <= s.size()) {
+        size_t to = s.find('/', from);
+        if (to == std::string::npos) to = s.size();
+        size_t i = from;
+        if (i < to && s[i] == '-') ++i;
+        if (i == to || to - from > 18) return false;
+        for (size_t k = i; k < to; ++k)
+            if (s[k] < '0' || s[k] > '9') return false;
+        ids.push_back(std::stoll(s.substr(from, to - from)));
+        from = to + 1;
+    }
+    return !ids.empty();
+}
+
+std::string ObjectRefText(const std::vector<int64_t>& ids) {
+    std::string out;
+    for (int64_t id : ids) out += (out.empty() ? "" : "/") + std::to_string(id);
+    return out;
 }
 
 Asset* LoadAssetForField(const std::string& path, LoadContext& ctx, const FieldPath& field) {

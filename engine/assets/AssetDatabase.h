@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
 
@@ -29,6 +30,11 @@ public:
         if (!t) throw LoadError(path + ": asset is not of the requested type");
         return t;
     }
+    // The asset already loaded (or added) under `path`, or null; never loads.
+    static Asset* Cached(const std::string& path);
+    // The JSON of a content file, checked for a safe path, nesting and syntax; throws LoadError
+    // naming the file.
+    static nlohmann::json ReadJson(const std::string& path);
     // Registers an asset made in code under a path (tests, generated assets).
     static void Add(const std::string& path, std::unique_ptr<Asset> asset);
 

@@ -3,7 +3,8 @@
 // and the same declaration drives loading (JsonReader), the content checker and dumps.
 // Supported field types: bool, integers, float, std::string, enums (number or name), the math
 // types, LayerMask, std::vector of any of these, nested records with their own Fields, asset
-// pointers (a content path) and object/component pointers (an object id in the same file).
+// pointers (a content path) and object/component pointers (an object id in the same file, or
+// "P/N" for object N of the template placed there with id P).
 #pragma once
 
 #include <array>
@@ -43,6 +44,7 @@ concept HasFields = requires(T& t, FieldProbe& f) {
 
 class AssetDatabase;
 class FieldPath;
+struct BuildRecord;
 
 // Per-file state of a load: where we are (for messages) and the object references to resolve
 // once every object of the file exists.
@@ -51,9 +53,16 @@ public:
     explicit LoadContext(std::string file) : file(std::move(file)) {}
 
     std::string file;
-    std::string object;  // "object 'Board/Controller' (id 3)" or "" for assets
+    std::string object;                  // "object 'Board/Controller' (id 3)" or "" for assets
+    BuildRecord* record = nullptr;       // set by tools that compare builds (SceneLoader.h)
+    const Component* reading = nullptr;  // the component whose fields are being read
+    bool overriding = false;  // reading a template's overrides: a field left out keeps its value
     struct Fixup {
-        int64_t id;
+        const Component* owner = nullptr;  // the component the reference is read into
+        std::string object;                // its object, as messages name it
+        // The referenced object's id, or the path of ids into placed templates ("1/37": object
+        // 37 of the template placed with id 1).
+        std::vector<int64_t> ids;
         std::string component;  // wanted component type name, "" = any matching T
         std::string field;
         std::function<bool(GameObject*, const std::string& component)> apply;  // false = wrong type
@@ -66,6 +75,10 @@ public:
 };
 
 std::string JsonTypeName(const nlohmann::json& j);
+// Reads an object reference as written in a scene: an id (7) or a path of ids through placed
+// templates ("1/37"). False when `j` is neither.
+bool ParseObjectRef(const nlohmann::json& j, std::vector<int64_t>& ids);
+std::string ObjectRefText(const std::vector<int64_t>& ids);
 // Looks up a component's registered type name (for messages and component-typed references).
 std::string ComponentTypeName(const Component* c);
 // Loads an asset through the database; throws LoadError naming `ctx` and `field` on failure.
@@ -107,7 +120,8 @@ public:
         auto it = _json.find(name);
         if (it == _json.end() || it->is_null()) {
             if constexpr (std::is_pointer_v<T>) {
-                if (flags & Required) _ctx.Fail(field.str(), "required reference is missing");
+                if ((flags & Required) && !_ctx.overriding)
+                    _ctx.Fail(field.str(), "required reference is missing");
             }
             return;
         }
@@ -313,12 +327,10 @@ void JsonReader::Read(const nlohmann::json& j, T& value, const FieldPath& field)
             value = typed;
         } else if constexpr (std::is_same_v<P, GameObject> || std::is_base_of_v<Component, P> ||
                              std::is_polymorphic_v<P>) {
-            int64_t id = 0;
+            std::vector<int64_t> ids;
             std::string component;
-            if (j.is_number_integer()) {
-                id = j.get<int64_t>();
-            } else if (j.is_object() && j.contains("id") && j["id"].is_number_integer()) {
-                id = j["id"].get<int64_t>();
+            const bool plain = ParseObjectRef(j, ids);
+            if (!plain && j.is_object() && j.contains("id") && ParseObjectRef(j["id"], ids)) {
                 if (j.contains("component")) {
                     if (!j["component"].is_string())
                         TypeFail(FieldPath(field, "component"), "a component type name",
@@ -329,12 +341,14 @@ void JsonReader::Read(const nlohmann::json& j, T& value, const FieldPath& field)
                     if (it.key() != "id" && it.key() != "component")
                         _ctx.Fail(field, "unknown key \"" + it.key() +
                                              "\" in a reference (use id and component)");
-            } else {
+            } else if (!plain) {
                 TypeFail(field, "an object id or {\"id\": N, \"component\": \"Type\"}", j);
             }
             T* slot = &value;
             LoadContext::Fixup fx;
-            fx.id = id;
+            fx.ids = std::move(ids);
+            fx.owner = _ctx.reading;
+            fx.object = _ctx.object;
             fx.component = component;
             fx.field = field.str();
             fx.wanted = typeid(P).name();

@@ -2,6 +2,8 @@
 //   {"objects": [{"id": 1, "name": "Board", "parent": null, "layer": "Default", "active": true,
 //                 "tag": "Untagged", "transform": {"position": [0,0,0], "rotation": [0,0,0],
 //                 "scale": [1,1,1]}, "components": [{"type": "GameController", ...}]}]}
+// An entry {"id": 1, "template": "assets/templates/Hud.json", "overrides": {...}} places a
+// template's objects there instead; docs/architecture.md ("Content") gives the format.
 // Everything is built and every reference resolved before any hook runs, so a broken file
 // never produces a half-loaded scene: it throws one LoadError naming file, object and field.
 #pragma once
@@ -9,6 +11,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/assets/Asset.h"
@@ -18,6 +21,20 @@ namespace engine {
 
 class LoadContext;
 
+// What a load read into every component (its transform included), for tools and tests that
+// compare two builds of one scene: each component's fields as read, later reads of a field (a
+// template's overrides) replacing earlier ones, and the object each reference resolved to.
+struct BuildRecord {
+    std::unordered_map<const Component*, nlohmann::json> fields;
+    struct Reference {
+        const Component* owner;
+        std::string field;  // "Holder.target", "Holder.shapes[2].marker"
+        const GameObject* target;
+        std::string component;  // the component type the reference asked for, "" for any
+    };
+    std::vector<Reference> references;
+};
+
 class SceneLoader {
 public:
     // Reads `path` (content-relative). `activationOrder` receives the objects in file order.
@@ -25,7 +42,8 @@ public:
                                             std::vector<GameObject*>& activationOrder);
     static std::unique_ptr<Scene> ParseScene(const std::string& path, const std::string& text,
                                              int buildIndex,
-                                             std::vector<GameObject*>& activationOrder);
+                                             std::vector<GameObject*>& activationOrder,
+                                             BuildRecord* record = nullptr);
     // Builds the objects of a list into `scene` without running hooks; returns them in order.
     static std::vector<GameObject*> BuildObjects(const nlohmann::json& objects, Scene& scene,
                                                  LoadContext& ctx);

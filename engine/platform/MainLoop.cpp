@@ -72,16 +72,21 @@ bool MainLoop::Step() {
     _last = now;
     _started = true;
 
-    // While nobody touches the screen, what moves is the level's idle motion (birds bobbing, a
-    // hint): shown at a lower rate, it costs a fraction of the drawing. Logic, tweens and sounds
-    // still run every frame; a touch brings every frame back at once.
+    // While nobody touches the screen and what moves is small, it is the level's idle motion
+    // (birds bobbing, a hint): shown at a lower rate, it costs a fraction of the drawing. Logic,
+    // tweens and sounds still run every frame; a touch, or motion over more of the screen (the
+    // camera, birds flying off), brings every frame back at once.
     if (Input::touchCount() > 0 || _lastTouch.time_since_epoch().count() == 0) _lastTouch = now;
     const bool idle = _platform.showsFrames() && _options.screenshotPath.empty() &&
-                      now - _lastTouch > IdleAfter;
+                      now - _lastTouch > IdleAfter && _smallMotion;
     Graphics::SetDrawing(!idle || now - _lastDrawn >= IdleDrawInterval);
 
     Engine::RunFrame(dt);
-    if (Graphics::lastFrame().redrawn) _lastDrawn = now;
+    if (const Graphics::FrameStats& f = Graphics::lastFrame(); f.redrawn) {
+        _lastDrawn = now;
+        const int64_t screen = static_cast<int64_t>(Screen::width) * Screen::height;
+        _smallMotion = f.redrawnPixels * IdleShareOfScreen <= screen;
+    }
     ++_framesRun;
     StartTrace::Mark("frame run", std::to_string(_framesRun));
     const bool last =
@@ -97,7 +102,15 @@ bool MainLoop::Step() {
     // holds no picture anyone should see: the black it was cleared to would only flash before
     // the next scene. Not presenting it also spares the start the wait for its first swap.
     const Graphics::FrameStats& drew = Graphics::lastFrame();
-    if (drew.cameras == 0 && drew.drawCalls == 0 && SceneManager::loadPending()) return true;
+    if (drew.cameras == 0 && drew.drawCalls == 0 && SceneManager::loadPending()) {
+        // The next scene's first frame follows at once, in the same display frame: a host that
+        // calls one step per display frame (the browser) would otherwise show it a frame later.
+        if (_chaining) return true;
+        _chaining = true;
+        const bool more = Step();
+        _chaining = false;
+        return more;
+    }
     Present();
     KeepPace(now);
     return true;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -49,8 +50,11 @@ private:
     std::chrono::steady_clock::time_point _last;
     std::chrono::steady_clock::time_point _lastTouch, _lastDrawn;
     static constexpr std::chrono::milliseconds IdleAfter{1500};
+    static constexpr int64_t IdleShareOfScreen = 4;  // idle motion redraws at most 1/4 of it
+    bool _smallMotion = false;  // the last frame drawn redrew little of the screen
     static constexpr std::chrono::milliseconds IdleDrawInterval{100};  // 10 frames a second
     bool _started = false;
+    bool _chaining = false;  // inside the step that follows an undrawn frame at once
 };
 
 }  // namespace engine

@@ -113,8 +113,7 @@ void Flatten(const Mesh& mesh, std::vector<float>& out) {
 // The box of the triangles that differ between the kept copy and the mesh now (their old and
 // new corners); false when the two cannot be compared triangle by triangle.
 bool ChangedTriangles(FrameRecord::MeshMemory& memory, const FrameRecord::MeshMemory::Kept& kept,
-                      const Mesh& mesh, const Matrix4& mvp, int width, int height,
-                      PixelBox* out) {
+                      const Mesh& mesh, const Matrix4& mvp, int width, int height, PixelBox* out) {
     const size_t n = mesh.vertices.size();
     if (kept.data.size() != n * FloatsPerVertex || kept.indices != mesh.indices) return false;
     std::vector<float>& now = memory.scratch;
@@ -161,16 +160,16 @@ bool WorldBox(Vector3 lo, Vector3 hi, const Matrix4& vp, int width, int height, 
 // Where draw `now` may differ from `was`, the same draw in the frame shown (same mesh,
 // material, placement, camera and textures): its changed triangles and the material's hinted
 // region. False when the change has no such bound.
-bool NarrowDamage(const FrameCommand& was, const FrameCommand& now,
-                  FrameRecord::MeshMemory& meshes, int width, int height, PixelBox* out) {
+bool NarrowDamage(const FrameCommand& was, const FrameCommand& now, FrameRecord::MeshMemory& meshes,
+                  int width, int height, PixelBox* out) {
     *out = {};
     if (now.animated) return false;
     if (now.meshVersion != was.meshVersion) {
         const FrameRecord::MeshMemory::Kept* kept = meshes.Find(now.mesh);
         PixelBox tris;
         if (!kept || kept->version != was.meshVersion ||
-            !ChangedTriangles(meshes, *kept, *now.mesh, now.viewProjection * now.objectToWorld, width,
-                              height, &tris))
+            !ChangedTriangles(meshes, *kept, *now.mesh, now.viewProjection * now.objectToWorld,
+                              width, height, &tris))
             return false;
         out->Add(tris);
     }
@@ -348,7 +347,7 @@ FrameDamage FrameRecord::DamageSince(FrameRecord& shown, int width, int height,
             if (!was || !SameState(*was, now)) damage.whole = true;
             continue;
         }
-        if (was && SameDraw(*was, now) && was->boxKnown) {
+        if (was && SameDraw(*was, now) && was->meshVersion == now.meshVersion && was->boxKnown) {
             now.box = was->box;
             now.boxKnown = true;
         }

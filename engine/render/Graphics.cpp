@@ -132,7 +132,9 @@ void Graphics::RenderFrame() {
     State& s = S();
     if (!g_backend) return;
     s.current = {};
-    if (!s.drawing && s.shownValid && g_backend->keepsFrames()) {
+    // A new screen size always draws: the kept picture no longer fits it.
+    if (!s.drawing && s.shownValid && g_backend->keepsFrames() && s.shownWidth == Screen::width &&
+        s.shownHeight == Screen::height) {
         s.current.redrawn = false;
         s.last = s.current;
         return;

@@ -17,7 +17,7 @@ namespace {
 struct State {
     std::vector<Canvas*> canvases;
     uint64_t serial = 0;
-    uint64_t changes = 0;  // bumped whenever any canvas is enabled or disabled
+    uint64_t changes = 0;              // bumped whenever any canvas is enabled or disabled
     std::vector<CanvasEntry> scratch;  // RaycastTargets's walk
 };
 State& S() {

@@ -193,3 +193,105 @@ TEST_F(EngineTest, AFailedAsyncLoadKeepsTheRunningSceneAndReports) {
     EXPECT_EQ(Log(), std::vector<std::string>{});  // nothing of the old scene was torn down
     EXPECT_NE(FindFirst<Recorder>(), nullptr);
 }
+
+// A placed template builds its objects where its entry stands, each placement its own copy;
+// overrides change one copy's header, transform and fields and add components; the file's objects
+// hang from and refer to the template's ("1/2"), and an override's reference reaches the file's own
+// objects.
+TEST_F(EngineTest, APlacedTemplateBuildsItsObjectsWithTheLevelsOverrides) {
+    Write("assets/Panel.json", R"({"type": "Prefab", "objects": [
+      {"id": 1, "name": "Panel", "components": [{"type": "Recorder", "label": "panel"}]},
+      {"id": 2, "name": "Button", "parent": 1, "transform": {"position": [1, 0, 0]},
+       "components": [{"type": "Holder", "count": 1, "target": 1, "recorder": {"id": 1, "component": "Recorder"}}]}
+    ]})");
+    Build({{"scenes/S.json", R"({"objects": [
+      {"id": 5, "name": "Before", "components": [{"type": "Recorder", "label": "before"}]},
+      {"id": 1, "template": "assets/Panel.json", "parent": 5},
+      {"id": 2, "template": "assets/Panel.json", "overrides": {
+        "1": {"name": "Second", "active": false, "components": [{"type": "Holder", "count": 9}]},
+        "2": {"transform": {"position": [0, 3, 0]}, "Holder": {"count": 7, "target": 5}}}},
+      {"id": 6, "name": "Label", "parent": "2/2",
+       "components": [{"type": "Holder", "target": "1/2", "recorder": {"id": 2, "component": "Recorder"}}]}
+    ]})"}});
+    ASSERT_TRUE(SceneManager::LoadScene(0));
+    std::vector<Holder*> holders = FindAll<Holder>(true);
+    ASSERT_EQ(holders.size(), 4u);
+    Holder* first = holders[0];
+    Holder* added = holders[1];
+    Holder* second = holders[2];
+    Holder* label = holders[3];
+    // The first copy as the template wrote it, under the file's object.
+    EXPECT_EQ(first->count, 1);
+    EXPECT_EQ(first->target->name(), "Panel");
+    EXPECT_EQ(first->transform()->parent(), first->target->transform());
+    EXPECT_EQ(first->target->transform()->parent()->gameObject()->name(), "Before");
+    EXPECT_EQ(first->recorder, first->target->GetComponent<Recorder>());
+    // The second copy with its overrides; fields it leaves out keep the template's values.
+    GameObject* secondRoot = second->transform()->parent()->gameObject();
+    EXPECT_EQ(secondRoot->name(), "Second");
+    EXPECT_FALSE(secondRoot->activeSelf());
+    EXPECT_EQ(added->gameObject(), secondRoot);  // a component the copy adds
+    EXPECT_EQ(added->count, 9);
+    EXPECT_EQ(second->count, 7);
+    EXPECT_EQ(second->target->name(), "Before");
+    EXPECT_EQ(second->recorder, secondRoot->GetComponent<Recorder>());
+    EXPECT_EQ(second->transform()->localPosition(), (Vector3{0, 3, 0}));
+    // The file's object reaches into both copies.
+    EXPECT_EQ(label->transform()->parent(), second->transform());
+    EXPECT_EQ(label->target, first->gameObject());
+    EXPECT_EQ(label->recorder, secondRoot->GetComponent<Recorder>());
+    // Built in file order, the inactive copy not awoken.
+    EXPECT_EQ(Log(), (std::vector<std::string>{"before.Awake", "before.OnEnable", "panel.Awake",
+                                               "panel.OnEnable"}));
+}
+
+// Each fault of a placement is one line naming the file and the object (and, inside a
+// template, its file and object too).
+TEST_F(EngineTest, BrokenPlacementsGiveOneLineNamingFileAndObject) {
+    Write("assets/Panel.json", R"({"type": "Prefab", "objects": [
+      {"id": 1, "name": "Panel"},
+      {"id": 2, "name": "Button", "parent": 1, "components": [{"type": "Holder"}]}]})");
+    Write("assets/A.json", R"({"type": "Prefab", "objects": [
+      {"id": 1, "name": "A"}, {"id": 2, "template": "assets/B.json", "parent": 1}]})");
+    Write("assets/B.json", R"({"type": "Prefab", "objects": [
+      {"id": 1, "name": "B"}, {"id": 2, "template": "assets/A.json", "parent": 1}]})");
+    auto place = [](const std::string& entry) {
+        return R"({"objects": [{"id": 9, "name": "Own"}, )" + entry + "]}";
+    };
+    struct Case {
+        std::string text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {place(R"({"id": 1, "template": "assets/Gone.json"})"),
+         "scenes/Bad.json: template 'assets/Gone.json' (id 1): template: "},
+        {place(R"({"id": 1, "template": "assets/A.json"})"),
+         "scenes/Bad.json: template 'assets/A.json' (id 1): template: assets/A.json: template "
+         "'assets/B.json' (id 2): template: assets/B.json: template 'assets/A.json' (id 2): "
+         "template: \"assets/A.json\" places itself through a cycle of templates"},
+        {place(
+             R"({"id": 1, "template": "assets/Panel.json", "overrides": {"7": {"active": false}}})"),
+         "scenes/Bad.json: template 'assets/Panel.json' (id 1): overrides: \"7\": no object with "
+         "id 7 in assets/Panel.json"},
+        {place(
+             R"({"id": 1, "template": "assets/Panel.json", "overrides": {"2": {"Recorder": {}}}})"),
+         "scenes/Bad.json: template 'assets/Panel.json' (id 1), override of 'Panel/Button' (2): "
+         "Recorder: the template's object has no Recorder component"},
+        {place(
+             R"({"id": 1, "template": "assets/Panel.json", "overrides": {"2": {"Holder": {"cuont": 1}}}})"),
+         "scenes/Bad.json: template 'assets/Panel.json' (id 1), override of 'Panel/Button' (2): "
+         "Holder.cuont: unknown field"},
+        {place(
+             R"({"id": 1, "template": "assets/Panel.json", "overrides": {"2": {"Holder": {"target": "1/5"}}}})"),
+         "scenes/Bad.json: template 'assets/Panel.json' (id 1), override of 'Panel/Button' (2): "
+         "Holder.target: dangling reference: no object with id 5 in assets/Panel.json"},
+        {place(
+             R"({"id": 1, "template": "assets/Panel.json"}, {"id": 3, "name": "X", "parent": "9/1"})"),
+         "scenes/Bad.json: object 'X' (id 3): parent: id 9 is an object, not a placed template"},
+    };
+    for (const Case& c : cases) {
+        const std::string got = ErrorOf(c.text);
+        EXPECT_EQ(got.rfind(c.error, 0), 0u) << "for " << c.text << "\n got: " << got;
+        EXPECT_EQ(got.find('\n'), std::string::npos) << got;
+    }
+}

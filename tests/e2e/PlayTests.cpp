@@ -63,8 +63,8 @@ size_t BirdCount(const std::string& level) {
     return birds;
 }
 
-// The playable position of the first puzzle whose birds are each one colour, met two at a time,
-// with at least four of them: two drags solve two birds and leave the level unwon.
+// The playable position of the first puzzle met two at a time, with at least four birds of which
+// two are each one colour: its first two drags solve those two and leave the level unwon.
 int PairedPuzzle() {
     const std::vector<std::string> levels = PlayableScenes();
     for (size_t p = 6; p < levels.size(); ++p) {
@@ -78,9 +78,9 @@ int PairedPuzzle() {
                     mixes += c["colors"].size() != 1;
                 }
             }
-        if (threshold == 2 && birds >= 4 && mixes == 0) return static_cast<int>(p);
+        if (threshold == 2 && birds >= 4 && birds - mixes >= 2) return static_cast<int>(p);
     }
-    ADD_FAILURE() << "no puzzle of one-colour birds met in pairs";
+    ADD_FAILURE() << "no puzzle with two one-colour birds met in pairs";
     return 6;
 }
 

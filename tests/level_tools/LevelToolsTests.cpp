@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -53,13 +54,28 @@ public:
 
     json& Component(const std::string& type) {
         for (auto& o : scene["objects"])
-            for (auto& c : o["components"])
-                if (c["type"] == type) return c;
+            if (o.contains("components"))  // a placed template has none of its own
+                for (auto& c : o["components"])
+                    if (c["type"] == type) return c;
         throw std::runtime_error("no " + type);
+    }
+    // The fields a component of the placed HUD template takes in this level, found by its type
+    // in the template file.
+    json& Override(const std::string& type) {
+        for (auto& placed : scene["objects"]) {
+            if (!placed.contains("template")) continue;
+            std::ifstream in(Content / placed["template"].get<std::string>());
+            const json hud = json::parse(in);
+            for (const auto& o : hud["objects"])
+                for (const auto& c : o.value("components", json::array()))
+                    if (c["type"] == type)
+                        return placed["overrides"][std::to_string(o["id"].get<int>())][type];
+        }
+        throw std::runtime_error("no " + type + " in a placed template");
     }
     json& Object(const std::string& name) {
         for (auto& o : scene["objects"])
-            if (o["name"] == name) return o;
+            if (o.value("name", "") == name) return o;
         throw std::runtime_error("no " + name);
     }
     json& BirdOf(const std::string& name) {
@@ -74,10 +90,15 @@ public:
         json kept = json::array();
         std::vector<int> gone;
         for (const auto& o : scene["objects"]) {
+            // What hangs from a bird, by id or by a path into a template placed under it
+            // ("85/2"), goes with it.
             bool bird = false;
-            for (const auto& c : o["components"]) bird |= c["type"] == "Bird";
-            const bool child = o.contains("parent") &&
-                               std::find(gone.begin(), gone.end(), o["parent"]) != gone.end();
+            for (const auto& c : o.value("components", json::array())) bird |= c["type"] == "Bird";
+            const json parent = o.value("parent", json());
+            const int of = parent.is_number_integer() ? parent.get<int>()
+                           : parent.is_string()       ? std::stoi(parent.get<std::string>())
+                                                      : -1;
+            const bool child = std::find(gone.begin(), gone.end(), of) != gone.end();
             if (bird || child)
                 gone.push_back(o["id"].get<int>());
             else
@@ -119,7 +140,7 @@ public:
             {"type", "ResetPositionData"},
             {"positions", positions},
             {"origin", {0, 0, 0}}}.dump();
-        Component("ShapeReSetter")["resetPositionData"] = "test_layouts/Test.json";
+        Override("ShapeReSetter")["resetPositionData"] = "test_layouts/Test.json";
     }
     // Gives shape `shape` a colour asset of the case's own.
     void Paint(int shape, const std::string& asset) {
@@ -131,6 +152,36 @@ public:
     std::string Save() {
         std::ofstream(root / "scenes/LevelTest.json") << scene.dump();
         return "scenes/LevelTest.json";
+    }
+    // A solution script of the moves (shape, board point): each drag presses the shape's
+    // centre where it lies, or `press` off it, and lets the centre land on the point.
+    struct Move {
+        int shape;
+        float x, z;
+        std::pair<float, float> press{0, 0};
+    };
+    void Script(const std::vector<Move>& moves) {
+        std::vector<std::pair<float, float>> at;
+        for (const auto& s : Component("GameController")["shapes"])
+            at.push_back({s["Position"][0].get<float>(), s["Position"][2].get<float>()});
+        json steps = json::array();
+        int frame = 30;
+        for (const Move& m : moves) {
+            auto& from = at[static_cast<size_t>(m.shape)];
+            const float px = m.press.first, pz = m.press.second;
+            steps.push_back({{"frame", frame},
+                             {"space", "board"},
+                             {"drag",
+                              {{"from", {from.first + px, from.second + pz}},
+                               {"to", {m.x + px, m.z + pz}},
+                               {"frames", 12}}}});
+            from = {m.x, m.z};
+            frame += 22;
+        }
+        steps.push_back({{"frame", frame + 150}, {"quit", 0}});
+        std::filesystem::create_directories(root / "solutions");
+        std::ofstream(root / "solutions/LevelTest.json")
+            << json{{"space", "board"}, {"steps", steps}}.dump();
     }
     tools::Solution SolveIt() {
         const std::string path = Save();
@@ -240,6 +291,78 @@ TEST_F(LevelTools, AWinThatTouchCannotPlayIsSetAsideForOneItCan) {
     EXPECT_NE(s.why.find("could not be played by touch"), std::string::npos) << s.why;
 }
 
+TEST_F(LevelTools, OneShapeAmidThreeCloseBirdsMeetsThemAllFromTheirCentroid) {
+    // The circle covers all three rings only within a few hundredths of their centroid: not
+    // from a bird, a pair's midpoint or a step off either.
+    Level(3, {{-0.7f, 1.6f, {"Yellow"}}, {0.7f, 1.6f, {"Yellow"}}, {0.0f, 2.95f, {"Yellow"}}},
+          {{"Circle", 0.0f, -2.4f, 1.33f, 1.33f, "Yellow"}});
+    const tools::Solution s = SolveIt();
+    ASSERT_TRUE(s.solved) << s.why;
+    ASSERT_EQ(s.moves.size(), 1u);
+    EXPECT_EQ(std::popcount(s.moves[0].solved), 3);
+}
+
+TEST_F(LevelTools, ADropsToleranceEndsWhereItWouldTouchAnotherRing) {
+    // A yellow bar 0.6 tall over a yellow bird of radius 0.4 may slide 0.2 down before it
+    // uncovers the ring, but only 0.08 up before it touches the red bird above, which is not
+    // met either way. The span is 0.28, so the best drop sits in its middle with 0.14 to each
+    // side (less one sampling step); a drop centred on the yellow bird has 0.08.
+    Level(1, {{0.0f, 1.5f, {"Yellow"}}, {0.0f, 2.58f, {"Red"}}},
+          {{"Rectangle", 0.0f, -1.5f, 1.6f, 0.6f, "Yellow"},
+           {"Circle", 1.8f, -2.6f, 0.6f, 0.6f, "Red"}});
+    const tools::Solution s = SolveIt();
+    ASSERT_TRUE(s.solved) << s.why;
+    ASSERT_EQ(s.moves.size(), 2u);
+    ASSERT_EQ(s.moves[0].shape, 0) << "the case needs the bar to move while the red bird is left";
+    EXPECT_NEAR(s.moves[0].tolerance, 0.14f, 0.021f);
+    EXPECT_NEAR(s.moves[0].to.y, 1.44f, 0.021f);
+
+    tools::LiveLevel level;
+    std::string error;
+    ASSERT_TRUE(level.Open(root.string(), "scenes/LevelTest.json", tools::ScriptWidth,
+                           tools::ScriptHeight, &error))
+        << error;
+    EXPECT_NEAR(tools::DropTolerance(level, 0, {0.0f, 1.5f}, 3u), 0.08f, 0.021f);
+}
+
+TEST_F(LevelTools, AShapeShowingLessThanAFingerOfItselfIsNotPicked) {
+    // The red bar lies under a blue one 0.2 shorter and a hair lower: it shows strips 0.2 wide
+    // at its ends, where a press picks it, but no spot where a finger that lands 0.15 off
+    // still does.
+    Level(1, {{0.0f, 1.6f, {"Red"}}},
+          {{"Rectangle", 0.0f, -2.0f, 1.5f, 0.6f, "Red"},
+           {"Rectangle", 0.0f, -2.0f, 1.3f, 0.58f, "Blue"}});
+    Save();
+    tools::Solution s;
+    nlohmann::ordered_json script;
+    std::string error;
+    ASSERT_TRUE(tools::SolvePlayable(root.string(), "scenes/LevelTest.json", &s, &script, &error))
+        << error;
+    EXPECT_FALSE(s.solved);
+    EXPECT_NE(s.why.find("move 1 (shape 0): no press point picks it with 0.15 of room"),
+              std::string::npos)
+        << s.why;
+}
+
+TEST_F(LevelTools, TheDifficultyCountsTheBatchPlansThatFail) {
+    // Threshold 2 over a red, a yellow and an orange bird with one red and one yellow circle:
+    // of the three pairs to solve first, only red with yellow can be met at once (the orange
+    // bird needs both circles), so two plans in three fail. The blue circle is idle; no
+    // bird wants it.
+    Level(2, {{-1.6f, 2.0f, {"Red"}}, {0.0f, 2.0f, {"Yellow"}}, {1.6f, 2.0f, {"Red", "Yellow"}}},
+          {{"Circle", -1.5f, -2.2f, 0.6f, 0.6f, "Red"},
+           {"Circle", 0.0f, -2.2f, 0.6f, 0.6f, "Yellow"},
+           {"Circle", 1.5f, -2.2f, 0.6f, 0.6f, "Blue"}});
+    const tools::Solution s = SolveIt();
+    ASSERT_TRUE(s.solved) << s.why;
+    EXPECT_EQ(s.batchPlans, 3.0);
+    EXPECT_EQ(s.workingPlans, 1.0);
+    EXPECT_EQ(s.reused, 2);  // both circles move on to the orange bird
+    EXPECT_EQ(s.redHerrings, 1);
+    EXPECT_EQ(s.decoys, 0);
+    EXPECT_NEAR(s.difficulty, 1.5 * std::log2(3.0) + 2 + 0.25, 1e-9);
+}
+
 TEST_F(LevelTools, UnwinnableLevelsSayWhy) {
     struct Case {
         const char* name;
@@ -305,7 +428,7 @@ TEST_F(LevelTools, TheCheckerNamesEachFaultOfABrokenLevel) {
          "BirdCountInLevel: 0 is also Bird 1's"},
         {"a bar on another channel",
          [](LevelTools& t) {
-             t.Component("SoftMatchSliderHandler")["softMatchEvent"] = "ui/channels/BirdCount.json";
+             t.Override("SoftMatchSliderHandler")["softMatchEvent"] = "ui/channels/BirdCount.json";
          },
          quick, "softMatchEvent: not the board's softMatchCount channel"},
         {"a short reset layout",
@@ -336,6 +459,29 @@ TEST_F(LevelTools, TheCheckerNamesEachFaultOfABrokenLevel) {
         {"a paint without a colour-assist symbol",
          [](LevelTools& t) { t.Paint(2, R"({"type": "ColorData", "color": "#808080"})"); }, quick,
          "Controller: shapes[2]: test_colors/Paint.json has no symbol"},
+        {"a paint with its neighbour's symbol",
+         [](LevelTools& t) {
+             t.Paint(2, R"({"type": "ColorData", "color": "#808080", "symbol": "Triangle"})");
+         },
+         quick,
+         "Controller: shapes[2]: test_colors/Paint.json has the symbol of "
+         "assets/colors/Yellow.json"},
+        {"two birds a little under the colour difference needed",
+         [](LevelTools& t) {
+             t.Component("CustomColorPicker")["colors"] = {
+                 "assets/colors/Red.json", "assets/colors/Blue.json", "assets/colors/White.json"};
+             for (auto& c : t.Object("Bird 2")["components"])
+                 if (c["type"] == "CustomColorPicker")
+                     c["colors"] = {"assets/colors/Blue.json", "assets/colors/White.json",
+                                    "assets/colors/Black.json"};
+         },
+         quick, "Bird 1: looks like Bird 2 under deuteranopia (colour difference 9."},
+        {"green beside a red paint, alike to a red-blind player",
+         [](LevelTools& t) {
+             t.Component("CustomColorPicker")["colors"] = {"assets/colors/Blue.json",
+                                                           "assets/colors/Yellow.json"};
+         },
+         quick, "Bird 1: looks like plain assets/colors/Red.json under"},
         {"a paint with another's symbol",
          [](LevelTools& t) {
              t.Paint(2, R"({"type": "ColorData", "color": "#808080", "symbol": "Dot"})");
@@ -376,6 +522,20 @@ TEST_F(LevelTools, TheCheckerNamesEachFaultOfABrokenLevel) {
          },
          {true, false},
          "must land within"},
+        {"a drop with a tenth to spare",
+         [](LevelTools& t) {
+             t.Component("GameController")["shapes"][1]["Size"] = {1.6, 0.5};
+         },
+         {true, false},
+         "Controller: shapes[1]: move 1 of the solver's win must land within 0.08"},
+        {"a shipped drop that must be exact",
+         [](LevelTools& t) {
+             // The solver's own win is roomy; the shipped script lays the bar's lower edge
+             // 0.02 under the rings' lowest points.
+             t.Script({{1, 0.0f, 1.98f}, {0, -0.9f, 1.8f}});
+         },
+         {true, false},
+         "Controller: shapes[1]: move 1 of solutions/LevelTest.json must land within 0.0"},
     };
     // An orange and a yellow bird; a red circle, a yellow bar and a blue circle.
     Level(2, {{-0.9f, 1.8f, {"Red", "Yellow"}}, {0.9f, 1.8f, {"Yellow"}}},
@@ -401,25 +561,139 @@ TEST_F(LevelTools, TheCheckerNamesEachFaultOfABrokenLevel) {
     }
 }
 
+TEST_F(LevelTools, TheBigTrianglesDropsOfThreeEarlierLevelsAreFlagged) {
+    // Three puzzles as they once shipped: each script lays a big white triangle where a few
+    // hundredths further it would touch a bird of another recipe.
+    struct Case {
+        const char* name;
+        int threshold;
+        std::vector<BirdSpec> birds;
+        std::vector<ShapeSpec> shapes;
+        std::vector<Move> moves;
+        int tightMove;
+    };
+    const std::vector<Case> cases = {
+        {"Level15",
+         3,
+         {{-1.90f, 2.90f, {"Red", "Blue", "White"}},
+          {-0.50f, 2.90f, {"Blue", "White"}},
+          {1.60f, 2.90f, {"Red", "Blue"}},
+          {-1.90f, 0.90f, {"Yellow", "Black"}},
+          {-0.50f, 0.90f, {"Blue", "Yellow", "White"}},
+          {1.60f, 0.90f, {"Red", "Yellow"}}},
+         {{"Triangle", -1.30f, -2.55f, 3.30f, 3.30f, "White"},
+          {"Rectangle", 0.00f, -3.58f, 2.45f, 0.60f, "Blue"},
+          {"Rectangle", 0.00f, -0.95f, 2.45f, 0.60f, "Yellow"},
+          {"Circle", 1.00f, -2.30f, 0.60f, 0.60f, "Red"},
+          {"Circle", 2.35f, -2.30f, 0.60f, 0.60f, "Red"},
+          {"Circle", 2.35f, -3.50f, 0.60f, 0.60f, "Blue"},
+          {"Circle", -2.35f, -0.95f, 0.60f, 0.60f, "Black"}},
+         {{1, -0.26f, 2.90f},
+          {2, -0.26f, 0.90f},
+          {0, -1.20f, 3.32f},
+          {3, -1.90f, 2.90f},
+          {4, 1.60f, 2.90f},
+          {0, -0.28f, 0.94f},
+          {3, 1.60f, 0.90f},
+          {5, -0.50f, 0.90f},
+          {6, -1.90f, 0.90f}},
+         6},
+        {"Level20",
+         3,
+         {{-1.45f, 2.90f, {"Red", "Yellow"}},
+          {-2.25f, 1.35f, {"Red", "Blue"}},
+          {-0.65f, 1.35f, {"Red", "Black"}},
+          {1.45f, 2.90f, {"White", "Black"}},
+          {0.65f, 1.35f, {"Yellow"}},
+          {2.25f, 1.35f, {"Blue", "White"}}},
+         {{"Triangle", 1.05f, -3.00f, 3.90f, 3.90f, "White"},
+          {"Rectangle", -1.55f, -0.50f, 1.40f, 0.60f, "Red"},
+          {"Rectangle", -2.35f, -1.85f, 0.62f, 0.62f, "Red"},
+          {"Circle", -1.00f, -1.85f, 0.60f, 0.60f, "Yellow"},
+          {"Circle", -2.40f, -3.30f, 0.60f, 0.60f, "Blue"},
+          {"Circle", -1.15f, -3.30f, 0.60f, 0.60f, "Black"}},
+         {{1, -1.45f, 1.33f},
+          {0, 1.59f, 3.04f},
+          {2, -1.45f, 2.90f},
+          {3, -1.45f, 2.90f},
+          {4, -2.25f, 1.35f},
+          {5, 1.45f, 2.90f},
+          {0, 2.45f, 1.35f, {0.0f, -0.8f}},
+          {3, 0.65f, 1.35f},
+          {4, 2.25f, 1.35f},
+          {5, -0.65f, 1.35f}},
+         7},
+        {"Level24",
+         4,
+         {{-1.50f, 2.90f, {"Red", "Black"}},
+          {0.00f, 2.90f, {"Red", "Blue"}},
+          {1.50f, 2.90f, {"Yellow"}},
+          {-2.25f, 1.40f, {"Red", "Yellow"}},
+          {-0.75f, 1.40f, {"Red", "Blue", "White"}},
+          {0.75f, 1.40f, {"White", "Black"}},
+          {2.25f, 1.40f, {"Blue", "White"}}},
+         {{"Triangle", 1.10f, -3.00f, 3.80f, 3.80f, "White"},
+          {"Rectangle", -1.60f, -0.30f, 1.35f, 0.60f, "Red"},
+          {"Circle", -2.40f, -1.75f, 0.60f, 0.60f, "Yellow"},
+          {"Circle", -2.35f, -3.45f, 0.60f, 0.60f, "Blue"},
+          {"Circle", -1.10f, -3.45f, 0.60f, 0.60f, "Black"},
+          {"Triangle", -1.00f, -2.10f, 1.00f, 1.00f, "Black"},
+          {"Circle", 2.20f, -0.10f, 0.60f, 0.60f, "Blue"}},
+         {{1, -0.77f, 2.90f},
+          {0, 2.43f, 1.40f},
+          {2, 1.50f, 2.90f},
+          {3, 0.00f, 2.90f},
+          {4, -1.50f, 2.90f},
+          {6, 2.25f, 1.40f},
+          {0, 0.00f, 1.84f},
+          {1, -1.50f, 1.38f},
+          {2, -2.25f, 1.40f},
+          {3, -0.75f, 1.40f},
+          {4, 0.75f, 1.40f}},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Level(c.threshold, c.birds, c.shapes);
+        Script(c.moves);
+        const std::string tight = "Controller: shapes[0]: move " + std::to_string(c.tightMove) +
+                                  " of solutions/LevelTest.json must land within 0.";
+        bool found = false;
+        for (const auto& p : Check({true, false})) found |= p.find(tight) != std::string::npos;
+        EXPECT_TRUE(found) << tight;
+    }
+}
+
 TEST_F(LevelTools, TheContentCheckNeedsSevenLevelsAndSoundWindowsInsideTheirClips) {
     std::filesystem::remove(root / "build.json");
     std::filesystem::remove(root / "sounds");
     std::filesystem::copy(Content / "sounds", root / "sounds");
     std::ofstream(root / "sounds/Late.json")
         << R"({"type": "AudioAsset", "clip": "sounds/bird_chirp.ogg", "normalizedTime": [0.5, 1.4]})";
-    std::ofstream(root / "build.json")
-        << R"({"scenes": ["scenes/Boot.json", "scenes/LevelTest.json"]})";
     std::filesystem::copy(Content / "scenes/Boot.json", root / "scenes/Boot.json");
     Save();
-    std::vector<std::string> problems;
-    for (const auto& p : tools::CheckContent(root.string(), {false, false}))
-        problems.push_back(tools::Describe(p));
-    const std::vector<std::string> expected = {
-        "build.json: scenes: 1 playable scenes; the list repeats from the seventh, so at least 7 "
-        "are needed",
+    const std::string late =
         "sounds/Late.json: normalizedTime: window 0.50..1.40 is not inside the clip (0..1, start "
-        "before end)"};
-    EXPECT_EQ(problems, expected);
+        "before end)";
+    auto tooFew = [](int n) {
+        return "build.json: scenes: " + std::to_string(n) +
+               " playable scenes; the list repeats from the seventh, so at least 7 are needed";
+    };
+    struct Case {
+        int levels;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {{1, {tooFew(1), late}}, {6, {tooFew(6), late}}, {7, {late}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.levels);
+        json scenes = {"scenes/Boot.json"};
+        for (int i = 0; i < c.levels; ++i) scenes.push_back("scenes/LevelTest.json");
+        std::ofstream(root / "build.json") << json{{"scenes", scenes}}.dump();
+        std::vector<std::string> problems;
+        for (const auto& p : tools::CheckContent(root.string(), {false, false}))
+            problems.push_back(tools::Describe(p));
+        EXPECT_EQ(problems, c.expected);
+    }
 }
 
 TEST(ColourDifference, MatchesPublishedCiede2000Pairs) {

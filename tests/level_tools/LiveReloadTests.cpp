@@ -47,7 +47,8 @@ protected:
         std::ifstream in(Content / "scenes/Level01.json");
         scene = json::parse(in);
         for (auto& o : scene["objects"])
-            if (std::any_of(o["components"].begin(), o["components"].end(),
+            if (o.contains("components") &&
+                std::any_of(o["components"].begin(), o["components"].end(),
                             [](const json& c) { return c["type"] == "Bird"; })) {
                 o["name"] = "Bird 1";
                 break;
@@ -85,7 +86,7 @@ protected:
     }
     json& Object(const std::string& name) {
         for (auto& o : scene["objects"])
-            if (o["name"] == name) return o;
+            if (o.value("name", "") == name) return o;
         throw std::runtime_error(name);
     }
     static float BirdX(const std::string& name) {
@@ -124,15 +125,18 @@ TEST_F(LiveReloadTest, ASavedLevelIsReloadedAndABrokenSaveKeepsTheRunningLevel) 
         {"a missing asset",
          [](json& s) {
              for (auto& o : s["objects"])
-                 for (auto& c : o["components"])
-                     if (c["type"] == "GameController") c["draggablePrefab"] = "assets/gone.json";
+                 if (o.contains("components"))
+                     for (auto& c : o["components"])
+                         if (c["type"] == "GameController")
+                             c["draggablePrefab"] = "assets/gone.json";
          },
          "assets/gone.json"},
         {"two birds with one key (only the checker sees it)",
          [](json& s) {
              for (auto& o : s["objects"])
-                 for (auto& c : o["components"])
-                     if (c["type"] == "Bird") c["BirdCountInLevel"] = 0;
+                 if (o.contains("components"))
+                     for (auto& c : o["components"])
+                         if (c["type"] == "Bird") c["BirdCountInLevel"] = 0;
          },
          "BirdCountInLevel: 0 is also"},
     };

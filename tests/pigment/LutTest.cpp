@@ -171,8 +171,8 @@ TEST(PigmentLut, GradientsMixedWithAColourHaveNoSeams) {
 TEST(PigmentLut, SolvingOnDemandGivesTheBakedTablesLookups) {
     const Lut& baked = Lut::Shared();
     const Lut solved = Lut::SolvedOnDemand();
-    const float colours[][3] = {{0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f},  {0.1f, 0.3f, 0.9f},
-                                {0.95f, 0.85f, 0.0f}, {0.8f, 0.1f, 0.2f}, {0.5f, 0.5f, 0.5f},
+    const float colours[][3] = {{0.0f, 0.0f, 0.0f},    {1.0f, 1.0f, 1.0f}, {0.1f, 0.3f, 0.9f},
+                                {0.95f, 0.85f, 0.0f},  {0.8f, 0.1f, 0.2f}, {0.5f, 0.5f, 0.5f},
                                 {0.33f, 0.71f, 0.12f}, {0.1f, 0.3f, 0.91f}};
     for (const auto& c : colours) {
         const Concentrations want = baked.Sample(c[0], c[1], c[2]);

@@ -18,8 +18,14 @@ binary). The level files are named by their entry's place in levels.json (lesson
 TutorialLevelNN, puzzles LevelNN after them), and content/build.json's level list is written in
 the same order; files of names no longer written are removed.
 
+What every level shares is written here too, once, as templates under
+content/assets/templates/ (the HUD, a bird's look and recipe hint, the lessons' hand); each
+scene places them and says only what differs for its level (see templates.py).
+
 Usage: make_levels.py [--check]   (--check: play every solution, write nothing, and fail when
                                    content/ is not what levels.json makes)
+       make_levels.py --flat DIR  (every scene with its templates written out in full, into
+                                   DIR/scenes)
        make_levels.py --difficulty-table   (the solver's figures of content/, as a Markdown table)
 """
 
@@ -31,6 +37,7 @@ import subprocess
 import sys
 import tempfile
 
+import templates
 import tutorials
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -71,13 +78,7 @@ def colour_path(name):
         raise SystemExit("unknown colour %r (palette: %s)" % (name, ", ".join(PALETTE)))
     return "assets/colors/%s.json" % name
 
-class Ids:
-    def __init__(self):
-        self.next = 1
-
-    def take(self):
-        self.next += 1
-        return self.next - 1
+Ids = templates.Ids
 
 def ref(obj_id, component):
     return {"id": obj_id, "component": component}
@@ -342,7 +343,9 @@ def start_overlay(ids, objects, safe, level):
                           [{"type": "MenuCanvasManager"}]))
     if not level.get("hint"):
         return
-    objects.append(ui_obj(ids.take(), "Hint", overlay,
+    # Its id is given once the rest of the HUD has its own (see hud), so that the HUD's ids do
+    # not depend on whether a level teaches.
+    objects.append(ui_obj(None, "Hint", overlay,
                           rect((0.5, 1), (0.5, 1), (0, -(TOP_BAR_H + HINT_ROW_H / 2 - 10)),
                                (900, HINT_ROW_H)),
                           [label("Drag shapes onto birds", 48, INK),
@@ -514,6 +517,9 @@ def hud(ids, level, channels, layout):
                                  {"type": "LevelTransitionUI", "winPanel": win,
                                   "losePanel": lose, "nextButton": ref(next_b, "Button"),
                                   "retryButton": ref(retry_b, "Button")}]}
+    for o in objects:
+        if o["id"] is None:
+            o["id"] = ids.take()
     return objects, frame_id
 
 
@@ -567,16 +573,59 @@ def bird(ids, index, b):
     ]
     return objects
 
+CHANNELS = {"soft": "ui/channels/SoftMatchCount.json",
+            "threshold": "ui/channels/HardMatchThreshold.json",
+            "birds": "ui/channels/BirdCount.json"}
+
+# The templates every level places. The HUD is the one of a puzzle that does not teach (the
+# first puzzle's reset layout stands in; every level names its own). A bird's look (its canvas
+# with the outlines, the count hint and the soft-match number) and its recipe hint hang from the
+# bird, which stays the level's own object; they are those of a one-colour bird. The lessons'
+# pointing hand is one too. A level's copies differ by overrides.
+HUD_TEMPLATE = "assets/templates/Hud.json"
+HAND_TEMPLATE = "assets/templates/Hand.json"
+BIRD_LOOK_TEMPLATE = "assets/templates/BirdLook.json"
+RECIPE_HINT_TEMPLATE = "assets/templates/RecipeHint.json"
+TEMPLATE_BIRD = {"pos": [0, 0], "recipe": ["Red"], "radius": 0.4}
+
+def template_files():
+    """Each template's path and objects, as the maker writes them."""
+    hud_objects, _ = hud(Ids(), {"name": PUZZLE_NAME % 1}, CHANNELS,
+                         layout_path({"name": PUZZLE_NAME % 1}))
+    look = bird(Ids(), 0, TEMPLATE_BIRD)[1:]
+    look[0] = dict(look[0], parent=None)
+    return {HUD_TEMPLATE: hud_objects, BIRD_LOOK_TEMPLATE: look,
+            HAND_TEMPLATE: tutorials.hand_template(),
+            RECIPE_HINT_TEMPLATE: tutorials.recipe_hint(Ids(), None)}
+
+def placed_scene(level, template_objects):
+    """The level's scene as shipped: its own objects and the templates placed with what
+    differs (templates.place)."""
+    objects, copies = build_level(level)
+    instances = [templates.by_position(path, template_objects[path], level_objects)
+                 for path, level_objects in copies]
+    try:
+        return {"objects": templates.place(objects, instances)}
+    except templates.TemplateError as e:
+        raise SystemExit("%s: %s" % (level["name"], e))
+
 def scene(level):
+    """The level's whole object list, every template written out in full: what the scene that
+    places them builds."""
+    return {"objects": build_level(level)[0]}
+
+def build_level(level):
+    """The level's whole object list, and the copies of templates in it: (template path, the
+    copy's objects in the template's order)."""
     ids = Ids()
-    channels = {"soft": "ui/channels/SoftMatchCount.json",
-                "threshold": "ui/channels/HardMatchThreshold.json",
-                "birds": "ui/channels/BirdCount.json"}
+    channels = CHANNELS
     shapes = [{"Position": [s["pos"][0], 0, s["pos"][1], 0], "Size": list(s["size"]),
                "ColorData": colour_path(s["color"]), "shapeType": s["kind"]}
               for s in level["shapes"]]
-    if len(shapes) > 13:
-        raise SystemExit("%s: %d shapes; the board has 13 slots" % (level["name"], len(shapes)))
+    slots = board_facts()["slots"]
+    if len(shapes) > slots:
+        raise SystemExit("%s: %d shapes; the board has %d slots" % (level["name"], len(shapes),
+                                                                    slots))
     # The HUD goes last in the file (it draws over the board) but is built first: the camera's
     # framer refers to its board frame.
     hud_objects, frame_id = hud(ids, level, channels, layout_path(level))
@@ -630,13 +679,16 @@ def scene(level):
                          "gameSuccessAudioAsset": "sounds/LevelSuccess.json",
                          "shapes": shapes, "draggableLayer": ["Draggable"]}]},
     ]
+    copies = [(HUD_TEMPLATE, [o for o in hud_objects if o["name"] != "Hint"])]
     for i, b in enumerate(level["birds"]):
         for c in b["recipe"]:
             colour_path(c)
         objects += bird(ids, i, b)
+        copies.append((BIRD_LOOK_TEMPLATE, objects[-5:]))
     objects += hud_objects
-    tutorials.finish_scene(level, objects, ids)
-    return {"objects": objects}
+    copies += [(RECIPE_HINT_TEMPLATE, hint) for hint in tutorials.finish_scene(level, objects, ids)]
+    copies += [(HAND_TEMPLATE, h) for h in tutorials.hand_copies(objects)]
+    return objects, copies
 
 # ---- solutions, played by the game ----------------------------------------------------------
 
@@ -644,16 +696,30 @@ def scene(level):
 BIRD_RING = 128 / 2 * BIRD_UI_SCALE * 1.1
 BIRD_NUMBER_TOP = (22 + 58 / 2) * BIRD_UI_SCALE * 1.1
 
+_BOARD_FACTS = {}
+
+def board_facts():
+    """What the game's code says of the board, asked of it once (tintwell-place board): its
+    slot count ("slots") and the corners of a triangle of side 1 at the origin ("triangle")."""
+    if not _BOARD_FACTS:
+        place = os.path.join(os.path.dirname(solver_binary()), "tintwell-place")
+        run = subprocess.run([place, "board"], capture_output=True, text=True)
+        if run.returncode != 0:
+            raise SystemExit("tintwell-place board: %s" % run.stderr.strip())
+        _BOARD_FACTS.update(json.loads(run.stdout))
+    return _BOARD_FACTS
+
 def shape_extent(s):
     """Half extents (x, z) of a shape's drawn bounds around its position, and the offset of
-    their centre (triangles sit above their position)."""
+    their centre (a triangle's corners are the game's, so it sits above its position)."""
     sx, sy = s["size"]
     if s["kind"] == "Circle":
         return sx, sx, 0
     if s["kind"] == "Rectangle":
         return sx, sy, 0
-    h = abs(sx) * 0.86602545
-    return abs(sx) / 2, h / 2, h / 6
+    xs = [x * abs(sx) for x, _ in board_facts()["triangle"]]
+    zs = [z * abs(sx) for _, z in board_facts()["triangle"]]
+    return (max(xs) - min(xs)) / 2, (max(zs) - min(zs)) / 2, (max(zs) + min(zs)) / 2
 
 def check_on_board(level):
     """Every shape and bird starts on the board, which the camera keeps in view clear of the
@@ -718,7 +784,7 @@ def lay_out(level):
 
 # Folders the maker writes into; the scratch content has its own copies of them, so --check
 # never touches content/ (their shipped files are linked in one by one and replaced on write).
-OWN_FOLDERS = ("scenes", "assets/layouts", "assets/tutorials")
+OWN_FOLDERS = ("scenes", "assets/layouts", "assets/tutorials", "assets/templates")
 
 def scratch_content(folder):
     """A content root in `folder` that shows the real content, with OWN_FOLDERS its own."""
@@ -800,8 +866,9 @@ def compact(data):
 
 # ---- the difficulty table ---------------------------------------------------------------------
 
-SOLVED_LINE = re.compile(r"^scenes/(\S+)\.json: difficulty ([\d.]+): (\d+) moves, (\d+) choices "
-                         r"\(\d+ states searched\), (\d+) red herrings, (\d+) reused, "
+SOLVED_LINE = re.compile(r"^scenes/(\S+)\.json: difficulty ([\d.]+): (\d+) moves, (\d+) of (\d+) "
+                         r"batch plans work, (\d+) decoys, (\d+) red herrings, (\d+) reused, "
+                         r"(\d+) shared, (\d+) clears, \d+ choices \(\d+ states searched\), "
                          r"tolerance ([\d.]+)$")
 
 def difficulty_table(levels):
@@ -815,19 +882,20 @@ def difficulty_table(levels):
         m = SOLVED_LINE.match(line)
         if m:
             found[m.group(1)] = m.groups()[1:]
-    print("| Level | Label | Difficulty | Moves | Choices | Reused | Red herrings "
-          "| Smallest tolerance |")
-    print("|---|---|---|---|---|---|---|---|")
+    print("| Level | Label | Difficulty | Batch plans that work | Decoys | Reused | Shared "
+          "| Clears | Idle shapes | Moves | Smallest tolerance |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|")
     for level in levels:
         row = found.get(level["name"])
         label = level["label"] if level["label"] != level["name"] else ""
         if row is None:
-            print("| %s | %s | no win | | | | | |" % (level["name"], label))
+            print("| %s | %s | no win | | | | | | | | |" % (level["name"], label))
             continue
-        difficulty, moves, choices, herrings, reused, tolerance = row
-        print("| %s | %s | %s | %s | %s | %s | %s | %s |"
-              % (level["name"], label, difficulty, moves, choices, reused, herrings,
-                 tolerance))
+        (difficulty, moves, working, plans, decoys, herrings, reused, shared, clears,
+         tolerance) = row
+        print("| %s | %s | %s | %s of %s | %s | %s | %s | %s | %s | %s | %s |"
+              % (level["name"], label, difficulty, working, plans, decoys, reused, shared,
+                 clears, herrings, moves, tolerance))
 
 # ---- the level list ------------------------------------------------------------------------------
 
@@ -894,12 +962,20 @@ def main():
     if "--difficulty-table" in args:
         difficulty_table(load_levels(lambda _: None))
         return
+    if "--flat" in args:
+        write_flat(load_levels(lambda _: None), args[args.index("--flat") + 1])
+        return
     check_only = "--check" in args
     levels = load_levels(lambda m: print("warning: " + m, file=sys.stderr))
     written, outputs, solved = set(), [], []
+    template_objects = template_files()
+    for path, objs in template_objects.items():
+        outputs.append((path, compact({"type": "Prefab", "objects": objs})))
     folder = tempfile.mkdtemp(prefix="tw_level_maker_")
     try:
         scratch_content(folder)
+        for rel, text in outputs:
+            write(folder, rel, text)
         for level in levels:
             for b in level["birds"]:
                 b.setdefault("radius", 0.4)
@@ -907,7 +983,8 @@ def main():
             # The level's own files go into the scratch content first; the game plays them there.
             staging = tempfile.mkdtemp(dir=folder)
             tutorials.write_assets(level, staging, compact)
-            files = [("scenes/%s.json" % level["name"], compact(scene(level))),
+            files = [("scenes/%s.json" % level["name"],
+                      compact(placed_scene(level, template_objects))),
                      (layout_path(level), compact(reset_layout(level)))]
             for dirpath, _, names in os.walk(staging):
                 for n in names:
@@ -956,6 +1033,15 @@ def main():
         out.write(json.dumps(build, indent=2) + "\n")
     if solved:
         store_solutions(solved)
+
+def write_flat(levels, folder):
+    """Every level's scene with its templates written out in full, under `folder`/scenes/:
+    what the shipped scenes must build (the tree test compares the two)."""
+    for level in levels:
+        for b in level["birds"]:
+            b.setdefault("radius", 0.4)
+        lay_out(level)
+        write(folder, "scenes/%s.json" % level["name"], compact(scene(level)))
 
 def store_solutions(solved):
     """Writes the solver's moves into the entries that had none (found by their place)."""

@@ -9,6 +9,8 @@ tablets and landscape windows alike.
 
 import os
 
+from templates import Ids
+
 INK = "#3B3A45"
 PAPER = "#FFFDF7"
 SKIN = "#FFE3C7"
@@ -93,6 +95,21 @@ def hand(ids, parent, name, layer, root_transform, root_components, active):
     return root["id"], objects
 
 
+def hand_template():
+    """The hand as the lessons' template: a world hand's root without its components (each
+    lesson's copy adds its own: a world-space canvas, or the shop button's tutorial)."""
+    k = 0.0095
+    return hand(Ids(), None, "Tutorial Hand", "Default",
+                _rect((0.5, 0.5), (0, 0), (0, 0), rotation=WORLD_REST, scale=[k, k, k]), [],
+                False)[1]
+
+
+def hand_copies(objects):
+    """Each lesson hand in a level's objects: its root and its parts, as hand() lists them."""
+    size = 2 * len(HAND_PARTS) + 2
+    return [objects[i:i + size] for i, o in enumerate(objects) if o["name"] == "Tutorial Hand"]
+
+
 def world_hand(ids, name):
     """A hand lying on the board, above the shapes, hidden until its tutorial shows it."""
     k = 0.0095
@@ -114,36 +131,47 @@ ASSIST_MARKS = ["textures/assist/%s.png" % s for s in ("Dot", "Triangle", "Plus"
 DOT_WIDTH = 58
 
 
+def add_collider(body):
+    """The press ray finds the bird by this collider: the size of the drawn body."""
+    body["components"].append({"type": "SphereCollider", "radius": 0.5})
+
+
+def recipe_hint(ids, canvas):
+    """The recipe's dots above a bird, under its canvas: exists (and listens) from the start,
+    seen only on a tap."""
+    panel = ids.take()
+    dots = ids.take()
+    return [{"id": panel, "name": "Recipe Hint", "parent": canvas, "layer": "Bird",
+             "transform": _rect((0.5, 1), (0, 62), (DOT_WIDTH, 64)),
+             "components": [_img(PAPER + "F0", radius=32),
+                            {"type": "HintPresenter",
+                             "backgroundPanelRect": {"id": dots, "component": "RectTransform"},
+                             "rectToManipulate": {"id": panel, "component": "RectTransform"},
+                             "presenterCirclePrefab": HINT_DOT,
+                             "widthPerColor": DOT_WIDTH, "height": 64,
+                             "peakTime": 2, "assistMarks": ASSIST_MARKS},
+                            {"type": "ObjectActivatorOnStart", "status": False}]},
+            {"id": dots, "name": "Dots", "parent": panel, "layer": "Bird",
+             "transform": {"type": "RectTransform", "anchorMin": [0, 0],
+                           "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+             "components": [{"type": "HorizontalLayoutGroup", "spacing": 0}]}]
+
+
 def add_hints(ids, objects):
+    """The hint controller, and every bird's collider and recipe hint; returns each bird's
+    recipe hint objects."""
     objects.append({"id": ids.take(), "name": "Hints",
                     "components": [{"type": "HintController", "birdRayDistance": 50,
                                     "birdLayer": ["Bird"]}]})
     bodies = [o for o in objects if any(c["type"] == "Bird" for c in o.get("components", []))]
+    hints = []
     for body in bodies:
-        # The press ray finds the bird by this collider: the size of the drawn body.
-        body["components"].append({"type": "SphereCollider", "radius": 0.5})
+        add_collider(body)
         canvas = next(o for o in objects if o.get("parent") == body["id"]
                       and o["name"] == "Bird UI")
-        panel = ids.take()
-        dots = ids.take()
-        objects.append({"id": panel, "name": "Recipe Hint", "parent": canvas["id"],
-                        "layer": "Bird",
-                        "transform": _rect((0.5, 1), (0, 62), (DOT_WIDTH, 64)),
-                        "components": [_img(PAPER + "F0", radius=32),
-                                       {"type": "HintPresenter",
-                                        "backgroundPanelRect": {"id": dots,
-                                                                "component": "RectTransform"},
-                                        "rectToManipulate": {"id": panel,
-                                                             "component": "RectTransform"},
-                                        "presenterCirclePrefab": HINT_DOT,
-                                        "widthPerColor": DOT_WIDTH, "height": 64,
-                                        "peakTime": 2, "assistMarks": ASSIST_MARKS},
-                                       # Exists (and listens) from the start, seen only on a tap.
-                                       {"type": "ObjectActivatorOnStart", "status": False}]})
-        objects.append({"id": dots, "name": "Dots", "parent": panel, "layer": "Bird",
-                        "transform": {"type": "RectTransform", "anchorMin": [0, 0],
-                                      "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-                        "components": [{"type": "HorizontalLayoutGroup", "spacing": 0}]})
+        hints.append(recipe_hint(ids, canvas["id"]))
+        objects += hints[-1]
+    return hints
 
 
 # ---- tutorial levels ------------------------------------------------------------------------
@@ -302,10 +330,11 @@ def add_tutorial(ids, objects, level):
 
 
 def finish_scene(level, objects, ids):
-    add_hints(ids, objects)
+    """Adds the hints and the lesson; returns each bird's recipe hint objects."""
+    hints = add_hints(ids, objects)
     if is_tutorial(level):
         add_tutorial(ids, objects, level)
-    return objects
+    return hints
 
 
 def write_assets(level, content, compact):

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneLoader.h"
@@ -220,32 +221,124 @@ private:
         const std::string text((std::istreambuf_iterator<char>(in)),
                                std::istreambuf_iterator<char>());
         std::string error;
-        if (!engine::InputScript::Parse(text, rel, &error)) Add("", "solution", error);
+        const bool parsed = engine::InputScript::Parse(text, rel, &error);
         engine::InputScript::Reset();
+        if (!parsed) {
+            Add("", "solution", error);
+            return;
+        }
+        ShippedDrops(rel, nlohmann::json::parse(text, nullptr, false));
     }
 
-    // Every pair of birds must read as two colours to every player, red- and green-blind ones
-    // included; one message per pair, for the first vision that confuses it.
+    // A player copies the shipped solution's drops, by eye: each must leave as much room as
+    // the solver's own. The drags are played on the slots (the shape a press picks is the
+    // smallest under it, as on the board), up to the first step that is not a drag on the
+    // board (a tap on a shop button changes the board in ways the slots do not follow).
+    void ShippedDrops(const std::string& rel, const nlohmann::json& script) {
+        LiveLevel level;
+        std::string error;
+        if (!script.is_object() || !script.contains("steps") ||
+            !level.Open(_root, _scene, ScriptWidth, ScriptHeight, &error))
+            return;
+        std::vector<const Tintwell::Core::IDraggable*> byShape(
+            static_cast<size_t>(level.ShapeCount()), nullptr);
+        for (const auto* d : level.controller->Draggables())
+            if (d->ShaderIndex() >= 0 && d->ShaderIndex() < level.ShapeCount())
+                byShape[static_cast<size_t>(d->ShaderIndex())] = d;
+        const std::string board = Name(level.controller);
+        const int threshold = level.controller->hardMatchThreshold;
+        uint32_t unsolved = level.birds.size() >= 32 ? ~0u : (1u << level.birds.size()) - 1u;
+        size_t move = 0;
+        for (const auto& step : script["steps"]) {
+            if (!step.contains("drag")) {
+                if (step.contains("tap") && step.value("space", "") == "viewport") continue;
+                break;
+            }
+            if (step.value("space", script.value("space", "board")) != "board") break;
+            const auto& d = step["drag"];
+            const engine::Vector2 from{d["from"][0].get<float>(), d["from"][1].get<float>()},
+                to{d["to"][0].get<float>(), d["to"][1].get<float>()};
+            int picked = -1;
+            for (int i = 0; i < level.ShapeCount(); ++i) {
+                const auto* drag = byShape[static_cast<size_t>(i)];
+                if (drag && level.Holds(i, from) &&
+                    (picked < 0 || drag->Area() < byShape[static_cast<size_t>(picked)]->Area()))
+                    picked = i;
+            }
+            ++move;
+            if (picked < 0) return;  // the replay in the game says what is wrong
+            const engine::Vector2 at = level.PlacedAt(picked);
+            const engine::Vector2 drop{at.x + to.x - from.x, at.y + to.y - from.y};
+            const float room = DropTolerance(level, picked, drop, unsolved);
+            if (room < MinTolerance)
+                Add(board + ": shapes[" + std::to_string(picked) + "]", "tolerance",
+                    "move " + std::to_string(move) + " of " + rel + " must land within " +
+                        Fixed(room) + " of its spot (at least " + Fixed(MinTolerance) + " needed)");
+            const unsigned met = level.MetBirds(unsolved);
+            if (std::popcount(met) >=
+                GameController::HardMatchNeeded(threshold, std::popcount(unsolved)))
+                unsolved &= ~met;
+        }
+    }
+
+    // Every bird must read as its own colour to every player, red- and green-blind ones
+    // included: apart from every other bird (one message per pair, for the vision that
+    // confuses it most), and apart from every plain paint on the board, which a player would
+    // otherwise take the bird for and bring alone.
     void Colours(LiveLevel& level) {
+        using Tintwell::Core::ColorData;
+        using Tintwell::Core::CustomColorPicker;
         const engine::Color lift = level.board->GetAdditiveBrightness();
-        std::vector<std::pair<const Bird*, engine::Color>> mixes;
+        struct Mix {
+            const Bird* bird;
+            std::vector<const ColorData*> recipe;  // distinct colours
+            engine::Color colour;
+        };
+        std::vector<Mix> mixes;
         for (const Bird* b : level.birds)
-            if (auto* p = b->gameObject()->GetComponent<Tintwell::Core::CustomColorPicker>())
-                mixes.push_back(
-                    {b, Tintwell::Core::CustomColorPicker::MixRecipe(p->Colors(), lift)});
+            if (auto* p = b->gameObject()->GetComponent<CustomColorPicker>()) {
+                Mix m{b, {}, CustomColorPicker::MixRecipe(p->Colors(), lift)};
+                for (const ColorData* c : p->Colors())
+                    if (std::find(m.recipe.begin(), m.recipe.end(), c) == m.recipe.end())
+                        m.recipe.push_back(c);
+                mixes.push_back(std::move(m));
+            }
+        // The vision under which a and b are closest, when that is closer than BirdDeltaE.
+        auto confused = [](const engine::Color& a,
+                           const engine::Color& b) -> std::optional<std::pair<Vision, double>> {
+            std::pair<Vision, double> worst{Vision::Normal, BirdDeltaE};
+            for (const Vision v : Visions)
+                if (const double d = DeltaE2000(ToLab(Simulate(a, v)), ToLab(Simulate(b, v)));
+                    d < worst.second)
+                    worst = {v, d};
+            if (worst.second < BirdDeltaE) return worst;
+            return std::nullopt;
+        };
+        auto says = [](const std::string& what, Vision v, double d) {
+            const std::string under =
+                v == Vision::Normal ? "" : std::string(" under ") + VisionName(v);
+            return "looks like " + what + under + " (colour difference " + Fixed(d, 1) +
+                   ", at least " + Fixed(BirdDeltaE, 0) + " needed)";
+        };
         for (size_t i = 0; i < mixes.size(); ++i)
             for (size_t j = i + 1; j < mixes.size(); ++j)
-                for (const Vision v : Visions) {
-                    const double d = DeltaE2000(ToLab(Simulate(mixes[i].second, v)),
-                                                ToLab(Simulate(mixes[j].second, v)));
-                    if (d >= BirdDeltaE) continue;
-                    const std::string under =
-                        v == Vision::Normal ? "" : std::string(" under ") + VisionName(v);
-                    Add(Name(mixes[i].first), "colours",
-                        "looks like " + Name(mixes[j].first) + under + " (colour difference " +
-                            Fixed(d, 1) + ", at least " + Fixed(BirdDeltaE, 0) + " needed)");
-                    break;
-                }
+                if (const auto c = confused(mixes[i].colour, mixes[j].colour))
+                    Add(Name(mixes[i].bird), "colours",
+                        says(Name(mixes[j].bird), c->first, c->second));
+        std::vector<ColorData*> paints;
+        for (const auto& shape : level.controller->Shapes())
+            if (ColorData* c = shape.ColorData();
+                c && std::find(paints.begin(), paints.end(), c) == paints.end())
+                paints.push_back(c);
+        for (const Mix& m : mixes)
+            for (ColorData* paint : paints) {
+                // A bird of that one paint is meant to look like it.
+                if (m.recipe.size() == 1 && m.recipe[0] == paint) continue;
+                ColorData* const alone[] = {paint};
+                if (const auto c = confused(m.colour, CustomColorPicker::MixRecipe(alone, lift)))
+                    Add(Name(m.bird), "colours",
+                        says("plain " + paint->assetPath(), c->first, c->second));
+            }
     }
 
     // Colour assist reads a level without colour vision only if every paint it uses carries a

@@ -110,6 +110,10 @@ unsigned LiveLevel::Touches(int shape, engine::Vector2 p) const {
     return out;
 }
 
+bool LiveLevel::Holds(int shape, engine::Vector2 p) const {
+    return Inside(shape, PlacedAt(shape), std::span<const engine::Vector2>(&p, 1));
+}
+
 unsigned LiveLevel::Wants(int shape) const {
     const auto* colour = controller->Shapes()[static_cast<size_t>(shape)].ColorData();
     unsigned out = 0;

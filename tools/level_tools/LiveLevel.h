@@ -39,6 +39,8 @@ public:
     // Birds whose ring shape `shape` covers entirely / touches at one point, were it at `p`.
     unsigned Covers(int shape, engine::Vector2 p) const;
     unsigned Touches(int shape, engine::Vector2 p) const;
+    // Whether board point `p` lies on shape `shape` where it is placed now.
+    bool Holds(int shape, engine::Vector2 p) const;
     // Birds whose recipe names the colour of shape `shape`.
     unsigned Wants(int shape) const;
 

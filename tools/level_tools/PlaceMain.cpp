@@ -3,12 +3,17 @@
 // Prints the pattern's board points around (X, Z) as JSON, [[x, z], ...], for laying out birds
 // or shapes. --rings keeps only the K outer rings; --old gives the spoke pattern. Exit status 2
 // with a message on bad arguments.
+// `tintwell-place board` prints the board's facts that the level maker needs, from the game's
+// own code: {"slots": N, "triangle": [[x, z] of the apex, left, right corner]} for a triangle of
+// side 1 at the origin.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
 
+#include "game/board/Geometry.h"
+#include "game/board/ShaderController.h"
 #include "tools/level_tools/Placement.h"
 
 namespace {
@@ -34,6 +39,13 @@ bool Number(const char* text, float* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "board") {
+        const auto t = Tintwell::Core::Geometry::CalculateTriangleCorners({0, 0}, {1, 1});
+        std::printf("{\"slots\": %d, \"triangle\": [[%.9g, %.9g], [%.9g, %.9g], [%.9g, %.9g]]}\n",
+                    Tintwell::Core::ShaderController::ArraySize, t[0].x, t[0].y, t[1].x, t[1].y,
+                    t[2].x, t[2].y);
+        return 0;
+    }
     if (argc < 4) return Usage("a pattern and an origin are needed");
     const std::string kind = argv[1];
     engine::Vector3 origin;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "engine/input/Input.h"
@@ -51,6 +52,21 @@ const Tintwell::Core::IDraggable* PickAt(const Tintwell::Core::GameController& g
         if (d && (!best || d->Area() < best->Area())) best = d;
     }
     return best;
+}
+
+// Whether a press at `board` picks `d` with room for the finger: a finger lands a little off
+// where it aims, so every point within FingerRoom of the press must pick `d` too. A shape lying
+// under one a hair smaller shows only a sliver, which no finger hits on purpose.
+bool PicksWithRoom(const Tintwell::Core::GameController& gc, engine::Vector2 board,
+                   const Tintwell::Core::IDraggable* d) {
+    if (PickAt(gc, board) != d) return false;
+    for (int k = 0; k < 8; ++k) {
+        const float a = static_cast<float>(k) * 0.785398163f;
+        if (PickAt(gc, {board.x + FingerRoom * std::cos(a), board.y + FingerRoom * std::sin(a)}) !=
+            d)
+            return false;
+    }
+    return true;
 }
 
 // A board point as the script stores it: four decimals, so the file reads as written.
@@ -126,22 +142,31 @@ bool ReplayToScript(const std::string& contentRoot, const std::string& scenePath
         if (gc.SolvedBirdCount() >= gc.TotalBirdCount()) return fail("won before " + what);
         const engine::Vector3 c3 = d->TransForm()->position();
         const engine::Vector2 centre{c3.x, c3.z};
-        // Press where this shape is the one picked, and so that the release lands off the HUD.
+        // Press where this shape is the one picked with room for the finger, nearest its
+        // centre, and so that the release lands off the HUD.
+        const engine::Vector2 size = gc.Shapes()[static_cast<size_t>(m.shape)].Size();
+        const int rings =
+            static_cast<int>(std::ceil(std::max(std::abs(size.x), std::abs(size.y)) / 0.08f));
         bool found = false;
         engine::Vector2 from, to;
-        for (int ring = 0; ring <= 6 && !found; ++ring)
+        for (int ring = 0; ring <= rings && !found; ++ring)
             for (int a = 0; a < (ring ? 16 : 1) && !found; ++a) {
                 const float ang = static_cast<float>(a) * 0.3926991f;
                 const float r = 0.08f * static_cast<float>(ring);
                 const engine::Vector2 p{centre.x + r * std::cos(ang), centre.y + r * std::sin(ang)};
                 const engine::Vector2 q{m.to.x + p.x - centre.x, m.to.y + p.y - centre.y};
-                if (OnBoard(p) && OnBoard(q) && PickAt(gc, p) == d) {
+                if (OnBoard(p) && OnBoard(q) && PicksWithRoom(gc, p, d)) {
                     from = Rounded(p);
                     to = Rounded(q);
                     found = true;
                 }
             }
-        if (!found) return fail(what + ": no press point picks it with the drag off the HUD");
+        if (!found) {
+            char room[16];
+            std::snprintf(room, sizeof room, "%.2f", static_cast<double>(FingerRoom));
+            return fail(what + ": no press point picks it with " + room +
+                        " of room for a finger and the drag off the HUD");
+        }
         steps.push_back(
             {{"frame", frame},
              {"space", "board"},

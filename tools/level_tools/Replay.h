@@ -2,7 +2,8 @@
 // scripts and fingers feed), exactly as the end-to-end bot will, and writes what it did as an
 // input script: each drag, a tap on the win panel's next button, quit. A press that would pick
 // another shape, a drag that starts or ends over the HUD, or a drop that does not solve what
-// the plan said is an error naming the move.
+// the plan said is an error naming the move; so is a shape that shows too little of itself for a
+// finger to pick it (it lies under a smaller one that nearly hides it).
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -14,6 +15,9 @@ namespace tools {
 
 // The window solutions are written for: the game's default.
 inline constexpr int ScriptWidth = 540, ScriptHeight = 960;
+// How far (board units) a finger may land from where it aims: a move's press must pick its
+// shape everywhere within this of the press point.
+inline constexpr float FingerRoom = 0.15f;
 
 // `designerPlan`: the moves come from a level's author, not the solver, so only the win at the
 // end is known: a bird met before any move or a win before the last move is the error then.

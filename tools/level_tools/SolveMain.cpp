@@ -103,10 +103,12 @@ int main(int argc, char** argv) try {
             continue;
         }
         std::printf(
-            "%s: difficulty %.1f: %zu moves, %zu choices (%zu states searched), %d red "
-            "herrings, %d reused, tolerance %.2f\n",
-            scene.c_str(), s.difficulty, s.moves.size(), s.choices, s.statesExpanded, s.redHerrings,
-            s.reused, s.minTolerance);
+            "%s: difficulty %.1f: %zu moves, %.0f of %.0f batch plans work, %d decoys, %d red "
+            "herrings, %d reused, %d shared, %d clears, %zu choices (%zu states searched), "
+            "tolerance %.2f\n",
+            scene.c_str(), s.difficulty, s.moves.size(), s.workingPlans, s.batchPlans, s.decoys,
+            s.redHerrings, s.reused, s.shared, s.clears, s.choices, s.statesExpanded,
+            s.minTolerance);
         if (s.unplayableWins)
             std::printf("  (%d wins found first could not be played by touch)\n", s.unplayableWins);
         for (size_t k = 0; k < s.moves.size(); ++k) {

@@ -109,6 +109,94 @@ int Count(unsigned m) {
     return std::popcount(m);
 }
 
+// Drops of one shape sampled on a grid around a spot, each a hit (matching sees it as it sees
+// the spot) or a miss.
+struct DropSamples {
+    static constexpr float Step = 0.02f;
+    static constexpr int N = static_cast<int>(ToleranceWindow / Step);
+    static constexpr int W = 2 * N + 1;
+    engine::Vector2 spot;
+    std::vector<uint8_t> cell =
+        std::vector<uint8_t>(static_cast<size_t>(W * W), 0);  // 0 off the disc, 1 hit, 2 miss
+    std::vector<std::pair<int, int>> hits, misses;            // misses: only those beside a hit
+
+    uint8_t& At(int dx, int dz) { return cell[static_cast<size_t>((dx + N) * W + dz + N)]; }
+    // How far the drop at cell g may miss: to the nearest miss, or to the window's edge.
+    float Room(std::pair<int, int> g) const {
+        float d = static_cast<float>(N) -
+                  std::sqrt(static_cast<float>(g.first * g.first + g.second * g.second));
+        for (const auto& b : misses)
+            d = std::min(d, std::hypot(static_cast<float>(b.first - g.first),
+                                       static_cast<float>(b.second - g.second)));
+        // A miss one step away leaves no room: the samples in between are unknown.
+        return std::max(0.0f, (d - 1.0f) * Step);
+    }
+    // The most forgiving hit, and its room.
+    engine::Vector2 Best(float* tolerance) const {
+        float best = -1;
+        std::pair<int, int> at{0, 0};
+        for (const auto& g : hits)
+            if (const float r = Room(g); r > best) {
+                best = r;
+                at = g;
+            }
+        *tolerance = std::max(0.0f, best);
+        return {spot.x + static_cast<float>(at.first) * Step,
+                spot.y + static_cast<float>(at.second) * Step};
+    }
+};
+
+// Samples the drops of `shape` around `spot` with the other shapes where the slots hold them.
+// A drop is as good as the spot only when matching sees the same of it on every unsolved ring:
+// the same birds met now, the same rings wanting its colour covered (`aim`) and the same others
+// touched (`spoils`), so the moves after it see the board they were planned on.
+DropSamples SampleDrops(LiveLevel& level, int shape, engine::Vector2 spot, uint32_t unsolved) {
+    constexpr int N = DropSamples::N;
+    DropSamples out;
+    out.spot = spot;
+    level.Place(shape, spot);
+    const unsigned want = level.MetBirds(unsolved);
+    // Only rings the shape can reach in the window can change; the others keep their verdict.
+    unsigned near = 0;
+    const engine::Vector2 size = level.controller->Shapes()[static_cast<size_t>(shape)].Size();
+    for (size_t b = 0; b < level.birds.size(); ++b) {
+        const engine::Vector3 p = level.birds[b]->gameObject()->transform()->position();
+        const float reach =
+            ToleranceWindow + std::abs(size.x) + std::abs(size.y) + level.birds[b]->radius + 0.2f;
+        if (std::hypot(p.x - spot.x, p.z - spot.y) <= reach) near |= 1u << b;
+    }
+    near &= unsolved;
+    const unsigned wants = level.Wants(shape);
+    const unsigned aim = level.Covers(shape, spot) & unsolved & wants;
+    const unsigned spoils = level.Touches(shape, spot) & unsolved & ~wants;
+    for (int dx = -N; dx <= N; ++dx)
+        for (int dz = -N; dz <= N; ++dz) {
+            if (dx * dx + dz * dz > N * N) continue;
+            const engine::Vector2 p{spot.x + static_cast<float>(dx) * DropSamples::Step,
+                                    spot.y + static_cast<float>(dz) * DropSamples::Step};
+            level.Place(shape, p);
+            const unsigned covers = level.Covers(shape, p) & unsolved;
+            const unsigned touches = level.Touches(shape, p) & unsolved;
+            // Meeting the same birds now is not enough: a ring newly touched by a foreign
+            // colour, or newly holding this one, changes what the later moves meet.
+            const bool same = (level.MetBirds(near) & near) == (want & near) &&
+                              (covers & wants) == aim && (touches & ~wants) == spoils;
+            out.At(dx, dz) = same ? 1 : 2;
+            if (same) out.hits.push_back({dx, dz});
+        }
+    // The miss nearest a hit has no miss beside it on the side toward the hit (that one would
+    // be nearer), so only misses beside a hit or the disc's edge are kept.
+    for (int dx = -N; dx <= N; ++dx)
+        for (int dz = -N; dz <= N; ++dz) {
+            if (out.At(dx, dz) != 2) continue;
+            if ((dx > -N && out.At(dx - 1, dz) != 2) || (dx < N && out.At(dx + 1, dz) != 2) ||
+                (dz > -N && out.At(dx, dz - 1) != 2) || (dz < N && out.At(dx, dz + 1) != 2))
+                out.misses.push_back({dx, dz});
+        }
+    level.Place(shape, spot);
+    return out;
+}
+
 class Search {
 public:
     Search(LiveLevel& level) : _level(level) {
@@ -341,9 +429,12 @@ private:
             m.solved = s.unsolved & ~after;
             if (m.solved)
                 for (int i = 0; i < _n; ++i)
-                    if (_level.Covers(i, where[static_cast<size_t>(i)]) &
-                        _wants[static_cast<size_t>(i)] & m.solved)
+                    if (const unsigned served = _level.Covers(i, where[static_cast<size_t>(i)]) &
+                                                _wants[static_cast<size_t>(i)] & m.solved) {
                         helped[static_cast<size_t>(i)] = true;
+                        out.shared += Count(served) - 1;
+                    }
+            if (p.spot == sp.park) ++out.clears;
             moved[static_cast<size_t>(p.shape)] = true;
             out.reused += m.reuse ? 1 : 0;
             out.minTolerance = std::min(out.minTolerance, m.tolerance);
@@ -353,68 +444,86 @@ private:
         }
         _shown = false;  // the slots now hold refined spots, not candidate spots
         out.redHerrings = static_cast<int>(std::count(moved.begin(), moved.end(), false));
-        out.difficulty = static_cast<double>(out.moves.size()) +
-                         std::log10(static_cast<double>(out.choices) + 1.0) + out.reused +
-                         0.5 * out.redHerrings;
+        for (int i = 0; i < _n; ++i)
+            if (!moved[static_cast<size_t>(i)] && _wants[static_cast<size_t>(i)]) ++out.decoys;
+        Plans(out);
+        const double failing = out.workingPlans > 0 ? std::log2(out.batchPlans / out.workingPlans)
+                                                    : std::log2(out.batchPlans) + 1.0;
+        out.difficulty = 1.5 * failing + out.decoys + out.reused + out.clears + 0.5 * out.shared +
+                         0.25 * (out.redHerrings - out.decoys);
     }
 
-    // Samples drops around `spot` on a grid: among those meeting the same birds as `spot`, the
-    // one furthest from any drop that does not, and that distance as the move's tolerance.
-    void Refine(int shape, engine::Vector2 spot, uint32_t unsolved, SolvedMove& m) {
-        constexpr float Step = 0.02f;
-        constexpr int N = static_cast<int>(ToleranceWindow / Step);
-        _level.Place(shape, spot);
-        const unsigned want = _level.MetBirds(unsolved);
-        // Only rings the shape can reach in the window can change; the others keep their verdict.
-        unsigned near = 0;
-        for (size_t b = 0; b < _level.birds.size(); ++b) {
-            const engine::Vector3 p = _level.birds[b]->gameObject()->transform()->position();
-            const auto& s = _level.controller->Shapes()[static_cast<size_t>(shape)].Size();
-            const float reach =
-                ToleranceWindow + std::abs(s.x) + std::abs(s.y) + _level.birds[b]->radius + 0.2f;
-            if (std::hypot(p.x - spot.x, p.z - spot.y) <= reach) near |= 1u << b;
-        }
-        near &= unsolved;
-        // A drop is as good as the spot when it meets the same birds now and still covers the
-        // rings it was aimed at. It may replace the spot only when matching sees the same of it
-        // on every unsolved ring, so the plan's later moves see the board they were planned on.
-        // What matching sees of the shape: the unsolved rings wanting its colour that it
-        // covers (`aim`) and the others it touches (where it spoils a match).
-        const unsigned wants = _wants[static_cast<size_t>(shape)];
-        const unsigned aim = _level.Covers(shape, spot) & unsolved & wants;
-        const unsigned spoils = _level.Touches(shape, spot) & unsolved & ~wants;
-        std::vector<std::pair<int, int>> good, bad;
-        for (int dx = -N; dx <= N; ++dx)
-            for (int dz = -N; dz <= N; ++dz) {
-                if (dx * dx + dz * dz > N * N) continue;
-                const engine::Vector2 p{spot.x + dx * Step, spot.y + dz * Step};
-                _level.Place(shape, p);
-                if ((_level.MetBirds(near) & near) != (want & near) ||
-                    (_level.Covers(shape, p) & aim) != aim) {
-                    bad.push_back({dx, dz});
-                    continue;
+    // Whether the birds of `batch` can all be met at once, the board being free: for every
+    // colour they want, its shapes can lie on spots that together cover the batch's birds
+    // wanting it and touch none of the batch's other birds. Colours do not meet each other's
+    // conditions, so each is decided alone.
+    bool Feasible(uint32_t batch) {
+        if (auto it = _feasible.find(batch); it != _feasible.end()) return it->second;
+        bool ok = true;
+        for (size_t b = 0; b < _recipes.size() && ok; ++b) {
+            if (!(batch >> b & 1u)) continue;
+            for (int colour : _recipes[b]) {
+                std::vector<std::vector<unsigned>> options;  // per shape of the colour
+                unsigned need = 0, wanting = 0;
+                for (size_t k = 0; k < _recipes.size(); ++k)
+                    if (std::find(_recipes[k].begin(), _recipes[k].end(), colour) !=
+                        _recipes[k].end())
+                        wanting |= 1u << k;
+                need = wanting & batch;
+                for (int i = 0; i < _n; ++i) {
+                    if (_colour[static_cast<size_t>(i)] != colour) continue;
+                    const Spots& sp = _spots[static_cast<size_t>(i)];
+                    std::vector<unsigned> covers{0};  // the park
+                    for (size_t c = 0; c < sp.at.size(); ++c)
+                        if (!(sp.touch[c] & batch & ~wanting) && (sp.cover[c] & need) &&
+                            std::find(covers.begin(), covers.end(), sp.cover[c] & need) ==
+                                covers.end())
+                            covers.push_back(sp.cover[c] & need);
+                    options.push_back(covers);
                 }
-                if ((_level.Covers(shape, p) & unsolved & wants) == aim &&
-                    (_level.Touches(shape, p) & unsolved & ~wants) == spoils)
-                    good.push_back({dx, dz});
-            }
-        float best = -1;
-        std::pair<int, int> bestCell{0, 0};
-        for (const auto& g : good) {
-            float d = static_cast<float>(N) -
-                      std::sqrt(static_cast<float>(g.first * g.first + g.second * g.second));
-            for (const auto& b : bad) {
-                const float e = std::hypot(static_cast<float>(b.first - g.first),
-                                           static_cast<float>(b.second - g.second));
-                if (e < d) d = e;
-            }
-            if (d > best) {
-                best = d;
-                bestCell = g;
+                ok = CoverAll(options, 0, 0, need);
+                if (!ok) break;
             }
         }
-        m.to = {spot.x + bestCell.first * Step, spot.y + bestCell.second * Step};
-        m.tolerance = std::max(0.0f, (best - 1.0f) * Step);
+        _feasible[batch] = ok;
+        return ok;
+    }
+    static bool CoverAll(const std::vector<std::vector<unsigned>>& options, size_t i, unsigned have,
+                         unsigned need) {
+        if ((have & need) == need) return true;
+        if (i == options.size()) return false;
+        for (unsigned c : options[i])
+            if (CoverAll(options, i + 1, have | c, need)) return true;
+        return false;
+    }
+
+    // Batch plans from the unsolved birds `left`: all, and those whose every batch is
+    // feasible.
+    std::pair<double, double> PlansFrom(uint32_t left) {
+        if (left == 0) return {1.0, 1.0};
+        if (auto it = _plans.find(left); it != _plans.end()) return it->second;
+        const int need = Tintwell::Core::GameController::HardMatchNeeded(_threshold, Count(left));
+        std::pair<double, double> out{0.0, 0.0};
+        // Every subset of `left` of the needed size.
+        for (uint32_t b = left;; b = (b - 1) & left) {
+            if (b && Count(b) == need) {
+                const auto rest = PlansFrom(left & ~b);
+                out.first += rest.first;
+                if (Feasible(b)) out.second += rest.second;
+            }
+            if (b == 0) break;
+        }
+        _plans[left] = out;
+        return out;
+    }
+    void Plans(Solution& out) { std::tie(out.batchPlans, out.workingPlans) = PlansFrom(_all); }
+
+    // The drop of shape at `spot` refined: among the drops around it that matching sees as it
+    // sees `spot`, the one furthest from any it sees otherwise, and that distance as the move's
+    // tolerance.
+    void Refine(int shape, engine::Vector2 spot, uint32_t unsolved, SolvedMove& m) {
+        const DropSamples d = SampleDrops(_level, shape, spot, unsolved);
+        m.to = d.Best(&m.tolerance);
         _level.Place(shape, m.to);
     }
 
@@ -452,6 +561,8 @@ private:
     uint32_t _all = 0;
     std::array<uint8_t, MaxShapes> _current{};
     bool _shown = false;
+    std::unordered_map<uint32_t, bool> _feasible;                    // batch -> feasible
+    std::unordered_map<uint32_t, std::pair<double, double>> _plans;  // left -> plans
 };
 
 }  // namespace
@@ -461,6 +572,11 @@ PlayLine Solution::LineOf(size_t count) const {
     for (size_t k = 0; k < count && k < moves.size(); ++k)
         out.push_back({moves[k].shape, moves[k].spot});
     return out;
+}
+
+float DropTolerance(LiveLevel& level, int shape, engine::Vector2 to, uint32_t unsolved) {
+    DropSamples d = SampleDrops(level, shape, to, unsolved);
+    return d.At(0, 0) == 1 ? d.Room({0, 0}) : 0.0f;
 }
 
 Solution Solve(LiveLevel& level, const SolveOptions& options) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,9 +50,18 @@ struct Solution {
     size_t choices = 0;
     size_t statesExpanded = 0;
     int redHerrings = 0;  // shapes the win never moves
+    int decoys = 0;       // of those, shapes of a colour some bird wants: they look useful
     int reused = 0;       // moves of a shape that had already helped solve a bird
-    // Moves, plus the log of the choices weighed, plus reuses and half the red herrings: one
-    // figure that grows with what a player has to find and try.
+    int shared = 0;       // birds a shape serves in one batch beside the first
+    int clears = 0;       // moves that only take a shape off the rings
+    // The batch plans a player may think of: every way to split the birds into batches of
+    // min(threshold, left) in turn, and how many of them can be met batch by batch with the
+    // shapes there are (each batch on its own; a plan of no such batches counts none).
+    double batchPlans = 0, workingPlans = 0;
+    // What a player has to think through, not how long the win is: the bits of the failing
+    // batch plans (log2 of plans over working plans, one more when none works), one and a
+    // half times, plus the decoys, the reuses, the
+    // clears, half the shapes serving more birds at once and a quarter of the other idle shapes.
     double difficulty = 0;
     float minTolerance = 0;
     // Wins found that could not be played by touch before this one (SolvePlayable).
@@ -66,5 +76,11 @@ struct Solution {
 inline constexpr float ToleranceWindow = 0.6f;
 
 Solution Solve(LiveLevel& level, const SolveOptions& options = {});
+
+// How far a drop of `shape` at `to` may miss, with the other shapes where the level's slots hold
+// them and `unsolved` the birds left, and still be seen by matching as the drop at `to` is (the
+// same birds met, the same rings covered and touched): the tolerance of a move someone else
+// planned, such as a shipped solution's drag. Leaves the shape at `to`.
+float DropTolerance(LiveLevel& level, int shape, engine::Vector2 to, uint32_t unsolved);
 
 }  // namespace tools

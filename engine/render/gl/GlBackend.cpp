@@ -129,12 +129,11 @@ public:
         _damaged = false;
         _width = width;
         _height = height;
-        // The first frame goes straight to the screen: keeping it costs a buffer and a copy,
-        // which the first frame of a run shows sooner without. Every later frame is kept.
+        // The first frame that draws goes straight to the screen: keeping it costs a buffer and
+        // a copy, which the first picture of a run shows sooner without. Every later one is kept.
         _frameKept = false;
-        _toTarget = _canKeepPictures && !_screenKeeps && !_targetFailed && _framesBegun > 0 &&
+        _toTarget = _canKeepPictures && !_screenKeeps && !_targetFailed && _drewBefore &&
                     EnsureFrameTarget();
-        ++_framesBegun;
         glBindFramebuffer(GL_FRAMEBUFFER, TargetFbo());
         glViewport(0, 0, width, height);
         glDisable(GL_SCISSOR_TEST);
@@ -255,6 +254,7 @@ public:
 
     void EndFrame() override {
         FlushClear();  // nothing was drawn after it
+        _drewBefore = _drewBefore || _drawCalls > 0;
         if (_toTarget) {
             // The kept frame goes to the screen whole: what the screen's buffer held is not
             // known after a swap.
@@ -1096,7 +1096,7 @@ private:
     bool _frameKept = false;  // _target holds the last frame
     bool _targetFailed = false;
     bool _screenKeeps = false;  // the screen's buffer is the kept frame (SetScreenKeepsPixels)
-    int _framesBegun = 0;
+    bool _drewBefore = false;   // some earlier frame drew something
     int _drawsSinceClear = -1;  // draws since a whole-frame colour clear; -1 = none this frame
     Color _clearColour;
     bool _pendingClear = false;  // a whole-frame clear of _clearColour not yet run

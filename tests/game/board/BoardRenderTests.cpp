@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <GLES3/gl3.h>
 #include "engine/platform/Platform.h"
+
 #include "engine/render/Graphics.h"
 #include "engine/render/ImageIO.h"
 #include "engine/render/gl/DriverAllocations.h"
@@ -68,6 +70,8 @@ protected:
         const size_t i = (static_cast<size_t>(py) * static_cast<size_t>(w) + px) * 4;
         return {rgba[i], rgba[i + 1], rgba[i + 2]};
     }
+
+    void RedrawnFramesEqualWholeOnes();
 
     DriverAllocations driver;
     std::unique_ptr<engine::Platform> platform;
@@ -327,11 +331,22 @@ TEST_F(BoardRender, AfterALostContextANewBackendRebuildsEverythingAndDrawsTheSam
 
 // The render service hands the backend only the boxes where a frame differs from the kept one:
 // a dragged shape, a bird's idle bob and its label. Each such frame must equal the same frame
-// drawn whole, and a frame with nothing new is not drawn at all.
+// drawn whole, and a frame with nothing new is not drawn at all; both where the frame is kept
+// in the offscreen surface itself and where it is kept in a picture of its own (as for a
+// window, whose swapped buffers keep nothing).
 TEST_F(BoardRender, AFrameRedrawnOnlyWhereItChangedEqualsItDrawnWhole) {
+    for (const bool screenKeeps : {true, false}) {
+        SCOPED_TRACE(screenKeeps ? "kept in the surface" : "kept in a picture of its own");
+        platform->renderBackend()->SetScreenKeepsPixels(screenKeeps);
+        RedrawnFramesEqualWholeOnes();
+    }
+}
+
+void BoardRender::RedrawnFramesEqualWholeOnes() {
     Load(Scene(json::array({Shape("Circle", {-2, 0, 0, 0}, {0.7f, 0}, "Red"),
                             Shape("Rectangle", {0.5f, 0, 0.3f, 0}, {0.8f, 0.6f}, "Yellow")}),
                json::array({BirdObject(10, 1.5f, 1, {"Red"})})));
+    engine::Graphics::RedrawEverything();
     engine::RenderBackend* gl = platform->renderBackend();
     auto pixels = [&] {
         int w = 0, h = 0;
@@ -350,6 +365,20 @@ TEST_F(BoardRender, AFrameRedrawnOnlyWhereItChangedEqualsItDrawnWhole) {
         const engine::Graphics::FrameStats drew = engine::Graphics::lastFrame();
         if (drew.redrawn && drew.redrawnPixels < wholeFrame) ++partialFrames;
         const std::vector<uint8_t> kept = pixels();
+        if (drew.redrawn) {
+            // What reached the screen's buffer is the kept frame (rows bottom first here).
+            std::vector<uint8_t> screen(kept.size());
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, screen.data());
+            const size_t row = static_cast<size_t>(Width) * 4;
+            bool same = true;
+            for (int y = 0; y < Height && same; ++y)
+                same =
+                    std::equal(screen.begin() + static_cast<std::ptrdiff_t>(y * row),
+                               screen.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                               kept.begin() + static_cast<std::ptrdiff_t>((Height - 1 - y) * row));
+            EXPECT_TRUE(same) << "step " << step << ": the screen does not show the kept frame";
+        }
         engine::Graphics::RedrawEverything();
         engine::Graphics::RenderFrame();
         const std::vector<uint8_t> whole = pixels();
@@ -361,8 +390,8 @@ TEST_F(BoardRender, AFrameRedrawnOnlyWhereItChangedEqualsItDrawnWhole) {
                 worst = std::abs(kept[k] - whole[k]);
                 off = k / 4;
             }
-        EXPECT_LE(worst, 1) << "step " << step << ": pixel (" << off % Width << ", "
-                            << off / Width << ") differs from a whole redraw by " << worst;
+        EXPECT_LE(worst, 1) << "step " << step << ": pixel (" << off % Width << ", " << off / Width
+                            << ") differs from a whole redraw by " << worst;
         // The same frame once more: nothing differs from the kept picture.
         engine::Graphics::RenderFrame();
         EXPECT_FALSE(engine::Graphics::lastFrame().redrawn) << "step " << step;
