@@ -1,7 +1,7 @@
-// `tintwell-generate --seed N --difficulty D [--out FILE] [--content DIR] [--verbose]`: makes a level for
-// the seed and the target difficulty (the solver's figure, 2.5 to 20), proves it (won by touch,
-// every checker rule met, the figure within 1 of D) and writes it as a levels.json entry, with
-// its solution, to FILE or the standard output. Its figures (and with --verbose every layout
+// `tintwell-generate --seed N --difficulty D [--out FILE] [--content DIR] [--verbose]`: makes a
+// level for the seed and the target difficulty (the solver's figure, 0 to 14), proves it (won by
+// touch, every checker rule met, the figure within 1 of D) and writes it as a levels.json entry,
+// with its solution, to FILE or the standard output. Its figures (and with --verbose every layout
 // tried and why it was dropped) go to the standard error.
 //
 // Exit status 1 when no layout passed, 2 on bad arguments or unreadable content.
@@ -63,7 +63,8 @@ int main(int argc, char** argv) try {
             return Usage(("unknown option or missing value: " + a).c_str());
         }
     }
-    if (seedText.empty() || difficultyText.empty()) return Usage("--seed and --difficulty are needed");
+    if (seedText.empty() || difficultyText.empty())
+        return Usage("--seed and --difficulty are needed");
     char* end = nullptr;
     errno = 0;
     const unsigned long long seed = std::strtoull(seedText.c_str(), &end, 10);
@@ -71,7 +72,7 @@ int main(int argc, char** argv) try {
     const double difficulty = std::strtod(difficultyText.c_str(), &end);
     if (*end || !std::isfinite(difficulty) || difficulty < tools::MinDifficulty ||
         difficulty > tools::MaxDifficulty)
-        return Usage("--difficulty takes a number from 2.5 to 20");
+        return Usage("--difficulty takes a number from 0 to 14");
 
     tools::ContentProver prover(content);
     Telling telling(prover);

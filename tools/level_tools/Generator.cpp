@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -32,9 +34,6 @@ void Shuffle(std::vector<T>& v, Rng& rng) {
         std::swap(v[i - 1], v[static_cast<size_t>(rng.Range(0, static_cast<int>(i) - 1))]);
 }
 
-// The paints in palette order; black comes in with the shades, from difficulty 6.
-constexpr std::array<const char*, 5> Palette = {"Red", "Yellow", "Blue", "White", "Black"};
-
 // Bird places: two rows in the upper board, three columns for up to six birds and four for
 // more, 1.8 (or 1.4) apart so a shape on one ring leaves its neighbours free.
 std::vector<std::pair<int, int>> BirdSlots(int birds) {
@@ -52,6 +51,16 @@ constexpr std::array<int, 3> CellZ = {-45, -175, -305};
 constexpr int CellCount = static_cast<int>(CellX.size() * CellZ.size());
 
 enum class Kind { Circle, Square, Triangle, Bar };
+// Each kind's shape as levels.json writes it: big enough over a ring of 0.4 for a drop to miss by
+// 0.15 and more; a bar covers two neighbouring birds of a row.
+struct ShapeLook {
+    const char* kind;
+    double sizeX, sizeZ;
+};
+constexpr std::array<ShapeLook, 4> Looks = {{{"Circle", 0.6, 0.6},
+                                             {"Rectangle", 0.65, 0.6},
+                                             {"Triangle", 2.0, 2.0},
+                                             {"Rectangle", 1.45, 0.6}}};
 
 // Each input is scrambled before the next is folded in, so no two (seed, difficulty, attempt)
 // share a stream (a plain xor would give seed 1, attempt 0 the stream of seed 0, attempt 1).
@@ -63,12 +72,30 @@ uint64_t SeedOf(uint64_t seed, int tenths, int attempt) {
 
 }  // namespace
 
+// Baked by test_level_generator (it prints the tables when the palette or the rules change).
+const std::array<uint32_t, 32>& ReadableApart() {
+    static constexpr std::array<uint32_t, 32> table = {
+        0x00000000, 0x33373F3C, 0xFFFFFBFA, 0xF3FBB7B6, 0xFFFFDFCE, 0xFFCFFFCE, 0x33F33734,
+        0x37337F3C, 0xFFFFFEFE, 0xFFFFEDFE, 0xFFFFFBFA, 0xFBFFB7B6, 0xFFFFCDFE, 0xCFFFCFEE,
+        0xFBFF37B4, 0x33BF3F3C, 0xFFFCFFFE, 0xFF3CFFFE, 0x3733FF36, 0x3733FF3C, 0xFFCFFFDE,
+        0xFFCFFFDE, 0x37317F7C, 0x7F31FF7C, 0x7CFFFFFE, 0x4CFFFFFE, 0xB3FF37B4, 0x33B37F34,
+        0xCDFFDFFE, 0xCDFFDFFE, 0x33B37F3C, 0x34337F3C};
+    return table;
+}
+
+const std::array<uint8_t, 32>& LooksLikePlain() {
+    static constexpr std::array<uint8_t, 32> table = {0, 0, 0, 0, 0, 4, 1,  1, 0, 0, 2,
+                                                      0, 0, 4, 1, 1, 0, 16, 0, 1, 0, 0,
+                                                      1, 1, 0, 0, 1, 1, 0,  0, 1, 1};
+    return table;
+}
+
 LevelEntry Propose(uint64_t seed, double difficulty, int attempt) {
     // NaN and out-of-range targets are clamped before any conversion to an integer.
     const double target = difficulty >= MinDifficulty
                               ? (difficulty <= MaxDifficulty ? difficulty : MaxDifficulty)
                               : MinDifficulty;
-    const int tenths = static_cast<int>(target * 10 + 0.5);
+    const int tenths = static_cast<int>(std::lround(target * 10));  // exact: 0..140
     const int d = tenths / 10;
     Rng rng(SeedOf(seed, tenths, attempt));
 
@@ -79,74 +106,100 @@ LevelEntry Propose(uint64_t seed, double difficulty, int attempt) {
     e.name = name;
     e.money = 10;
 
-    const int birds = std::clamp(1 + d / 3 + rng.Range(-1, 1), 2, 8);
-    const int maxRecipe = d < 9 ? 2 : 3;
-    const size_t paints = d >= 6 ? Palette.size() : Palette.size() - 1;
-    // A move per recipe colour, a little fewer where shapes are reused (each reuse counts too).
-    const int reuseAllowance = d >= 9 ? rng.Range(0, d / 6) : 0;
-    const int entries = std::clamp(d - 2 - reuseAllowance, birds, maxRecipe * birds);
+    // The difficulty figure counts what a player must think through: batch plans that fail
+    // (birds that cannot go together because shapes are few), reuses, decoys, shapes serving
+    // two birds at once. So birds, thresholds, scarcity and decoys grow with the target.
+    const int birds = std::clamp(2 + d / 2 + rng.Range(-1, 1), 2, 8);
+    const int maxRecipe = d < 3 ? 2 : 3;
+    const unsigned paints = d >= 2 ? 0x1Fu : 0x0Fu;  // black with the shades
+    const int extra = std::clamp(rng.Range(d / 3, d / 2 + 1), 0, (maxRecipe - 1) * birds);
     std::vector<int> sizes(static_cast<size_t>(birds), 1);
-    for (int extra = entries - birds; extra > 0;) {
+    for (int left = extra; left > 0;) {
         const auto b = static_cast<size_t>(rng.Range(0, birds - 1));
         if (sizes[b] < maxRecipe) {
             ++sizes[b];
-            --extra;
+            --left;
         }
     }
 
-    // Recipes: distinct colour sets, never yellow with white alone (a pale yellow players take
-    // for the paint itself).
-    std::vector<std::vector<int>> recipes;
+    // Recipes, each a set of paints: apart from every other bird and from every paint on the
+    // board, by the baked table; never yellow with white alone (a pale yellow players take for
+    // the paint itself).
+    std::vector<unsigned> recipes;
+    unsigned used = 0;  // paints of the recipes so far
+    auto fits = [&](unsigned m) {
+        if (m == 0b01010u || (m & ~paints)) return false;
+        const unsigned board = used | m;
+        if (LooksLikePlain()[m] & board) return false;
+        for (unsigned r : recipes)
+            if (r == m || !(ReadableApart()[r] >> m & 1u) || (LooksLikePlain()[r] & board))
+                return false;
+        return true;
+    };
     for (int b = 0; b < birds; ++b) {
-        std::vector<int> pick;
-        for (int tries = 0; tries < 40; ++tries) {
-            std::vector<int> all;
-            for (size_t p = 0; p < paints; ++p) all.push_back(static_cast<int>(p));
-            Shuffle(all, rng);
-            pick.assign(all.begin(), all.begin() + sizes[static_cast<size_t>(b)]);
-            std::sort(pick.begin(), pick.end());
-            const bool paleYellow = pick == std::vector<int>{1, 3};
-            if (!paleYellow && std::find(recipes.begin(), recipes.end(), pick) == recipes.end())
-                break;
+        for (int tries = 0; tries < 60; ++tries) {
+            unsigned m = 0;
+            while (std::popcount(m) < sizes[static_cast<size_t>(b)])
+                m |= 1u << rng.Range(0, static_cast<int>(Palette.size()) - 1);
+            if (!fits(m)) continue;
+            recipes.push_back(m);
+            used |= m;
+            break;
         }
-        recipes.push_back(pick);
     }
+    // Too few recipes fit: a board with fewer birds (still a layout of its own).
+    const int placed = static_cast<int>(recipes.size());
     const auto slots = [&] {
-        auto s = BirdSlots(birds);
+        auto s = BirdSlots(placed);
         Shuffle(s, rng);
-        s.resize(static_cast<size_t>(birds));
+        s.resize(static_cast<size_t>(placed));
         std::sort(s.begin(), s.end(), [](auto a, auto b) {
             return a.second != b.second ? a.second > b.second : a.first < b.first;
         });
         return s;
     }();
-    for (int b = 0; b < birds; ++b) {
+    for (int b = 0; b < placed; ++b) {
         EntryBird bird;
         bird.x = Units(slots[static_cast<size_t>(b)].first);
         bird.z = Units(slots[static_cast<size_t>(b)].second);
-        for (int p : recipes[static_cast<size_t>(b)]) bird.recipe.push_back(Palette[static_cast<size_t>(p)]);
+        for (size_t p = 0; p < Palette.size(); ++p)
+            if (recipes[static_cast<size_t>(b)] >> p & 1u) bird.recipe.push_back(Palette[p]);
         e.birds.push_back(bird);
     }
-    e.threshold = d < 5 ? rng.Range(1, std::min(2, birds)) : rng.Range(2, std::min(4, birds));
+    e.threshold = rng.Range(1, std::min(4, std::max(1, placed)));
 
-    // Shapes per paint: one per bird wanting it, fewer from difficulty 8 (a shape serves a
-    // later batch again), and a few red herrings from 6.
+    // Shapes per paint: one per bird wanting it, fewer as the target grows (a shape serves a
+    // later batch again, and batches that need it twice at once fail), then decoys of wanted
+    // paints and idle shapes of others that no bird could be taken for.
     std::vector<int> perPaint(Palette.size(), 0);
-    for (const auto& r : recipes)
-        for (int p : r) ++perPaint[static_cast<size_t>(p)];
-    if (d >= 8)
+    for (unsigned r : recipes)
+        for (size_t p = 0; p < Palette.size(); ++p) perPaint[p] += static_cast<int>(r >> p & 1u);
+    if (d >= 3)
         for (int& n : perPaint)
-            if (n > 1) n = std::max(1, n - rng.Range(0, n / 2));
+            if (n > 1) n = std::max(1, n - rng.Range(0, n * std::min(d, 10) / 12));
     std::vector<int> colours;
     for (size_t p = 0; p < perPaint.size(); ++p)
         for (int k = 0; k < perPaint[p]; ++k) colours.push_back(static_cast<int>(p));
-    if (d >= 6)
-        for (int k = rng.Range(0, d / 7); k > 0; --k)
-            colours.push_back(rng.Range(0, static_cast<int>(paints) - 1));
+    unsigned clash = 0;
+    for (unsigned r : recipes) clash |= LooksLikePlain()[r];
+    std::vector<int> wanted, idle;
+    for (size_t p = 0; p < Palette.size(); ++p) {
+        if (used >> p & 1u)
+            wanted.push_back(static_cast<int>(p));
+        else if ((paints >> p & 1u) && !(clash >> p & 1u))
+            idle.push_back(static_cast<int>(p));
+    }
+    if (d >= 2 && !wanted.empty())
+        for (int k = rng.Range(0, d / 4); k > 0; --k)
+            colours.push_back(
+                wanted[static_cast<size_t>(rng.Range(0, static_cast<int>(wanted.size()) - 1))]);
+    if (d >= 4 && !idle.empty() && rng.Range(0, 1))
+        colours.push_back(
+            idle[static_cast<size_t>(rng.Range(0, static_cast<int>(idle.size()) - 1))]);
     std::vector<Kind> kinds;
     for (size_t i = 0; i < colours.size(); ++i) {
         const int r = rng.Range(0, 99);
-        kinds.push_back(d >= 8 && r < 12 ? Kind::Bar
+        kinds.push_back(d >= 2 && r < 15 ? Kind::Bar
                         : r < 30         ? Kind::Triangle
                         : r < 55         ? Kind::Square
                                          : Kind::Circle);
@@ -166,7 +219,8 @@ LevelEntry Propose(uint64_t seed, double difficulty, int attempt) {
         }
         std::vector<int> count(Palette.size(), 0);
         for (int c : colours) ++count[static_cast<size_t>(c)];
-        const int most = static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
+        const int most =
+            static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
         const auto at = std::find(colours.begin(), colours.end(), most) - colours.begin();
         colours.erase(colours.begin() + at);
         kinds.erase(kinds.begin() + at);
@@ -196,7 +250,8 @@ LevelEntry Propose(uint64_t seed, double difficulty, int attempt) {
             if (pairs.empty()) {
                 kind = Kind::Circle;
             } else {
-                const auto [col, row] = pairs[static_cast<size_t>(rng.Range(0, static_cast<int>(pairs.size()) - 1))];
+                const auto [col, row] =
+                    pairs[static_cast<size_t>(rng.Range(0, static_cast<int>(pairs.size()) - 1))];
                 taken[static_cast<size_t>(cellOf(col, row))] = true;
                 taken[static_cast<size_t>(cellOf(col + 1, row))] = true;
                 x = (CellX[static_cast<size_t>(col)] + CellX[static_cast<size_t>(col) + 1]) / 2;
@@ -220,12 +275,10 @@ LevelEntry Propose(uint64_t seed, double difficulty, int attempt) {
             // lower rows only.
             if (kind == Kind::Triangle && (col == 0 || col == 3 || row == 0)) kind = Kind::Circle;
         }
-        switch (kind) {
-            case Kind::Circle: s.kind = "Circle", s.sizeX = s.sizeZ = 0.6; break;
-            case Kind::Square: s.kind = "Rectangle", s.sizeX = 0.65, s.sizeZ = 0.6; break;
-            case Kind::Triangle: s.kind = "Triangle", s.sizeX = s.sizeZ = 2.0; break;
-            case Kind::Bar: s.kind = "Rectangle", s.sizeX = 1.45, s.sizeZ = 0.6; break;
-        }
+        const ShapeLook& look = Looks[static_cast<size_t>(kind)];
+        s.kind = look.kind;
+        s.sizeX = look.sizeX;
+        s.sizeZ = look.sizeZ;
         s.x = Units(x);
         s.z = Units(z);
         e.shapes.push_back(s);
@@ -245,6 +298,7 @@ Generated Generate(uint64_t seed, double difficulty, Prover& prover,
         Proof proof = prover.Prove(entry, target - options.band, target + options.band);
         if (!proof.accepted) {
             out.why = proof.why;
+            if (proof.fatal) return out;
             continue;
         }
         entry.solution = proof.solution;
@@ -254,7 +308,8 @@ Generated Generate(uint64_t seed, double difficulty, Prover& prover,
         out.proof = std::move(proof);
         return out;
     }
-    out.why = "no layout of " + std::to_string(options.maxAttempts) + " passed; the last: " + out.why;
+    out.why =
+        "no layout of " + std::to_string(options.maxAttempts) + " passed; the last: " + out.why;
     return out;
 }
 

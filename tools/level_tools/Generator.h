@@ -5,6 +5,7 @@
 // compiler and platform; nothing here reads a file or starts a thread.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -24,10 +25,23 @@ private:
     uint64_t _state;
 };
 
+// The paints recipes are made of; a recipe is a set of them, bit p for Palette[p].
+inline constexpr std::array<const char*, 5> Palette = {"Red", "Yellow", "Blue", "White", "Black"};
+// Which recipes read apart, baked from the checker's colour rules (the pigment mix, CIEDE2000
+// under normal, red-blind and green-blind vision) with a margin, so a choice never rests on a
+// float computed at generation time. Bit n of ReadableApart()[m]: recipes m and n are at least
+// a margin over the checker's minimum apart. Bit p of LooksLikePlain()[m]: recipe m comes
+// within that of paint p alone (never set for m's own single paint).
+const std::array<uint32_t, 32>& ReadableApart();
+const std::array<uint8_t, 32>& LooksLikePlain();
+inline constexpr double BakedDeltaEMargin = 1.0;
+
 // What a prover found of one layout.
 struct Proof {
     bool accepted = false;
     std::string why;  // when not accepted: the first rule it broke
+    // The fault is not the layout's (the base scene does not load): no other layout can pass.
+    bool fatal = false;
     std::vector<EntryMove> solution;
     double difficulty = 0;
     float minTolerance = 0;
@@ -49,14 +63,14 @@ struct GenerateOptions {
 
 struct Generated {
     bool ok = false;
-    std::string why;  // when not ok: the last layout's fault
+    std::string why;   // when not ok: the last layout's fault
     LevelEntry entry;  // with the prover's solution
     Proof proof;
     int attempts = 0;  // layouts proposed, the kept one included
 };
 
 // Difficulties the generator aims for: the shipped puzzles' range.
-inline constexpr double MinDifficulty = 2.5, MaxDifficulty = 20.0;
+inline constexpr double MinDifficulty = 0.0, MaxDifficulty = 14.0;
 
 // The `attempt`-th layout for a seed and difficulty, unproven, without a solution.
 LevelEntry Propose(uint64_t seed, double difficulty, int attempt);

@@ -1,5 +1,6 @@
 // The generator's prover on this machine: each layout becomes a scene in a scratch content tree
-// (the shipped content linked in, its own scenes, layouts and solutions), is won by the solver
+// (the shipped content linked in; its own build list of the boot scene and the generated level,
+// its own layouts and solutions), is won by the solver
 // through the touch path and passes every rule of the content checker. Used by
 // tintwell-generate, the generator's tests and its benchmark.
 #pragma once
@@ -21,7 +22,7 @@ public:
     // `contentRoot`: the shipped content; `baseScene`: the puzzle whose layout (camera, board,
     // HUD) every generated level shares. Throws std::runtime_error when either cannot be read.
     explicit ContentProver(const std::string& contentRoot,
-                           const std::string& baseScene = "scenes/Level01.json");
+                           const std::string& baseScene = "scenes/Level02.json");
     ~ContentProver() override;
     ContentProver(const ContentProver&) = delete;
     ContentProver& operator=(const ContentProver&) = delete;
@@ -39,6 +40,7 @@ public:
 private:
     std::filesystem::path _root;
     nlohmann::json _base;
+    std::string _countHintKey;
 };
 
 }  // namespace tools

@@ -20,21 +20,57 @@ bool HasComponent(const json& object, const char* type) {
     return false;
 }
 
-// Every {"id": n, "component": ...} reference and "parent" inside `v` that names an object of
-// `ids` is moved to that object's new id.
+// The object an id names: a number, or "n/m" (object m of the template placed as object n).
+int IdPrefix(const json& id) {
+    if (id.is_number_integer()) return id.get<int>();
+    if (!id.is_string()) return -1;
+    const std::string s = id.get<std::string>();
+    const size_t slash = s.find('/');
+    if (slash == 0 || slash == std::string::npos) return -1;
+    int n = 0;
+    for (size_t i = 0; i < slash; ++i) {
+        if (s[i] < '0' || s[i] > '9' || n > 100000000) return -1;
+        n = n * 10 + (s[i] - '0');
+    }
+    return n;
+}
+
+// `id` with its object moved by `ids` (kept when not among them).
+json Moved(const json& id, const std::map<int, int>& ids) {
+    const auto it = ids.find(IdPrefix(id));
+    if (it == ids.end()) return id;
+    if (id.is_number_integer()) return it->second;
+    const std::string s = id.get<std::string>();
+    return std::to_string(it->second) + s.substr(s.find('/'));
+}
+
+// Every {"id": ..., "component": ...} reference and "parent" inside `v` that names an object of
+// `ids` (or an object of a template placed as one) is moved to its new id.
 void Remap(json& v, const std::map<int, int>& ids) {
     if (v.is_object()) {
-        if (v.contains("id") && v.contains("component") && v["id"].is_number_integer())
-            if (auto it = ids.find(v["id"].get<int>()); it != ids.end()) v["id"] = it->second;
+        if (v.contains("id") && v.contains("component")) v["id"] = Moved(v["id"], ids);
         for (auto& [key, value] : v.items()) {
-            if (key == "parent" && value.is_number_integer()) {
-                if (auto it = ids.find(value.get<int>()); it != ids.end()) value = it->second;
-                continue;
-            }
-            Remap(value, ids);
+            if (key == "parent")
+                value = Moved(value, ids);
+            else if (key != "overrides")  // keyed by the template's own ids
+                Remap(value, ids);
         }
     } else if (v.is_array()) {
         for (auto& e : v) Remap(e, ids);
+    }
+}
+
+// Sets every `key` inside `v`, at any depth, to `value`.
+void SetEverywhere(json& v, const std::string& key, const std::string& value) {
+    if (v.is_object()) {
+        for (auto& [k, e] : v.items()) {
+            if (k == key)
+                e = value;
+            else
+                SetEverywhere(e, key, value);
+        }
+    } else if (v.is_array()) {
+        for (auto& e : v) SetEverywhere(e, key, value);
     }
 }
 
@@ -99,40 +135,44 @@ std::string EntryText(const LevelEntry& e) {
 }
 
 bool SceneFromEntry(const json& base, const LevelEntry& entry, const std::string& layoutPath,
-                    json* scene, std::string* error) {
+                    const std::string& countHintKey, json* scene, std::string* error) {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return false;
     };
     if (!base.is_object() || !base.contains("objects") || !base["objects"].is_array())
         return fail("the base scene has no object list");
-    // The first bird with its children is the pattern every bird is copied from; all the
-    // base's birds and their children go.
-    json kept = json::array(), pattern = json::array();
-    std::vector<int> gone;
-    int top = 0;
-    bool inPattern = false;
+    // Each object of a bird's subtree (the bird, its look, its recipe hint) goes; those of the
+    // first bird are the pattern of every copy, each remembered with the place it had among
+    // the objects that stay, so the copies keep the base's drawing order (birds under the
+    // HUD, recipe hints over it).
+    json kept = json::array();
+    std::vector<std::pair<size_t, json>> pattern;  // (objects kept before it, the object)
+    std::map<int, int> birdOf;                     // object id -> its bird's id
+    int top = 0, first = -1;
     for (const auto& o : base["objects"]) {
         const int id = o.value("id", 0);
         top = std::max(top, id);
-        const bool child = o.contains("parent") && o["parent"].is_number_integer() &&
-                           std::find(gone.begin(), gone.end(), o["parent"].get<int>()) != gone.end();
-        const bool bird = HasComponent(o, "Bird");
-        if (bird) inPattern = pattern.empty();
-        if (bird || child) {
-            gone.push_back(id);
-            if (inPattern && (bird || !pattern.empty())) pattern.push_back(o);
-        } else {
-            kept.push_back(o);
-            inPattern = false;
+        int bird = -1;
+        if (HasComponent(o, "Bird")) {
+            bird = id;
+            if (first < 0) first = id;
+        } else if (const int parent = IdPrefix(o.value("parent", json())); parent >= 0) {
+            if (auto it = birdOf.find(parent); it != birdOf.end()) bird = it->second;
         }
+        if (bird < 0) {
+            kept.push_back(o);
+            continue;
+        }
+        birdOf[id] = bird;
+        if (bird == first) pattern.push_back({kept.size(), o});
     }
     if (pattern.empty()) return fail("the base scene has no bird to copy");
     bool board = false;
-    for (auto& o : kept)
-        for (auto& c : o["components"]) {
-            const std::string type = c.value("type", "");
-            if (type == "GameController") {
+    for (auto& o : kept) {
+        if (!o.contains("components")) continue;  // a placed template
+        for (auto& c : o["components"])
+            if (c.value("type", "") == "GameController") {
                 board = true;
                 json shapes = json::array();
                 for (const auto& s : entry.shapes)
@@ -143,48 +183,50 @@ bool SceneFromEntry(const json& base, const LevelEntry& entry, const std::string
                 c["shapes"] = shapes;
                 c["hardMatchThreshold"] = entry.threshold;
                 c["moneyPerColorIngredient"] = entry.money;
-            } else if (type == "ShapeReSetter") {
-                c["resetPositionData"] = layoutPath;
             }
-        }
+    }
     if (!board) return fail("the base scene has no GameController");
-    // The HUD draws over the birds, so the copies go where the base's birds were: after the
-    // board and before the first object that came after them.
-    json objects = json::array();
-    size_t insertAt = kept.size();
-    for (size_t i = 0; i < kept.size(); ++i)
-        if (HasComponent(kept[i], "GameController")) insertAt = i + 1;
-    for (size_t i = 0; i < insertAt; ++i) objects.push_back(kept[i]);
+    // The reset button, on the level or in a template's overrides, names the entry's layout.
+    SetEverywhere(kept, "resetPositionData", layoutPath);
+
+    // The copies, by the place of their pattern object.
+    std::vector<std::vector<json>> at(kept.size() + 1);
     int next = top + 1;
     for (size_t b = 0; b < entry.birds.size(); ++b) {
         const EntryBird& spec = entry.birds[b];
         std::map<int, int> ids;
-        for (const auto& o : pattern) ids[o["id"].get<int>()] = next++;
-        json copy = pattern;
-        Remap(copy, ids);
-        for (auto& o : copy) o["id"] = ids[o["id"].get<int>()];
-        json& body = copy[0];
-        body["name"] = "Bird " + std::to_string(b + 1);
-        body["transform"]["position"] = {spec.x, 0.05, spec.z};
-        for (auto& c : body["components"]) {
-            const std::string type = c.value("type", "");
-            if (type == "CustomColorPicker") {
-                json colours = json::array();
-                for (const auto& r : spec.recipe) colours.push_back(ColourPath(r));
-                c["colors"] = colours;
-            } else if (type == "Bird") {
-                c["radius"] = spec.radius;
-                c["BirdCountInLevel"] = static_cast<int>(b);
+        for (const auto& [place, o] : pattern) ids[o["id"].get<int>()] = next++;
+        const int body = ids[first];
+        for (auto [place, o] : pattern) {
+            Remap(o, ids);
+            o["id"] = ids[o["id"].get<int>()];
+            if (o["id"] == body) {
+                o["name"] = "Bird " + std::to_string(b + 1);
+                o["transform"]["position"] = {spec.x, 0.05, spec.z};
+                for (auto& c : o["components"]) {
+                    const std::string type = c.value("type", "");
+                    if (type == "CustomColorPicker") {
+                        json colours = json::array();
+                        for (const auto& r : spec.recipe) colours.push_back(ColourPath(r));
+                        c["colors"] = colours;
+                    } else if (type == "Bird") {
+                        c["radius"] = spec.radius;
+                        c["BirdCountInLevel"] = static_cast<int>(b);
+                    }
+                }
+            } else if (o.contains("template") && o.value("parent", json()) == body &&
+                       !countHintKey.empty()) {
+                // The bird's look shows its recipe's length.
+                o["overrides"][countHintKey]["Text"]["text"] = std::to_string(spec.recipe.size());
             }
+            at[place].push_back(o);
         }
-        // The bird's count hint shows its recipe's length.
-        for (auto& o : copy)
-            if (o.value("name", "") == "Count Hint")
-                for (auto& c : o["components"])
-                    if (c.value("type", "") == "Text") c["text"] = std::to_string(spec.recipe.size());
-        for (auto& o : copy) objects.push_back(o);
     }
-    for (size_t i = insertAt; i < kept.size(); ++i) objects.push_back(kept[i]);
+    json objects = json::array();
+    for (size_t k = 0; k <= kept.size(); ++k) {
+        for (auto& o : at[k]) objects.push_back(std::move(o));
+        if (k < kept.size()) objects.push_back(kept[k]);
+    }
     *scene = base;
     (*scene)["objects"] = objects;
     return true;

@@ -19,7 +19,9 @@ struct EntryBird {
 struct EntryShape {
     std::string kind;  // "Circle", "Rectangle", "Triangle"
     double x = 0, z = 0;
-    double sizeX = 0, sizeZ = 0;  // as levels.json: circle [r, r], rectangle half extents, triangle [side, side]
+    double sizeX = 0,
+           sizeZ =
+               0;  // as levels.json: circle [r, r], rectangle half extents, triangle [side, side]
     std::string color;
 };
 
@@ -42,12 +44,15 @@ nlohmann::ordered_json EntryJson(const LevelEntry& entry);
 // One entry as text: one bird, shape or move per line, as levels.json is easiest to diff.
 std::string EntryText(const LevelEntry& entry);
 
-// `base`: a shipped puzzle scene (its camera, board, HUD and win panel). Its birds and their
-// children are replaced by copies of its first bird, one per entry bird; the board controller
-// takes the entry's shapes, threshold and payout; the reset button points at `layoutPath`.
-// False with `error` when the base has no bird or no board controller.
+// `base`: a shipped puzzle scene (its camera, board, HUD and win panel). Its birds with
+// everything hanging from them are replaced by copies of its first bird, one per entry bird;
+// the board controller takes the entry's shapes, threshold and payout; the reset button points
+// at `layoutPath`. `countHintKey`: the object of the bird's look template that prints the
+// recipe's length, overridden on each copy (empty: left as the template has it). False with
+// `error` when the base has no bird or no board controller.
 bool SceneFromEntry(const nlohmann::json& base, const LevelEntry& entry,
-                    const std::string& layoutPath, nlohmann::json* scene, std::string* error);
+                    const std::string& layoutPath, const std::string& countHintKey,
+                    nlohmann::json* scene, std::string* error);
 // The reset button's layout: every shape back at its start, measured from the board origin.
 nlohmann::json ResetLayout(const LevelEntry& entry);
 
