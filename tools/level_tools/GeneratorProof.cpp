@@ -142,8 +142,9 @@ Proof ContentProver::Prove(const LevelEntry& entry, double lo, double hi) {
     p.script = ScriptText(script);
     WriteText(_root / SolutionPath, p.script);
     // Then every rule, framing at every tested screen and the solver's verdict included.
-    if (auto problems = CheckLevel(root, ScenePath); !problems.empty())
-        return reject(Describe(problems.front()));
+    if (everyRule)
+        if (auto problems = CheckLevel(root, ScenePath); !problems.empty())
+            return reject(Describe(problems.front()));
     for (const SolvedMove& m : s.moves)
         p.solution.push_back({m.shape, Round4(m.to.x), Round4(m.to.y)});
     p.difficulty = s.difficulty;

@@ -23,6 +23,11 @@ public:
     // HUD) every generated level shares. Throws std::runtime_error when either cannot be read.
     explicit ContentProver(const std::string& contentRoot,
                            const std::string& baseScene = "scenes/Level02.json");
+
+    // After the solver's win: every checker rule again, framing at every tested screen and the
+    // checker's own solve included (most of a proof's time). Off, a board is kept on the
+    // quick rules, the solver's win by touch and its tolerance: what the benchmark compares.
+    bool everyRule = true;
     ~ContentProver() override;
     ContentProver(const ContentProver&) = delete;
     ContentProver& operator=(const ContentProver&) = delete;
