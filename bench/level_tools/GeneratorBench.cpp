@@ -66,20 +66,11 @@ void GenerateAndSolve(benchmark::State& state) {
     Prove(state, false);
 }
 // Seconds a board: a handful of seeds each, the same ones every run.
-BENCHMARK(GenerateAndProve)
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(8)
-    ->Arg(12)
-    ->Iterations(6)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(GenerateAndSolve)
-    ->Arg(1)
-    ->Arg(4)
-    ->Arg(8)
-    ->Arg(12)
-    ->Iterations(6)
-    ->Unit(benchmark::kMillisecond);
+void Difficulties(benchmark::internal::Benchmark* b) {
+    b->Arg(1)->Arg(4)->Arg(8)->Arg(12)->Iterations(6)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(GenerateAndProve)->Apply(Difficulties);
+BENCHMARK(GenerateAndSolve)->Apply(Difficulties);
 
 }  // namespace
 
