@@ -87,6 +87,8 @@ public:
     // For tests and debug dumps: "SelectDraggable", "HandleDraggableMovement" or "" (locked or
     // not started).
     const char* BehaviourName() const;
+    // A shape is in the player's hand (picked and not yet dropped).
+    bool IsDragging() const { return _currentBehaviour == &GameController::HandleDraggableMovement; }
     IDraggable* CurrentDraggable() const { return _currentDraggable; }
     int ShapeHitBufferLength() const { return static_cast<int>(_shapeHits.size()); }
     // The unsolved birds, in scene order.

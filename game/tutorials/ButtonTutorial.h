@@ -10,6 +10,7 @@
 #include "engine/assets/Fields.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/Component.h"
+#include "engine/math/Ray.h"
 #include "engine/math/Vector.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -23,12 +24,20 @@ class GameController;
 
 namespace Tintwell {
 
+// The hand is placed beside its button, pointing at it, never over the button's words: on the
+// side facing the middle of the screen when the buttons stand in a row (portrait), above it when
+// they stand in a column (landscape). Its rotations are authored for a hand pointing down from
+// above and turned to the side it takes. While it holds the board frozen, its button pulses, so
+// the player sees what the board waits for.
 class ButtonTutorial : public engine::Component {
 public:
     engine::GameObject* nextTutorial = nullptr;  // = none // switched on when this one is done
     engine::Vector3 initialRotation;             // Euler degrees, the hand at rest
     engine::Vector3 secondRotation;              // Euler degrees, the press pose
     float rotDuration = 0.3f;                    // = 0.3 // seconds of each rotation
+    float gap = 48;                 // = 48 // button edge to fingertip, the button's units
+    float pulseScale = 1.08f;       // = 1.08 // the waiting button's scale at the top of a pulse
+    float pulseDuration = 0.45f;    // = 0.45 // seconds of each half of a pulse
 
     template <class F>
     void Fields(F& f) {
@@ -36,6 +45,9 @@ public:
         f("initialRotation", initialRotation);
         f("secondRotation", secondRotation);
         f("rotDuration", rotDuration, engine::NonNegative);
+        f("gap", gap, engine::NonNegative);
+        f("pulseScale", pulseScale, engine::Positive);
+        f("pulseDuration", pulseDuration, engine::Positive);
     }
 
     // Raised when a button tutorial ends without a next one, or gives up a frozen board.
@@ -57,8 +69,14 @@ public:
     // True while a press can end this tutorial now: wired, not finished, and affordable.
     bool CanEndByPress();
     // The trigger froze the board for this tutorial; its end (or its disabling) frees it.
-    void HoldBoard() { _holdsBoard = true; }
+    void HoldBoard();
     bool holdsBoard() const { return _holdsBoard; }
+    // The box a user-interface element covers on screen (pixels, y up), however it is turned.
+    static engine::Rect ScreenBox(const engine::Transform* t);
+    // Puts the hand beside its button for the screen's orientation now, clear of the screen's
+    // edges, the button's words and the other shop buttons shown.
+    void Place();
+    bool pulsing() const { return _pulse.IsActive(); }
 
     engine::Sequence tutorialSequence;
     engine::Vector3 firstPosition;
@@ -70,12 +88,18 @@ public:
 protected:
     void OnEnable() override;
     void Start() override;
+    void Update() override;
     void OnDisable() override;
 
 private:
     void ReleaseBoard();
+    void StopPulse();
     bool _subscribed = false;
     bool _holdsBoard = false;
+    int _placedLandscape = -1;  // the orientation of the last Place, -1 before any
+    engine::Vector3 _restRotation, _pressRotation;  // the authored ones, turned to the side
+    engine::Tween _pulse;
+    engine::Vector3 _buttonScale{1, 1, 1};
 };
 
 // What the two triggers share: the button they reveal, hidden again when the level is won.

@@ -26,17 +26,18 @@ void DragTutorial::MainMethod(engine::Transform* obj) {
     // it may have gone with its scene), so the win subscription is never doubled.
     if (_subscribed) GameManager::onLevelSuccess.Remove(this, &DragTutorial::StopTutorial);
     _subscribed = false;
-    obj->SetPosition(firstPosition);
-    obj->SetEulerAngles(initialRotation);
-    tutorialSequence = engine::Tweens::Sequence()
-                           ->Append(engine::Tweens::DORotate(obj, secondRotation, rotDuration))
-                           ->Append(engine::Tweens::DOMove(obj, secondPosition, moveDuration))
-                           ->Append(engine::Tweens::DORotate(obj, initialRotation, rotDuration))
-                           ->SetLoops(-1, engine::LoopType::Restart)
-                           ->SetLink(obj->gameObject());
+    _pause.Forget();
+    tutorialSequence = StartDragLoop(obj, firstPosition, secondPosition, initialRotation,
+                                     secondRotation, rotDuration, moveDuration);
     _obj = obj;
     GameManager::onLevelSuccess.Add(this, &DragTutorial::StopTutorial);
     _subscribed = true;
+}
+
+void DragTutorial::UpdateMethod() {
+    if (_obj && _pause.Step(_obj, tutorialSequence))
+        tutorialSequence = StartDragLoop(_obj, firstPosition, secondPosition, initialRotation,
+                                         secondRotation, rotDuration, moveDuration);
 }
 
 void DragTutorial::StopTutorial() {
@@ -112,6 +113,7 @@ void ColorMixTutorial::Slide(const IDraggable* from, engine::Vector3 to) {
 
 void ColorMixTutorial::MainMethod(engine::Transform* obj) {
     _tutorialObject = obj;
+    _pause.Forget();
     if (!_setUp) {
         obj->gameObject()->SetActive(false);
         return;
@@ -121,7 +123,12 @@ void ColorMixTutorial::MainMethod(engine::Transform* obj) {
 }
 
 void ColorMixTutorial::UpdateMethod() {
-    if (_currentUpdateMethod) (this->*_currentUpdateMethod)();
+    if (!_currentUpdateMethod) return;
+    (this->*_currentUpdateMethod)();
+    if (!_currentUpdateMethod || !_pause.Step(_tutorialObject, {})) return;
+    // Back after a drag that left this stage's shape short of its target.
+    const bool first = _currentUpdateMethod == &ColorMixTutorial::CheckFirstObjectDistance;
+    Slide(first ? _draggableFirst : _draggableSecond, first ? firstTarget : secondTarget);
 }
 
 void ColorMixTutorial::CheckFirstObjectDistance() {

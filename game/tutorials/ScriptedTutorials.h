@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
 #include "engine/tween/Tween.h"
+#include "game/tutorials/Tutorial.h"
 
 namespace Tintwell::Core {
 class IDraggable;
@@ -64,7 +65,8 @@ public:
 
     void Init() override {}
     void MainMethod(engine::Transform* obj) override;
-    void UpdateMethod() override {}
+    // Hides the hand while the player holds a shape.
+    void UpdateMethod() override;
     void Stop() override;
 
     engine::Transform* pointer() const { return _obj; }
@@ -75,6 +77,7 @@ private:
     void Release();
     engine::Transform* _obj = nullptr;
     bool _subscribed = false;
+    HandPause _pause;
 };
 
 // A pointer that shows how to mix two colours: it slides from the first shape to the first
@@ -117,6 +120,7 @@ private:
     float _secondRadius = 0;
     Check _currentUpdateMethod = nullptr;
     bool _setUp = false;  // Init found two circle shapes
+    HandPause _pause;
 };
 
 class TutorialPresenter : public engine::Component {

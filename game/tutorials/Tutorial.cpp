@@ -1,10 +1,16 @@
 #include "game/tutorials/Tutorial.h"
 
+#include <algorithm>
+
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tweens.h"
+#include "engine/core/Scene.h"
+#include "game/board/DraggableRainbow.h"
 #include "game/board/DraggableVenn.h"
+#include "game/board/GameController.h"
+#include "game/targets/Bird.h"
 #include "game/flow/GameManager.h"
 #include "game/targets/HintController.h"
 
@@ -29,6 +35,36 @@ engine::Sequence StartPressLoop(engine::Transform* animated, engine::Vector3 pos
         ->Append(engine::Tweens::DORotate(animated, secondRotation, rotDuration))
         ->SetLoops(-1, engine::LoopType::Restart)
         ->SetLink(animated->gameObject());
+}
+
+engine::Sequence StartDragLoop(engine::Transform* hand, engine::Vector3 from, engine::Vector3 to,
+                               engine::Vector3 initialRotation, engine::Vector3 secondRotation,
+                               float rotDuration, float moveDuration) {
+    hand->SetPosition(from);
+    hand->SetEulerAngles(initialRotation);
+    return engine::Tweens::Sequence()
+        ->Append(engine::Tweens::DORotate(hand, secondRotation, rotDuration))
+        ->Append(engine::Tweens::DOMove(hand, to, moveDuration))
+        ->Append(engine::Tweens::DORotate(hand, initialRotation, rotDuration))
+        ->SetLoops(-1, engine::LoopType::Restart)
+        ->SetLink(hand->gameObject());
+}
+
+// ---- HandPause -----------------------------------------------------------------------------
+
+bool HandPause::Step(engine::Transform* hand, const engine::TweenHandle& loop) {
+    if (!hand) return false;
+    if (!_looked) {
+        _board = engine::FindFirst<Tintwell::Core::GameController>();
+        _looked = true;
+    }
+    const bool holding = _board && !_board->IsDestroyed() && _board->IsDragging();
+    if (holding == _held) return false;
+    _held = holding;
+    loop.Kill();
+    engine::Tweens::Kill(hand);
+    hand->gameObject()->SetActive(!holding);
+    return !holding;
 }
 
 // ---- HandTutorialBase ----------------------------------------------------------------------
@@ -77,14 +113,8 @@ void Tutorial::GetTutorialPositions() {
 }
 
 void Tutorial::StartTutorial() {
-    hand->SetPosition(firstPosition);
-    hand->SetEulerAngles(initialRotation);
-    tutorialSequence = engine::Tweens::Sequence()
-                           ->Append(engine::Tweens::DORotate(hand, secondRotation, rotDuration))
-                           ->Append(engine::Tweens::DOMove(hand, secondPosition, moveDuration))
-                           ->Append(engine::Tweens::DORotate(hand, initialRotation, rotDuration))
-                           ->SetLoops(-1, engine::LoopType::Restart)
-                           ->SetLink(hand->gameObject());
+    tutorialSequence = StartDragLoop(hand, firstPosition, secondPosition, initialRotation,
+                                     secondRotation, rotDuration, moveDuration);
 }
 
 void Tutorial::CheckTutorial() {
@@ -106,10 +136,55 @@ void Tutorial::CheckTutorial() {
             hit.gameObject() && hit.gameObject()->GetComponent<TutorialPosition>())
             FinishByGesture();
     }
+    if (!stopped() && _pause.Step(hand, tutorialSequence)) StartTutorial();
 }
 
 engine::GameObject* Tutorial::NextObject() const {
     return nextTutorial ? nextTutorial->gameObject() : nullptr;
+}
+
+// ---- RainbowDragTutorial ----------------------------------------------------------------------
+
+bool RainbowDragTutorial::RainbowOnBoard() const {
+    const auto& active = Tintwell::Core::DraggableRainbow::Active();
+    return _rainbow && std::find(active.begin(), active.end(), _rainbow) != active.end();
+}
+
+void RainbowDragTutorial::Start() {
+    const auto& active = Tintwell::Core::DraggableRainbow::Active();
+    _rainbow = active.empty() ? nullptr : active.back();
+    if (!_rainbow) {
+        StopTutorial();
+        return;
+    }
+    hand->gameObject()->SetActive(true);
+    StartTutorial();
+}
+
+void RainbowDragTutorial::StartTutorial() {
+    const engine::Vector3 from = _rainbow->TransForm()->position();
+    firstPosition = {from.x, height, from.z};
+    // The bird the rainbow is for: the first one nothing covers yet.
+    secondPosition = firstPosition;
+    if (const auto* board = engine::FindFirst<Tintwell::Core::GameController>())
+        for (const auto* bird : board->BirdsInSceneAs<Tintwell::Core::Bird>())
+            if (bird && !bird->CurrentlyMatched()) {
+                const engine::Vector3 at = bird->transform()->position();
+                secondPosition = {at.x, height, at.z};
+                break;
+            }
+    tutorialSequence = StartDragLoop(hand, firstPosition, secondPosition, initialRotation,
+                                     secondRotation, rotDuration, moveDuration);
+}
+
+void RainbowDragTutorial::Update() {
+    if (stopped()) return;
+    // Used up: the rainbow flew off with the birds it covered.
+    if (!RainbowOnBoard()) {
+        FinishByGesture();
+        return;
+    }
+    if (_pause.Step(hand, tutorialSequence)) StartTutorial();
 }
 
 // ---- HoldTutorial ----------------------------------------------------------------------------

@@ -13,6 +13,10 @@
 namespace engine {
 class Camera;
 }
+namespace Tintwell::Core {
+class DraggableRainbow;
+class GameController;
+}
 
 namespace Tintwell {
 
@@ -21,6 +25,24 @@ class TutorialPosition : public engine::Component {
 public:
     template <class F>
     void Fields(F&) {}
+};
+
+// Hides a hand that shows a drag while the player holds a shape, so it never loops over the
+// finger doing the move; when the shape is let go and the step is not done, the hand comes back
+// and its owner starts the loop again from the top.
+class HandPause {
+public:
+    // Call every frame the hand's lesson runs. True on the frame the hand is shown again: the
+    // caller restarts its loop (every tween of the hand has been killed).
+    bool Step(engine::Transform* hand, const engine::TweenHandle& loop);
+    bool held() const { return _held; }
+    // A new run (a shared script in another scene): the board is looked up again.
+    void Forget() { *this = HandPause{}; }
+
+private:
+    const Tintwell::Core::GameController* _board = nullptr;
+    bool _looked = false;
+    bool _held = false;
 };
 
 // What the two world-hand tutorials share: the hand, its chain, and the one way they end.
@@ -42,6 +64,13 @@ public:
     engine::Sequence tutorialSequence;
 
 protected:
+    template <class F>
+    void HandFields(F& f) {
+        f("hand", hand, engine::Required);
+        f("initialRotation", initialRotation);
+        f("secondRotation", secondRotation);
+        f("rotDuration", rotDuration, engine::NonNegative);
+    }
     void OnEnable() override;
     void OnDisable() override;
     void FinishByGesture();
@@ -63,12 +92,9 @@ public:
     template <class F>
     void Fields(F& f) {
         f("nextTutorial", nextTutorial);
-        f("hand", hand, engine::Required);
+        HandFields(f);
         f("initialTransform", initialTransform, engine::Required);
-        f("initialRotation", initialRotation);
-        f("secondRotation", secondRotation);
         f("moveDuration", moveDuration, engine::NonNegative);
-        f("rotDuration", rotDuration, engine::NonNegative);
         f("vennLayerMask", vennLayerMask);
         f("tutorialPosLayerMask", tutorialPosLayerMask);
     }
@@ -88,6 +114,7 @@ protected:
 
 private:
     engine::Camera* mainCam = nullptr;
+    HandPause _pause;
 };
 
 class HoldTutorial : public HandTutorialBase {
@@ -97,10 +124,7 @@ public:
     template <class F>
     void Fields(F& f) {
         f("nextTutorial", nextTutorial);
-        f("hand", hand, engine::Required);
-        f("initialRotation", initialRotation);
-        f("secondRotation", secondRotation);
-        f("rotDuration", rotDuration, engine::NonNegative);
+        HandFields(f);
     }
 
     void GetTutorialPositions();
@@ -116,10 +140,46 @@ private:
     void HintShowed() { FinishByGesture(); }
 };
 
+// After the rainbow is bought in its lesson: a hand shows the rainbow dragged onto a bird that
+// is still uncovered, until the rainbow is used (a hard match takes it away with its birds) or
+// the level is won. With no rainbow on the board (the lesson's purchase was skipped) it ends at
+// once.
+class RainbowDragTutorial : public HandTutorialBase {
+public:
+    float moveDuration = 0.8f;  // = 0.8 // seconds of the hand's move
+    float height = 0.5f;        // = 0.5 // world height the hand moves at, above the shapes
+
+    template <class F>
+    void Fields(F& f) {
+        HandFields(f);
+        f("moveDuration", moveDuration, engine::NonNegative);
+        f("height", height);
+    }
+
+    // Aims the loop from where the rainbow lies now to an uncovered bird, and starts it.
+    void StartTutorial();
+    engine::Vector3 secondPosition;  // the bird aimed at
+
+protected:
+    void Start() override;
+    void Update() override;
+    engine::GameObject* NextObject() const override { return nullptr; }
+
+private:
+    bool RainbowOnBoard() const;
+    Tintwell::Core::DraggableRainbow* _rainbow = nullptr;
+    HandPause _pause;
+};
+
 // The press loop both the hold and the button tutorial play on an object: from the rest pose
 // to the press pose, held for one more rotation, then back to rest as the loop restarts.
 engine::Sequence StartPressLoop(engine::Transform* animated, engine::Vector3 position,
                                 engine::Vector3 initialRotation, engine::Vector3 secondRotation,
                                 float rotDuration);
+
+// The drag loop: press at `from`, carry to `to`, lift, and again from the top.
+engine::Sequence StartDragLoop(engine::Transform* hand, engine::Vector3 from, engine::Vector3 to,
+                               engine::Vector3 initialRotation, engine::Vector3 secondRotation,
+                               float rotDuration, float moveDuration);
 
 }  // namespace Tintwell

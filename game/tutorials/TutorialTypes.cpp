@@ -2,6 +2,7 @@
 
 #include "engine/assets/Registry.h"
 #include "game/tutorials/ButtonTutorial.h"
+#include "game/tutorials/LessonCaption.h"
 #include "game/tutorials/MatchTutorial.h"
 #include "game/tutorials/ScriptedTutorials.h"
 #include "game/tutorials/Tutorial.h"
@@ -13,6 +14,8 @@ void RegisterTutorialTypes() {
     using namespace Tintwell::Core::Tutorial;
     Registry::AddComponent<Tintwell::Tutorial>();
     Registry::AddComponent<HoldTutorial>();
+    Registry::AddComponent<RainbowDragTutorial>();
+    Registry::AddComponent<LessonCaption>();
     Registry::AddComponent<TutorialPosition>();
     Registry::AddComponent<ButtonTutorial>();
     Registry::AddComponent<ButtonTutorialTrigger>();

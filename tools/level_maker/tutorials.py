@@ -196,19 +196,22 @@ def _shop(objects, tutorial):
         shop["isTutorialLevel"] = True
 
 
-def _start_text(objects, text):
+def _captions(objects, steps):
+    """The lesson's captions, one per step, on the hint; it outlives the start overlay."""
     hint = _find(objects, "Hint")
-    _component(hint, "Text")["text"] = text
+    hint["parent"] = _find(objects, "Start Overlay")["parent"]
+    _component(hint, "Text")["text"] = steps[0]["text"]
+    hint["components"].append({"type": "LessonCaption", "steps": steps})
 
 
-def _button_tutorial(ids, objects, button_key, trigger_kind):
+def _button_tutorial(ids, objects, button_key, trigger_kind, next_id=None):
     button = _find(objects, SHOP_NAMES[button_key])
     button["active"] = False
     hand_id, hand_objects = hand(
         ids, button["id"], "Tutorial Hand", "UI",
         _rect((0.5, 0.5), (0, 24), (0, 0), rotation=UI_REST, scale=[0.9, 0.9, 0.9]),
         [{"type": "ButtonTutorial", "initialRotation": UI_REST, "secondRotation": UI_PRESS,
-          "rotDuration": ROT_DURATION}], True)
+          "rotDuration": ROT_DURATION, "nextTutorial": next_id}], True)
     objects += hand_objects
     field = "rainbow" if trigger_kind == "RainbowTutorialTrigger" else "reShape"
     objects.append({"id": ids.take(), "name": "Tutorial Trigger",
@@ -268,8 +271,8 @@ def add_tutorial(ids, objects, level):
     t = level["tutorial"]
     kind = t["kind"]
     _shop(objects, t)
-    if "text" in t:
-        _start_text(objects, t["text"])
+    if "captions" in t:
+        _captions(objects, t["captions"])
     if kind in ("drag", "colormix"):
         hand_id, hand_objects = world_hand(ids, "Tutorial Hand")
         objects += hand_objects
@@ -308,7 +311,11 @@ def add_tutorial(ids, objects, level):
         panel = ids.take()
         objects.append({"id": panel, "name": "Match Panel", "parent": canvas, "layer": "UI",
                         "transform": _rect((0.5, 0), (0, 360), (860, 150)),
-                        "components": [_img(PAPER, radius=44)]})
+                        "components": [_img(PAPER, radius=44),
+                                       {"type": "LandscapeLayout", "anchorMin": [1, 1],
+                                        "anchorMax": [1, 1], "pivot": [0.5, 1],
+                                        "anchoredPosition": [-300, -270],
+                                        "sizeDelta": [540, 240]}]})
         objects.append(_obj(ids, "Text", panel, {"type": "RectTransform", "anchorMin": [0, 0],
                                                  "anchorMax": [1, 1], "sizeDelta": [-40, 0]},
                             [{"type": "Text", "text": t["panel"], "font": "fonts/ui_font.json",
@@ -322,7 +329,17 @@ def add_tutorial(ids, objects, level):
                                         "sliderTweenScale": 1.12, "sliderTweenDuration": 0.5,
                                         "panelActivationDuration": 0.25}]})
     elif kind == "rainbow":
-        _button_tutorial(ids, objects, "rainbow", "RainbowTutorialTrigger")
+        hand_id, hand_objects = world_hand(ids, "Rainbow Hand")
+        drag = ids.take()
+        objects += hand_objects + [{"id": drag, "name": "Rainbow Drag", "active": False,
+                                    "components": [{"type": "RainbowDragTutorial",
+                                                    "hand": {"id": hand_id,
+                                                             "component": "RectTransform"},
+                                                    "initialRotation": WORLD_REST,
+                                                    "secondRotation": WORLD_PRESS,
+                                                    "moveDuration": MOVE_DURATION,
+                                                    "rotDuration": ROT_DURATION}]}]
+        _button_tutorial(ids, objects, "rainbow", "RainbowTutorialTrigger", drag)
     elif kind == "button":
         _button_tutorial(ids, objects, t["button"], "ButtonTutorialTrigger")
     else:

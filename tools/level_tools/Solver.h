@@ -56,12 +56,12 @@ struct Solution {
     int clears = 0;       // moves that only take a shape off the rings
     // The batch plans a player may think of: every way to split the birds into batches of
     // min(threshold, left) in turn, and how many of them can be met batch by batch with the
-    // shapes there are (each batch on its own; a plan of no such batches counts none).
+    // shapes there are (each batch judged on a board of its own).
     double batchPlans = 0, workingPlans = 0;
     // What a player has to think through, not how long the win is: the bits of the failing
-    // batch plans (log2 of plans over working plans, one more when none works), one and a
-    // half times, plus the decoys, the reuses, the
-    // clears, half the shapes serving more birds at once and a quarter of the other idle shapes.
+    // batch plans (log2 of plans over working plans, one more when none works) one and a half
+    // times, plus the decoys, the reuses and the clears, half the birds served by a shared
+    // shape and a quarter of the other idle shapes.
     double difficulty = 0;
     float minTolerance = 0;
     // Wins found that could not be played by touch before this one (SolvePlayable).

@@ -105,9 +105,17 @@ std::map<std::string, Carrier> Carriers() {
         if (j.contains("type") && j["type"].is_string())
             out.emplace(j["type"], Carrier{rel, false});
         if (!j.contains("objects") || !j["objects"].is_array()) continue;
-        for (const json& o : j["objects"])
+        for (const json& o : j["objects"]) {
             for (const json& c : o.value("components", json::array()))
                 if (c.contains("type")) out.emplace(c["type"], Carrier{rel, !j.contains("type")});
+            // A placed template's copies may carry components of their own.
+            if (!o.contains("overrides")) continue;
+            for (const auto& [id, over] : o.at("overrides").items())
+                if (over.contains("components"))
+                    for (const json& c : over.at("components"))
+                        if (c.contains("type"))
+                            out.emplace(c["type"], Carrier{rel, !j.contains("type")});
+        }
     }
     return out;
 }
@@ -119,12 +127,20 @@ std::string WithField(json j, const std::string& type, const std::string& field,
         return j.dump();
     }
     for (json& o : j["objects"]) {
-        if (!o.contains("components")) continue;
-        for (json& c : o["components"])
-            if (c.value("type", "") == type) {
-                c[field] = value;
-                return j.dump();
-            }
+        if (o.contains("components"))
+            for (json& c : o["components"])
+                if (c.value("type", "") == type) {
+                    c[field] = value;
+                    return j.dump();
+                }
+        if (o.contains("overrides"))
+            for (auto& [id, over] : o["overrides"].items())
+                if (over.contains("components"))
+                    for (json& c : over["components"])
+                        if (c.value("type", "") == type) {
+                            c[field] = value;
+                            return j.dump();
+                        }
     }
     return j.dump();
 }

@@ -4,6 +4,7 @@
 // and the camera staying put while a shape over a bird is dragged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -14,7 +15,13 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputScript.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/board/DraggableRainbow.h"
 #include "game/board/DraggableVenn.h"
 #include "game/board/GameController.h"
@@ -24,12 +31,14 @@
 #include "game/flow/RetryOnButtonClick.h"
 #include "game/shop/EconomyData.h"
 #include "game/shop/EconomyManager.h"
+#include "game/shop/PurchasableButton.h"
 #include "game/shop/RainbowButton.h"
 #include "game/shop/ShapeReRoller.h"
 #include "game/shop/ShapeReSetter.h"
 #include "game/targets/Bird.h"
 #include "game/targets/HintController.h"
 #include "game/tutorials/ButtonTutorial.h"
+#include "game/tutorials/LessonCaption.h"
 #include "game/tutorials/MatchTutorial.h"
 #include "game/tutorials/ScriptedTutorials.h"
 #include "game/tutorials/Tutorial.h"
@@ -325,9 +334,25 @@ TEST_F(ShippedLevels, TheRainbowButtonAppearsAtASoftMatchAndItsHandEndsOnlyByThe
 
     Play(moves[1]);  // the purchase
     EXPECT_FALSE(Alive(lesson));
-    EXPECT_EQ(DraggableRainbow::Active().size(), 1u);
-    Play(moves[2]);
+    ASSERT_EQ(DraggableRainbow::Active().size(), 1u);
+
+    // Next, a hand drags the rainbow from where it lies onto the bird nothing covers yet.
+    auto* drag = engine::FindFirst<RainbowDragTutorial>();
+    ASSERT_NE(drag, nullptr);
+    EXPECT_TRUE(drag->hand->gameObject()->activeSelf());
+    const engine::Vector2 rainbow = BoardOf(DraggableRainbow::Active().front()->TransForm());
+    EXPECT_NEAR(drag->firstPosition.x, rainbow.x, 1e-3f);
+    EXPECT_NEAR(drag->firstPosition.z, rainbow.y, 1e-3f);
+    const Bird* uncovered = nullptr;
+    for (const Bird* b : engine::FindAll<Bird>())
+        if (!b->CurrentlyMatched()) uncovered = b;
+    ASSERT_NE(uncovered, nullptr);
+    EXPECT_NEAR(drag->secondPosition.x, BoardOf(uncovered->transform()).x, 1e-3f);
+    EXPECT_NEAR(drag->secondPosition.z, BoardOf(uncovered->transform()).y, 1e-3f);
+    // Done as shown, it wins the level and the hand goes.
+    Play(Drag(rainbow, BoardOf(uncovered->transform())));
     EXPECT_TRUE(Won());
+    EXPECT_FALSE(drag->hand->gameObject()->activeSelf());
 }
 
 TEST_F(ShippedLevels, OnARetryTheRainbowLessonSkipsAButtonThePlayerCannotPayFor) {
@@ -368,9 +393,14 @@ TEST_F(ShippedLevels, AHardMatchFreezesTheBoardUntilTheShownButtonIsBoughtAndOnl
     const std::vector<json> moves = Moves("TutorialLevel06");
     ASSERT_EQ(moves.size(), 3u);
 
+    const float restScale = button->transform()->localScale().x;
     Play(moves[0]);  // the first bird is solved
     EXPECT_TRUE(button->activeInHierarchy());
     EXPECT_EQ(Behaviour(), "") << "the board waits for the button";
+    // ...and the button shows it is what the board waits for.
+    EXPECT_TRUE(lesson->pulsing());
+    Frames(15);
+    EXPECT_GT(button->transform()->localScale().x, restScale + 0.01f);
     // A drag now moves nothing.
     engine::Transform* blue = controller->Draggables()[1]->TransForm();
     const engine::Vector2 before = BoardOf(blue);
@@ -381,6 +411,7 @@ TEST_F(ShippedLevels, AHardMatchFreezesTheBoardUntilTheShownButtonIsBoughtAndOnl
     Play(moves[1]);  // the reset button: shapes back, the lesson gone, the board free
     EXPECT_FALSE(Alive(lesson));
     EXPECT_EQ(Behaviour(), "SelectDraggable");
+    EXPECT_EQ(button->transform()->localScale().x, restScale) << "the pulse stopped at rest";
 
     Play(moves[2]);  // the second hard match does not freeze again
     EXPECT_TRUE(Won());
@@ -477,6 +508,247 @@ TEST_F(ShippedLevels, LeavingALevelMidLessonSwitchesNoLessonOnInTheDyingScene) {
     // A win in the next level calls only live listeners (the sanitizer build catches the rest).
     Play(Moves("TutorialLevel01"));
     EXPECT_TRUE(Won());
+}
+
+// ---- what a new player reads and sees -------------------------------------------------------
+
+// Each lesson walked by its shipped solution: after each move, the caption step it shows (the
+// number of steps once the lesson's captions are done, and the caption hidden).
+struct LessonWalk {
+    const char* level;
+    std::vector<size_t> stepAfterMove;
+};
+const LessonWalk Walks[] = {
+    {"TutorialLevel01", {1}},        // the drag wins
+    {"TutorialLevel02", {1, 2}},     // the blue circle, then the yellow
+    {"TutorialLevel03", {1, 1, 2}},  // the tap, then red and blue
+    {"TutorialLevel04", {0, 1}},     // one caption until both birds are covered
+    {"TutorialLevel05", {1, 2, 3}},  // a bird covered, the rainbow bought, the win
+    {"TutorialLevel06", {1, 2, 3}},  // a bird solved, the reset pressed, the win
+};
+
+// Where on screen (pixels, y up) a user-interface element's rectangle lies.
+engine::Rect ScreenBox(const engine::RectTransform* rt) {
+    return ButtonTutorial::ScreenBox(rt);
+}
+engine::Rect Union(engine::Rect a, engine::Rect b) {
+    const float x0 = std::min(a.xMin(), b.xMin()), y0 = std::min(a.yMin(), b.yMin());
+    return {x0, y0, std::max(a.xMax(), b.xMax()) - x0, std::max(a.yMax(), b.yMax()) - y0};
+}
+bool Overlap(engine::Rect a, engine::Rect b) {
+    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() &&
+           b.yMin() < a.yMax();
+}
+std::string Describe(engine::Rect r) {
+    return "[" + std::to_string(r.xMin()) + ", " + std::to_string(r.yMin()) + " .. " +
+           std::to_string(r.xMax()) + ", " + std::to_string(r.yMax()) + "]";
+}
+// The words of a label as laid out, on screen.
+engine::Rect WordsOnScreen(engine::Text* text) {
+    EXPECT_TRUE(text->Layout());
+    const auto* rt = dynamic_cast<const engine::RectTransform*>(text->transform());
+    const engine::Rect r = rt->rect();
+    const engine::Rect box = ScreenBox(rt);
+    bool first = true;
+    engine::Rect words;
+    for (const engine::GlyphQuad& q : text->layout().quads()) {
+        const engine::Rect g{box.x + (q.rect.x - r.x) / r.width * box.width,
+                             box.y + (q.rect.y - r.y) / r.height * box.height,
+                             q.rect.width / r.width * box.width,
+                             q.rect.height / r.height * box.height};
+        words = first ? g : Union(words, g);
+        first = false;
+    }
+    return words;
+}
+// A round thing on the board (a shape's or a bird's pick circle), on screen.
+engine::Rect DiscOnScreen(const engine::GameObject* object) {
+    const auto* sphere = object->GetComponent<engine::SphereCollider>();
+    EXPECT_NE(sphere, nullptr) << object->name();
+    const engine::Camera* cam = engine::Camera::main();
+    const engine::Vector3 at = object->transform()->position();
+    const float r = sphere ? sphere->radius * object->transform()->localScale().x : 0;
+    const engine::Vector3 c = cam->WorldToScreenPoint(at);
+    const engine::Vector3 e = cam->WorldToScreenPoint(at + engine::Vector3{r, 0, 0});
+    const float px = std::abs(e.x - c.x);
+    return {c.x - px, c.y - px, 2 * px, 2 * px};
+}
+engine::Rect ScreenRect() {
+    return {0, 0, static_cast<float>(engine::Screen::width),
+            static_cast<float>(engine::Screen::height)};
+}
+bool Inside(engine::Rect inner, engine::Rect outer) {
+    return inner.xMin() >= outer.xMin() && inner.xMax() <= outer.xMax() &&
+           inner.yMin() >= outer.yMin() && inner.yMax() <= outer.yMax();
+}
+
+const struct {
+    int w, h;
+} BigScreens[] = {{1080, 2340}, {1920, 1080}};
+
+TEST_F(ShippedLevels, ALessonCaptionStaysThroughTouchesUntilItsStepIsDone) {
+    for (const LessonWalk& walk : Walks) {
+        SCOPED_TRACE(walk.level);
+        testsupport::OpenShippedGame();
+        Load(walk.level);
+        auto* caption = engine::FindFirst<LessonCaption>();
+        ASSERT_NE(caption, nullptr);
+        const std::vector<json> moves = Moves(walk.level);
+        ASSERT_EQ(moves.size(), walk.stepAfterMove.size());
+        size_t step = 0;
+        for (size_t i = 0; i < moves.size(); ++i) {
+            SCOPED_TRACE("move " + std::to_string(i));
+            // A touch that is not the step, on bare board, leaves the caption as it was.
+            Play(Tap({2.4f, -3.6f}));
+            EXPECT_EQ(caption->step(), step);
+            EXPECT_TRUE(caption->showing());
+            Play(moves[i]);
+            step = walk.stepAfterMove[i];
+            EXPECT_EQ(caption->step(), step);
+            EXPECT_EQ(caption->showing(), step < caption->steps.size());
+        }
+        EXPECT_FALSE(caption->showing()) << "the win hides the last caption";
+    }
+}
+
+TEST_F(ShippedLevels, EveryLessonCaptionFitsTheScreenAtEveryStep) {
+    for (const auto& size : BigScreens) {
+        for (const LessonWalk& walk : Walks) {
+            SCOPED_TRACE(std::string(walk.level) + " at " + std::to_string(size.w) + "x" +
+                         std::to_string(size.h));
+            testsupport::OpenShippedGame(size.w, size.h);
+            Load(walk.level);
+            auto* caption = engine::FindFirst<LessonCaption>();
+            ASSERT_NE(caption, nullptr);
+            auto* text = caption->GetComponent<engine::Text>();
+            const std::vector<json> moves = Moves(walk.level);
+            for (size_t i = 0; i <= moves.size() && caption->showing(); ++i) {
+                const engine::Rect words = WordsOnScreen(text);
+                EXPECT_TRUE(Inside(words, ScreenRect()))
+                    << '"' << text->text() << "\" lies at " << Describe(words);
+                if (i < moves.size()) Play(moves[i]);
+            }
+        }
+    }
+}
+
+TEST_F(ShippedLevels, AShopHandPointsAtItsButtonWithoutCoveringItsName) {
+    for (const auto& size : BigScreens)
+        for (const char* level : {"TutorialLevel05", "TutorialLevel06"}) {
+            SCOPED_TRACE(std::string(level) + " at " + std::to_string(size.w) + "x" +
+                         std::to_string(size.h));
+            testsupport::OpenShippedGame(size.w, size.h);
+            Load(level);
+            auto* lesson = engine::FindFirst<ButtonTutorial>(true);
+            ASSERT_NE(lesson, nullptr);
+            Play(Moves(level)[0]);  // the button and its hand appear
+            ASSERT_TRUE(lesson->gameObject()->activeInHierarchy());
+            engine::GameObject* button = lesson->transform()->parent()->gameObject();
+            engine::Text* name = nullptr;
+            for (engine::Transform* child : button->transform()->children())
+                if (child->gameObject()->name() == "Label")
+                    name = child->gameObject()->GetComponent<engine::Text>();
+            ASSERT_NE(name, nullptr);
+            const auto* nameRect = dynamic_cast<const engine::RectTransform*>(name->transform());
+            std::vector<engine::Image*> parts;
+            lesson->gameObject()->GetComponentsInChildren(parts);
+            ASSERT_FALSE(parts.empty());
+            // Through a whole press loop, every pose.
+            const int loop = static_cast<int>(std::lround(lesson->rotDuration * 2 * 60));
+            for (int f = 0; f < loop + 2; ++f) {
+                engine::Rect hand = ScreenBox(
+                    dynamic_cast<const engine::RectTransform*>(parts.front()->transform()));
+                for (const engine::Image* part : parts)
+                    hand = Union(hand, ScreenBox(dynamic_cast<const engine::RectTransform*>(
+                                           part->transform())));
+                const engine::Rect label = ScreenBox(nameRect);
+                ASSERT_FALSE(Overlap(hand, label))
+                    << "frame " << f << ": the hand " << Describe(hand) << " covers the name "
+                    << Describe(label);
+                ASSERT_TRUE(Inside(hand, ScreenRect())) << "frame " << f << ": " << Describe(hand);
+                for (const auto* other : engine::FindAll<Tintwell::UI::PurchasableButton>()) {
+                    if (other->gameObject() == button) continue;
+                    const engine::Rect shown = ScreenBox(
+                        dynamic_cast<const engine::RectTransform*>(other->transform()));
+                    ASSERT_FALSE(Overlap(hand, shown))
+                        << "frame " << f << ": the hand covers " << other->gameObject()->name();
+                }
+                Frames(1);
+            }
+        }
+}
+
+TEST_F(ShippedLevels, ADragHandHidesWhileThePlayerHoldsAShapeAndComesBackIfTheStepIsNotDone) {
+    const struct {
+        const char* level;
+        size_t movesFirst;  // solution moves played before, to reach the hand's step
+        bool rainbow;       // the held thing is the bought rainbow, not the first shape
+    } cases[] = {
+        {"TutorialLevel01", 0, false},  // the drag script
+        {"TutorialLevel02", 0, false},  // the colour-mix pointer
+        {"TutorialLevel03", 1, false},  // the drag lesson after the tap
+        {"TutorialLevel05", 2, true},   // the rainbow's drag after the purchase
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        testsupport::OpenShippedGame();
+        Load(c.level);
+        const std::vector<json> moves = Moves(c.level);
+        for (size_t i = 0; i < c.movesFirst; ++i) Play(moves[i]);
+        // The hand of the step now showing: the one of the scene that is active.
+        engine::GameObject* hand = nullptr;
+        for (auto* t : engine::FindAll<engine::Canvas>())
+            if (t->gameObject()->name().find("Hand") != std::string::npos &&
+                t->gameObject()->activeInHierarchy())
+                hand = t->gameObject();
+        ASSERT_NE(hand, nullptr);
+        const engine::Transform* held =
+            c.rainbow ? DraggableRainbow::Active().front()->TransForm()
+                      : engine::FindFirst<GameController>()->Draggables()[0]->TransForm();
+        const engine::Vector2 at = BoardOf(held);
+        const json hold = {{"space", "board"},
+                           {"steps",
+                            {{{"frame", 0}, {"down", {{"finger", 0}, {"at", {at.x, at.y}}}}},
+                             {{"frame", 3},
+                              {"move", {{"finger", 0}, {"at", {at.x - 0.6f, at.y - 0.6f}}}}},
+                             {{"frame", 40}, {"up", {{"finger", 0}}}}}}};
+        std::string error;
+        ASSERT_TRUE(engine::InputScript::Parse(hold.dump(), "hold.json", &error)) << error;
+        bool shownWhileHeld = false;
+        while (!engine::InputScript::finished()) {
+            Frames(1);
+            const int frame = engine::InputScript::frame();
+            if (frame > 3 && frame < 40 && hand->activeSelf()) shownWhileHeld = true;
+        }
+        EXPECT_FALSE(shownWhileHeld) << "the hand loops on under the finger";
+        EXPECT_NEAR(BoardOf(held).x, at.x - 0.6f, 0.05f) << "the shape was not held";
+        Frames(5);
+        EXPECT_TRUE(hand->activeSelf()) << "the step is not done, the hand comes back";
+    }
+}
+
+TEST_F(ShippedLevels, TheMatchExplanationCoversNoShapeOrBirdThePlayerNeeds) {
+    for (const auto& size : BigScreens) {
+        SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+        testsupport::OpenShippedGame(size.w, size.h);
+        Load("TutorialLevel04");
+        auto* lesson = engine::FindFirst<MatchTutorial>();
+        ASSERT_NE(lesson, nullptr);
+        Play(Moves("TutorialLevel04")[0]);
+        Frames(static_cast<int>(lesson->panelActivationDuration * 60) + 2);  // fully open
+        ASSERT_TRUE(lesson->softMatchPanel->activeSelf());
+        const engine::Rect panel = ScreenBox(
+            dynamic_cast<const engine::RectTransform*>(lesson->softMatchPanel->transform()));
+        EXPECT_TRUE(Inside(panel, ScreenRect())) << Describe(panel);
+        std::vector<const engine::GameObject*> needed;
+        for (const IDraggable* d : engine::FindFirst<GameController>()->Draggables())
+            needed.push_back(d->TransForm()->gameObject());
+        for (const Bird* b : engine::FindAll<Bird>()) needed.push_back(b->gameObject());
+        for (const engine::GameObject* thing : needed)
+            EXPECT_FALSE(Overlap(panel, DiscOnScreen(thing)))
+                << thing->name() << " at " << Describe(DiscOnScreen(thing))
+                << " under the panel " << Describe(panel);
+    }
 }
 
 // The first puzzle with a triangle, by its file name: picked by what it holds, since the level
