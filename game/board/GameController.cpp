@@ -8,14 +8,19 @@
 #include "engine/core/Statics.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Screen.h"
+#include "engine/tween/Tweens.h"
+#include "game/board/DraggableRainbow.h"
 #include "game/board/DraggableSpawner.h"
 #include "game/board/DraggableVenn.h"
+#include "game/board/Geometry.h"
+#include "game/board/Reach.h"
 #include "game/board/ShaderController.h"
+#include "game/common/ButtonTutorialEvents.h"
 #include "game/common/Helpers.h"
 #include "game/economy/CoinManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/HapticManager.h"
-#include "game/common/ButtonTutorialEvents.h"
 #include "game/flow/SceneController.h"
 
 namespace Tintwell::Core {
@@ -67,12 +72,13 @@ void GameController::Start() {
     // Every bird was stored as solved (a run of an older build stopped on the win panel, or the
     // panel's retry reloaded the won level): the level opens won rather than empty. Birds a
     // lesson shows only later count too, so a lesson left halfway is not skipped.
-    if (_totalBirdCount == 0 && EveryBirdStoredAsSolved()) CheckSoftMatches();
+    if (_totalBirdCount == 0 && EveryBirdStoredAsSolved()) EvaluateBoard();
 }
 
 bool GameController::EveryBirdStoredAsSolved() {
     const std::vector<IMatchTarget*> all = engine::FindAll<IMatchTarget>(true);
-    return std::all_of(all.begin(), all.end(), [](const IMatchTarget* b) { return b->StoredAsSolved(); });
+    return std::all_of(all.begin(), all.end(),
+                       [](const IMatchTarget* b) { return b->StoredAsSolved(); });
 }
 
 void GameController::Update() {
@@ -135,12 +141,47 @@ void GameController::SelectDraggable() {
     }
     if (!best) return;
 
+    // A shape still gliding back into reach is the player's again the moment it is touched.
+    StopGlides(best);
     _currentDraggable = best;
     _currentDraggableLife = best->TransForm()->gameObject()->GetLifeToken();
     _offset2D = _currentDraggable->TransForm()->position() - PointerWorldPoint();
-    if (dynamic_cast<DraggableVenn*>(_currentDraggable) && _shaderController)
-        _shaderController->SetHeldShape(_currentDraggable->ShaderIndex());
+    if (dynamic_cast<DraggableVenn*>(_currentDraggable) && _shaderController) {
+        const int slot = _currentDraggable->ShaderIndex();
+        _shaderController->SetHeldShape(slot);
+        // Size and kind stay put during the drag: read once, so the held frames allocate nothing.
+        const std::vector<engine::Vector4> sizes = _shaderController->GetSizes();
+        const std::vector<float> kinds = _shaderController->GetShapeTypes();
+        const auto i = static_cast<size_t>(slot);
+        _heldSize = i < sizes.size() ? engine::Vector2{sizes[i].x, sizes[i].y} : engine::Vector2{};
+        _heldKind = i < kinds.size() ? kinds[i] : -1;
+    }
     _currentBehaviour = &GameController::HandleDraggableMovement;
+}
+
+int GameController::HeldCover(std::span<const engine::Vector2> points,
+                              std::span<bool> covered) const {
+    if (_currentBehaviour != &GameController::HandleDraggableMovement ||
+        !engine::IsAlive(_currentDraggableLife))
+        return -1;
+    const engine::Vector3 at = _currentDraggable->TransForm()->position();
+    const engine::Vector2 p{at.x, at.z};
+    if (const auto* rainbow = dynamic_cast<const DraggableRainbow*>(_currentDraggable)) {
+        const size_t n = std::min(points.size(), covered.size());
+        int count = 0;
+        for (size_t k = 0; k < n; ++k)
+            count +=
+                (covered[k] = Geometry::CheckPointInsideCircle(points[k], p, rainbow->Radius()))
+                    ? 1
+                    : 0;
+        return count;
+    }
+    const std::optional<ShapeType> kind = ShapeTypeOfSlot(_heldKind);
+    if (!kind) {
+        std::fill(covered.begin(), covered.end(), false);
+        return 0;
+    }
+    return Geometry::MarkCoveredPoints(points, *kind, p, _heldSize, covered);
 }
 
 void GameController::HandleDraggableMovement() {
@@ -167,7 +208,54 @@ void GameController::HandleDraggableMovement() {
 void GameController::DropDraggable() {
     _currentBehaviour = &GameController::SelectDraggable;
     if (_shaderController) _shaderController->SetHeldShape(-1);
-    CheckSoftMatches();
+    // A shape let go under the HUD or off screen could never be picked again; it glides back
+    // and the board is judged where it lands.
+    if (BringIntoReach()) return;
+    EvaluateBoard();
+}
+
+bool GameController::BringIntoReach() {
+    if (!_camera || !_currentDraggable || !engine::IsAlive(_currentDraggableLife)) return false;
+    auto* owner = dynamic_cast<engine::Component*>(_currentDraggable);
+    if (!owner) return false;
+    const engine::Vector3 at = _currentDraggable->TransForm()->position();
+    const engine::Vector3 onScreen = _camera->WorldToScreenPoint(at);
+    const engine::Rect view = ViewOnScreen();
+    const std::optional<engine::Vector2> spot =
+        ReachableSpot({onScreen.x, onScreen.y}, view, FingerOn(view),
+                      [](engine::Vector2 p) { return Helpers::IsPointerOverUIObject(p); });
+    if (!spot) return false;
+    const engine::Vector3 w = _camera->ScreenToWorldPoint({spot->x, spot->y, 0});
+    IDraggable* d = _currentDraggable;
+    const bool venn = dynamic_cast<DraggableVenn*>(d) != nullptr;
+    const engine::TweenHandle glide =
+        engine::Tweens::To<engine::Vector3>(
+            owner, [d] { return d->TransForm()->position(); },
+            [this, d, venn](engine::Vector3 v) {
+                d->Move(v);
+                if (venn && _shaderController)
+                    _shaderController->MoveShape(d->ShaderIndex(), {v.x, v.y, v.z, 0});
+            },
+            engine::Vector3{w.x, gameplayDepth, w.z}, ReturnDuration)
+            .SetEase(engine::Ease::OutCubic)
+            .SetLink(gameObject())
+            .OnComplete([this] { EvaluateBoard(); });
+    _glides.emplace_back(d, glide);
+    return true;
+}
+
+void GameController::StopGlides(const IDraggable* only) {
+    std::erase_if(_glides, [only](const std::pair<IDraggable*, engine::TweenHandle>& g) {
+        if (only && g.first != only) return false;
+        g.second.Kill();
+        return true;
+    });
+}
+
+engine::Rect GameController::ViewOnScreen() {
+    float x, y, w, h;
+    engine::Screen::GetSafeArea(&x, &y, &w, &h);
+    return {x, y, w, h};
 }
 
 void GameController::LockGame() {
@@ -181,6 +269,13 @@ void GameController::UnlockGame() {
 }
 
 void GameController::CheckSoftMatches() {
+    // The shop's re-roll and reset put the shapes where they belong themselves: a glide still
+    // under way would carry one off again.
+    StopGlides(nullptr);
+    EvaluateBoard();
+}
+
+void GameController::EvaluateBoard() {
     SetNeededListAndResetRelatedBirds();
     const int threshold = HardMatchNeeded(hardMatchThreshold, _totalBirdCount - _solvedBirdCount);
     const int met = static_cast<int>(currentSoftMatchedBirds.size());
@@ -207,7 +302,8 @@ void GameController::CheckSoftMatches() {
             }
             _solvedBirdCount += met;
         }
-        if (_solvedBirdCount >= _totalBirdCount) Tintwell::Managers::SceneController::StoreAdvance();
+        if (_solvedBirdCount >= _totalBirdCount)
+            Tintwell::Managers::SceneController::StoreAdvance();
     }
     // Told after the store holds the win, so what hears of it (analytics) never runs ahead.
     CheckLevelComplete();

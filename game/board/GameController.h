@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/assets/FieldFlags.h"
@@ -16,6 +17,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
+#include "engine/tween/Tween.h"
 #include "game/audio/AudioAsset.h"
 #include "game/board/IDraggable.h"
 #include "game/board/IMatchTarget.h"
@@ -90,6 +92,10 @@ public:
     // A shape is in the player's hand (picked and not yet dropped).
     bool IsDragging() const { return _currentBehaviour == &GameController::HandleDraggableMovement; }
     IDraggable* CurrentDraggable() const { return _currentDraggable; }
+    // While a draggable is held: covered[k] = the held draggable covers point k where it is now,
+    // by the test the match uses (a rainbow by its disc). Returns how many points it covers, or
+    // -1 when nothing is held. Allocates nothing.
+    int HeldCover(std::span<const engine::Vector2> points, std::span<bool> covered) const;
     int ShapeHitBufferLength() const { return static_cast<int>(_shapeHits.size()); }
     // The unsolved birds, in scene order.
     const std::vector<IMatchTarget*>& BirdsInScene() const { return _birdsInScene; }
@@ -103,6 +109,11 @@ public:
     }
 
     static void Reset();
+
+    // Seconds a shape dropped out of reach takes to glide back.
+    static constexpr float ReturnDuration = 0.25f;
+    // The part of the screen a finger can reach shapes in: the safe area.
+    static engine::Rect ViewOnScreen();
 
     // Coins for a hard match: `moneyPerColorIngredient` times the batch's recipe colours, as a
     // 32-bit float product truncated toward zero (saturating at the 32-bit range).
@@ -132,6 +143,12 @@ private:
     void SelectDraggable();
     void HandleDraggableMovement();
     void DropDraggable();
+    // Starts the glide back when the dropped draggable rests out of reach; false when it may stay.
+    bool BringIntoReach();
+    // Stops the glides of `only`, or of every draggable when it is null.
+    void StopGlides(const IDraggable* only);
+    // The match evaluation proper; CheckSoftMatches also stops the glides first.
+    void EvaluateBoard();
     void BroadcastNewThreshold(int newThreshold);
     void BirdCountChanged();
     // Matching: who is met now, their outlines and numbers, and the payout of a hard match.
@@ -152,7 +169,10 @@ private:
     IDraggable* _currentDraggable = nullptr;
     engine::LifeToken _currentDraggableLife;  // so a draggable destroyed mid-drag is let go
     engine::Vector3 _offset2D;
+    engine::Vector2 _heldSize;  // slot size and kind of the held shape, read at the pick
+    float _heldKind = -1;
     std::vector<engine::RaycastHit> _shapeHits;
+    std::vector<std::pair<IDraggable*, engine::TweenHandle>> _glides;  // shapes gliding into reach
     int _totalBirdCount = 0;
     int _solvedBirdCount = 0;
 };

@@ -60,6 +60,19 @@ bool Geometry::CoversAnyPoint(std::span<const Vector2> controlPoints, ShapeType 
     });
 }
 
+int Geometry::MarkCoveredPoints(std::span<const Vector2> controlPoints, ShapeType shapeType,
+                                Vector2 shapePlaneSpace, Vector2 shapeSize,
+                                std::span<bool> covered) {
+    const size_t n = std::min(controlPoints.size(), covered.size());
+    int count = 0;
+    const bool known = WithContainment(shapeType, shapePlaneSpace, shapeSize, [&](auto inside) {
+        for (size_t k = 0; k < n; ++k) count += (covered[k] = inside(controlPoints[k])) ? 1 : 0;
+        return true;
+    });
+    if (!known) std::fill(covered.begin(), covered.begin() + static_cast<std::ptrdiff_t>(n), false);
+    return known ? count : 0;
+}
+
 float Geometry::GetTriangleArea(Vector2 a, Vector2 b, Vector2 c) {
     return std::fabs((a.x * (b.y - c.y) + b.x * (c.y - a.y) + c.x * (a.y - b.y)) * 0.5f);
 }

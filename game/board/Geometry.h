@@ -32,6 +32,12 @@ public:
     static bool CoversAnyPoint(std::span<const Vector2> controlPoints, ShapeType shapeType,
                                Vector2 shapePlaneSpace, Vector2 shapeSize);
 
+    // Point by point, the same test: covered[k] = point k lies inside the shape, for as many
+    // entries as both spans hold. Returns how many are covered.
+    static int MarkCoveredPoints(std::span<const Vector2> controlPoints, ShapeType shapeType,
+                                 Vector2 shapePlaneSpace, Vector2 shapeSize,
+                                 std::span<bool> covered);
+
     static float GetTriangleArea(Vector2 a, Vector2 b, Vector2 c);
 
     // Strict on every edge: a point on the boundary is outside. recSize holds half extents.

@@ -2,16 +2,21 @@
 // rectangle is shown as large as it fits inside the HUD's free area (the part of the safe area
 // the bars leave open), centred there; the orthographic size follows from it, so a tall phone
 // sees the full board width and a tablet or a landscape window the full height, and nothing
-// authored on the board starts under a bar. Pinch and pan limits are derived from the same
-// frame. The level-start view, zoom and pan limits are written into the CameraController on
-// the same object before its first frame, and again whenever the screen or its safe area
-// changes. Tools that check content call FrameBoard (pure) or BoardFramer::Current (live scene).
+// authored on the board starts under a bar. Pinch limits are derived from the same frame, and
+// the pan limits follow the zoom of each frame, so no pinch or pan slides the board under a bar
+// further than its size forces. The level-start view, zoom and pan limits are written into the
+// CameraController on the same object before its first frame, and again whenever the screen or its
+// safe area changes. Tools that check content call FrameBoard (pure) or BoardFramer::Current (live
+// scene).
 #pragma once
 
 #include "engine/assets/Fields.h"
 #include "engine/core/Component.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector.h"
+#include "engine/ui/Canvas.h"
+
+#include <optional>
 
 namespace engine {
 class RectTransform;
@@ -60,16 +65,37 @@ public:
     // Writes the framing into the rig's lens, the controller and the view's position.
     void Apply();
 
+    // The most of the screen the HUD's bars may take along the axis they stack on (height in
+    // portrait, width in landscape): past it the HUD is drawn smaller than its scaler says, so a
+    // wide, short window still gives the board half the screen.
+    static constexpr float MaxHudShare = 0.5f;
+
 protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
 
 private:
+    // Where the view may go at a lens size: `center` ± `half` in world (x, z).
+    struct Travel {
+        engine::Vector2 center, half;
+    };
+    Travel TravelAt(float orthographicSize) const;
+    // The controller's pan bounds for the lens size now.
+    void LimitTravel(float orthographicSize);
+    // Scales the HUD down where its bars would take more than MaxHudShare of the screen.
+    void FitHud();
+
     CameraController* _controller = nullptr;
     bool _started = false;
     engine::Rect _lastFrame;
     engine::Vector2 _lastScreen;
+    struct HudScale {
+        engine::ScaleMode mode;
+        float scaleFactor;
+    };
+    std::optional<HudScale> _hudAuthored;  // the HUD scaler as the scene set it
 };
 
 }  // namespace Tintwell::Managers

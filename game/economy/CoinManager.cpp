@@ -34,6 +34,7 @@ void CoinManager::OnDisable() {
 
 void CoinManager::TakeCoin(int32_t amount) {
     totalCoins = SaturatingAdd(totalCoins, amount);
+    _takenSinceLoad = SaturatingAdd(_takenSinceLoad, amount);
     OnMoneyTaken.Invoke();
     SaveCoin();
 }

@@ -17,6 +17,8 @@ public:
     static constexpr const char* COIN_KEY = "coin";
 
     int32_t TotalCoins() const { return totalCoins; }
+    // Coins taken since this level was loaded: what the level has paid so far.
+    int32_t TakenSinceLoad() const { return _takenSinceLoad; }
 
     // Adds `amount`; a sum past the 32-bit range stays at the range's end instead of wrapping.
     void TakeCoin(int32_t amount);
@@ -33,6 +35,7 @@ protected:
     void OnDisable() override;
 
 private:
+    int32_t _takenSinceLoad = 0;
     int32_t LoadCoin() const;
     void SaveCoin();
 

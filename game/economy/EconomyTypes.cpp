@@ -6,6 +6,7 @@
 #include "game/economy/CoinBurst.h"
 #include "game/economy/CoinManager.h"
 #include "game/economy/CoinTween.h"
+#include "game/economy/EarningsPresenter.h"
 #include "game/economy/MoneyPresenter.h"
 
 namespace Tintwell {
@@ -14,6 +15,7 @@ void RegisterEconomyTypes() {
     using engine::Registry;
     Registry::AddComponent<CoinManager>();
     Registry::AddComponent<Tintwell::UI::MoneyPresenter>();
+    Registry::AddComponent<Tintwell::UI::EarningsPresenter>();
     Registry::AddComponent<CoinTween>();
     Registry::AddComponent<CoinBurst>();
 }

@@ -10,12 +10,14 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/text/NumberFormat.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiTweens.h"
 #include "game/board/GameController.h"
 #include "game/board/Geometry.h"
 #include "game/board/ShaderController.h"
 #include "game/flow/RetryOnButtonClick.h"
 #include "game/flow/SceneController.h"
+#include "game/targets/CoverageRing.h"
 #include "game/targets/CustomColorPicker.h"
 #include "game/targets/LevelProgressionSlider.h"
 
@@ -54,6 +56,21 @@ void Bird::OnDestroy() {
 void Bird::Start() {
     _unselectableLayer = engine::Layers::NameToLayer("Default");
     ComputeControlPoints();
+    // The dots go on the bird's own ring canvas, so they turn and shrink with the bird.
+    for (engine::Transform* child : transform()->children())
+        if (child->gameObject()->GetComponent<engine::Canvas>())
+            if (auto* canvas = dynamic_cast<engine::RectTransform*>(child)) {
+                _coverageRing = gameObject()->AddComponent<CoverageRing>();
+                _coverageRing->Build(this, canvas);
+                break;
+            }
+    // The badges' pose before any animation: the bird's wobble and its fly-away spin turn the
+    // bird, and the numbers on it must stay readable.
+    for (size_t i = 0; i < _badges.size(); ++i) {
+        engine::Text* t = i == 0 ? countHintText : softMatchCountText;
+        _badges[i] = t ? t->rectTransform() : nullptr;
+        if (_badges[i]) _badgeUpright[i] = _badges[i]->rotation();
+    }
     SetHintText();
     SetOutlines(0);
     SetSoftMatchText(false, 0);
@@ -69,6 +86,24 @@ void Bird::Start() {
 void Bird::ComputeControlPoints() {
     _controlPoints =
         Geometry::GetCircularControlPoints(_transForm->position(), radius, ControlPointCount);
+}
+
+void Bird::LateUpdate() {
+    // After this frame's animation pose: turn the badges back upright on screen.
+    for (size_t i = 0; i < _badges.size(); ++i)
+        if (_badges[i] && !(_badges[i]->rotation() == _badgeUpright[i]))
+            _badges[i]->SetRotation(_badgeUpright[i]);
+}
+
+float Bird::Footprint() const {
+    for (const engine::Transform* child : transform()->children())
+        if (child->gameObject()->GetComponent<engine::Canvas>())
+            if (const auto* canvas = dynamic_cast<const engine::RectTransform*>(child)) {
+                engine::Vector3 c[4];
+                canvas->GetWorldCorners(c);
+                return std::max(std::abs(c[2].x - c[0].x), std::abs(c[2].z - c[0].z)) * 0.5f;
+            }
+    return radius;
 }
 
 int Bird::IngredientCount() const {
@@ -104,6 +139,7 @@ void Bird::SetHintText() {
 }
 
 void Bird::Match() {
+    _solving = true;
     SoftMatch(true);
     ChangeToSolvedLayer();
     HardMatchTween();

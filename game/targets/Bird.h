@@ -6,6 +6,7 @@
 // keeps it solved when the level is loaded again.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ class LevelProgressionSlider;
 
 namespace Tintwell::Core {
 
+class CoverageRing;
 class CustomColorPicker;
 class GameController;
 class ShaderController;
@@ -98,6 +100,13 @@ public:
     int IngredientCount() const override;
     bool CurrentlyMatched() const { return _currentlyMatched; }
     const std::vector<engine::Vector2>& ControlPoints() const { return _controlPoints; }
+    // The dots that show a held shape's cover of the control points; null before the first frame
+    // or without a ring canvas.
+    const CoverageRing* Coverage() const { return _coverageRing; }
+    // Radius of the disc the bird and its ring cover on the board, world units.
+    float Footprint() const;
+    // True from the hard match on: the bird flies away and is no target any more.
+    bool Solving() const { return _solving; }
 
     std::vector<DraggableRainbow*> currentMatchRainbows;
 
@@ -105,6 +114,7 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void Start() override;
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -124,6 +134,11 @@ private:
     engine::Slider* levelProgressionSlider = nullptr;
     engine::RectTransform* progressionBar = nullptr;
     float progressionBarWidth = 0;
+    CoverageRing* _coverageRing = nullptr;
+    // The colour-count and soft-match-number badges and their upright world rotations.
+    std::array<engine::RectTransform*, 2> _badges{};
+    std::array<engine::Quaternion, 2> _badgeUpright{};
+    bool _solving = false;
 };
 
 }  // namespace Tintwell::Core

@@ -1,5 +1,10 @@
 #include "game/targets/HintController.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/core/Scene.h"
 #include "engine/core/Statics.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -8,6 +13,7 @@
 #include "game/board/ColorData.h"
 #include "game/common/Helpers.h"
 #include "game/settings/ColorAssist.h"
+#include "game/targets/Bird.h"
 #include "game/targets/CustomColorPicker.h"
 
 namespace Tintwell::Core {
@@ -131,9 +137,62 @@ void HintPresenter::OnDestroy() {
         _myCcp->OnHintRequest.Remove(this, &HintPresenter::Show);
 }
 
+void HintPresenter::PlaceClearOfOtherBirds() {
+    if (!rectToManipulate) return;
+    const Bird* own = gameObject()->GetComponentInParent<Bird>(true);
+    if (!own) return;
+    if (!_placed) {
+        _authoredPlace = rectToManipulate->anchoredPosition();
+        _placed = true;
+    }
+    // Places are worked out as the panel's centre relative to its parent's (the bird's ring
+    // canvas) centre, and handed to the rectangle relative to its anchor.
+    const auto* parent = dynamic_cast<const engine::RectTransform*>(rectToManipulate->parent());
+    const engine::Vector2 parentSize = parent ? parent->rect().size() : engine::Vector2{};
+    const engine::Vector2 anchor =
+        (rectToManipulate->anchorMin() + rectToManipulate->anchorMax()) * 0.5f;
+    const engine::Vector2 toAnchor{(anchor.x - 0.5f) * parentSize.x,
+                                   (anchor.y - 0.5f) * parentSize.y};
+    const engine::Vector2 authored = _authoredPlace + toAnchor;
+    // The authored place sits above the bird; the other places keep its gap from the bird's
+    // centre to the panel's near edge: beside the bird in the eight directions, the authored
+    // place first, then as far again, for a bird in a crowd.
+    const engine::Vector2 size = rectToManipulate->sizeDelta();
+    const float dy = std::abs(authored.y);
+    const float dx = std::max(dy - size.y * 0.5f, 0.0f) + size.x * 0.5f;
+    const float up = authored.y < 0 ? -1.0f : 1.0f;
+    const engine::Vector2 sides[] = {{0, up}, {0, -up}, {1, 0},   {-1, 0},
+                                     {1, up}, {-1, up}, {1, -up}, {-1, -up}};
+    std::array<engine::Vector2, 16> places{};
+    for (size_t i = 0; i < places.size(); ++i) {
+        const engine::Vector2 d = sides[i % 8];
+        const float far = i < 8 ? 1.0f : 2.0f;
+        places[i] = engine::Vector2{authored.x + d.x * dx * far, d.y * dy * far} - toAnchor;
+    }
+    const std::vector<Bird*> birds = engine::FindAll<Bird>();
+    for (const engine::Vector2& place : places) {
+        rectToManipulate->SetAnchoredPosition(place);
+        engine::Vector3 c[4];
+        rectToManipulate->GetWorldCorners(c);
+        const float x0 = std::min(c[0].x, c[2].x), x1 = std::max(c[0].x, c[2].x);
+        const float z0 = std::min(c[0].z, c[2].z), z1 = std::max(c[0].z, c[2].z);
+        const bool clear = std::none_of(birds.begin(), birds.end(), [&](const Bird* b) {
+            if (b == own || b->Solving()) return false;
+            // A bird's footprint: the disc its ring canvas spans.
+            const engine::Vector3 at = b->transform()->position();
+            const float r = b->Footprint();
+            const float nx = std::clamp(at.x, x0, x1), nz = std::clamp(at.z, z0, z1);
+            return (nx - at.x) * (nx - at.x) + (nz - at.z) * (nz - at.z) < r * r;
+        });
+        if (clear) return;
+    }
+    rectToManipulate->SetAnchoredPosition(_authoredPlace);
+}
+
 void HintPresenter::Show() {
     if (_alreadyOpen) return;
     _alreadyOpen = true;
+    PlaceClearOfOtherBirds();
     gameObject()->SetActive(true);
     StartRoutine(HintPeak());
 }

@@ -84,6 +84,10 @@ public:
     void Show();
     int ColorCount() const;
     bool isOpen() const { return _alreadyOpen; }
+    // Moves the panel to the first place beside its bird (above, below, right, left, the
+    // diagonals, then as far again) where it covers no other bird; above when every place covers
+    // one. Run each time the hint opens.
+    void PlaceClearOfOtherBirds();
 
 protected:
     void Awake() override;
@@ -100,6 +104,8 @@ private:
     engine::Routine HintPeak();
 
     CustomColorPicker* _myCcp = nullptr;
+    engine::Vector2 _authoredPlace;  // the panel's place above the bird, read at the first hint
+    bool _placed = false;
     std::vector<engine::GameObject*> _marks;  // one per dot of a colour with a mark image
     bool _marksShown = false;
     bool _alreadyOpen = false;

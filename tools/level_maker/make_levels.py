@@ -471,6 +471,12 @@ def end_panels(ids, objects, canvas, wallet):
                           rect((0.5, 1), (0.5, 1), (-60, -250), (300, 90), pivot=(0, 0.5)),
                           [label("$0", 64, INK, "MiddleLeft"),
                            {"type": "MoneyPresenter", "moneyText": ref(money, "Text")}]))
+    earned = ids.take()
+    objects.append(ui_obj(earned, "Level Earnings", card,
+                          rect((0.5, 1), (0.5, 1), (0, -350), (600, 70)),
+                          [label("+$0", 48, INK),
+                           {"type": "EarningsPresenter", "earnedText": ref(earned, "Text"),
+                            "format": "+${0} this level"}]))
     next_b = button(ids, objects, "Next Button", win,
                     rect(NEXT_BUTTON_ANCHOR, NEXT_BUTTON_ANCHOR, (0, 0), NEXT_BUTTON_SIZE),
                     GREEN, "Next", 72)

@@ -200,6 +200,10 @@ def _captions(objects, steps):
     """The lesson's captions, one per step, on the hint; it outlives the start overlay."""
     hint = _find(objects, "Hint")
     hint["parent"] = _find(objects, "Start Overlay")["parent"]
+    # Out of the HUD's run of objects, so the scene that places the HUD template builds the same
+    # tree as the level written in full; drawn last, the caption stays over the HUD.
+    objects.remove(hint)
+    objects.append(hint)
     _component(hint, "Text")["text"] = steps[0]["text"]
     hint["components"].append({"type": "LessonCaption", "steps": steps})
 

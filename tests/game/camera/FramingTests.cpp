@@ -19,6 +19,7 @@
 #include "engine/core/Statics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -33,6 +34,8 @@
 #include "game/camera/CameraController.h"
 #include "game/targets/Bird.h"
 #include "tests/support/ContentRoot.h"
+#include "tests/support/Contrast.h"
+#include "tests/support/Hud.h"
 #include "tests/support/ShippedGame.h"
 
 using engine::Rect;
@@ -133,18 +136,9 @@ using Framing = testsupport::ShippedGameTest;
 // The HUD elements a player sees or touches: every active graphic under the safe area.
 std::vector<std::pair<std::string, Box>> HudElements() {
     std::vector<std::pair<std::string, Box>> out;
-    for (engine::SafeArea* safe : engine::FindAll<engine::SafeArea>()) {
-        std::vector<const engine::Transform*> stack{safe->transform()};
-        while (!stack.empty()) {
-            const engine::Transform* t = stack.back();
-            stack.pop_back();
-            if (!t->gameObject()->activeInHierarchy()) continue;
-            const auto* rt = dynamic_cast<const engine::RectTransform*>(t);
-            if (rt && t->gameObject()->GetComponent<engine::Graphic>())
-                out.emplace_back(t->gameObject()->name(), OnScreen(*rt));
-            for (const engine::Transform* c : t->children()) stack.push_back(c);
-        }
-    }
+    for (const testsupport::HudGraphic& g : testsupport::HudGraphics())
+        out.emplace_back(g.name, Box{g.onScreen.xMin(), g.onScreen.yMin(), g.onScreen.xMax(),
+                                     g.onScreen.yMax()});
     return out;
 }
 
@@ -238,16 +232,17 @@ TEST_F(Framing, TurningThePhoneMidLevelFramesTheBoardAgain) {
     ExpectFramed({1080, 2340, {}});
 }
 
-// The pinch and pan limits come from the same frame: the level starts at the framed size between
-// them, and zoomed in as far as allowed a pan to the horizontal limit brings the board's edge
-// exactly to the free area's edge, no further.
-TEST_F(Framing, PinchAndPanLimitsFollowTheFrame) {
+// The pinch limits come from the frame and the pan limits from the frame and the zoom of the
+// moment: the level starts at the framed size between them; zoomed in as far as allowed, a pan to
+// the horizontal limit brings the board's edge exactly to the free area's edge, no further; and
+// a zoom out pulls a view left far off back until the board lies inside the free area.
+TEST_F(Framing, PinchAndPanLimitsFollowTheFrameAndTheZoom) {
     engine::Screen::SetSize(1080, 2340);
     ASSERT_TRUE(engine::SceneManager::LoadScene(FirstPuzzle()));
     for (int f = 0; f < 3; ++f) engine::Engine::RunFrame(1.0f / 60);
     auto* framer = engine::FindFirst<BoardFramer>();
     auto* controller = engine::FindFirst<Tintwell::Managers::CameraController>();
-    ASSERT_TRUE(framer && controller);
+    ASSERT_TRUE(framer && controller && controller->vCam);
     const auto framed = framer->Current();
     EXPECT_FLOAT_EQ(controller->initialZoom, framed.orthographicSize);
     EXPECT_LT(controller->zoomMin, framed.orthographicSize);
@@ -257,26 +252,67 @@ TEST_F(Framing, PinchAndPanLimitsFollowTheFrame) {
     EXPECT_TRUE(rest.z <= controller->verticalClampTop &&
                 rest.z >= controller->verticalClampBottom);
 
-    const float k = engine::Screen::height / (2 * controller->zoomMin);  // pixels per unit
     const Rect frame = framer->FrameOnScreen();
     const float boardRight = framer->boardCenter.x + framer->boardSize.x / 2;
-    // With the view at the limit, the board's right edge lands on the frame's right edge.
-    const float edgeOnScreen =
-        engine::Screen::width / 2.0f + (boardRight - controller->horizontalClamp) * k;
-    EXPECT_NEAR(edgeOnScreen, frame.xMax(), 1.0f);
+    engine::Tweens::Kill(controller->vCam);  // the level-start zoom would undo the pinches
+    controller->vCam->lens.orthographicSize = controller->zoomMin;
+    engine::Engine::RunFrame(1.0f / 60);
+    {
+        const float k = engine::Screen::height / (2 * controller->zoomMin);  // pixels per unit
+        // With the view at the limit, the board's right edge lands on the frame's right edge.
+        const float edgeOnScreen =
+            engine::Screen::width / 2.0f + (boardRight - controller->horizontalClamp) * k;
+        EXPECT_NEAR(edgeOnScreen, frame.xMax(), 1.0f);
+    }
+
+    // Panned to that limit, then pinched out as far as allowed: the view comes back so that the
+    // whole board shows inside the free area.
+    framer->transform()->SetPosition({controller->horizontalClamp, rest.y, rest.z});
+    controller->vCam->lens.orthographicSize = controller->zoomMax;
+    engine::Engine::RunFrame(1.0f / 60);
+    const float k = engine::Screen::height / (2 * controller->zoomMax);
+    const float x = framer->transform()->position().x;
+    const float left =
+        engine::Screen::width / 2.0f + (framer->boardCenter.x - framer->boardSize.x / 2 - x) * k;
+    const float right = engine::Screen::width / 2.0f + (boardRight - x) * k;
+    EXPECT_GE(left, frame.xMin() - 1.0f);
+    EXPECT_LE(right, frame.xMax() + 1.0f);
 }
 
-// WCAG relative luminance of an sRGB colour, and the contrast ratio of two.
-float Luminance(engine::Color c) {
-    auto lin = [](float v) {
-        return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+// The board takes a fair share of every window, also one resized to an aspect no phone has:
+// drawn, it covers at least 30% of the screen (a HUD sized only by its scaler left a wide, short
+// window 13%), on the first puzzle opened at each size and after resizing a running level.
+TEST_F(Framing, TheBoardTakesAFairShareOfEveryWindowShape) {
+    const auto share = [] {
+        const auto* framer = engine::FindFirst<BoardFramer>();
+        const engine::Camera* cam = engine::Camera::main();
+        const Rect b = framer->board();
+        const Vector3 lo = cam->WorldToScreenPoint({b.xMin(), 0, b.yMin()});
+        const Vector3 hi = cam->WorldToScreenPoint({b.xMax(), 0, b.yMax()});
+        return std::abs((hi.x - lo.x) * (hi.y - lo.y)) /
+               static_cast<float>(engine::Screen::width * engine::Screen::height);
     };
-    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+    const std::pair<int, int> windows[] = {{1080, 800},  {1280, 720},  {1920, 1080}, {2340, 1080},
+                                           {1080, 2340}, {1536, 2048}, {800, 1080}};
+    for (const auto& [w, h] : windows) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        engine::Screen::SetSize(w, h);
+        ASSERT_TRUE(engine::SceneManager::LoadScene(FirstPuzzle()));
+        for (int f = 0; f < 3; ++f) engine::Engine::RunFrame(1.0f / 60);
+        EXPECT_GE(share(), 0.3f);
+        ExpectFramed({w, h, {}});
+        // The same window reached by resizing a level started on a tall phone.
+        engine::Screen::SetSize(1080, 2340);
+        ASSERT_TRUE(engine::SceneManager::LoadScene(FirstPuzzle()));
+        for (int f = 0; f < 3; ++f) engine::Engine::RunFrame(1.0f / 60);
+        engine::Screen::SetSize(w, h);
+        engine::Engine::RunFrame(1.0f / 60);
+        EXPECT_GE(share(), 0.3f) << "after a resize";
+        ExpectFramed({w, h, {}});
+    }
 }
-float Contrast(engine::Color a, engine::Color b) {
-    const float la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
-}
+
+using testsupport::Contrast;
 
 // What a player reads and touches on a tall phone: every label of the HUD stands out from the
 // opaque shape drawn behind it by at least 4.5:1, and every button, switch and slider is at
