@@ -174,16 +174,20 @@ void main() {
     int count = int(min(min(_ArraySize, _SlotsInUse), float(BOARD_SLOTS)));
     for (int i = 0; i < BOARD_SLOTS; ++i) {
         if (i >= count) break;
-        if (float(i) == _HeldSlot) {
-            // Light from the upper left; the shadow falls only outside the held shape.
-            float ds = shapeDistance(i, p - vec2(0.08, -0.13));
-            float wh = clamp(0.5 - shapeDistance(i, p) / pixel, 0.0, 1.0);
-            shadow = max(shadow, (1.0 - smoothstep(-0.10, 0.16, ds)) * (1.0 - wh) * 0.30);
-        }
         // A circle around the shape (radius, half diagonal, or a triangle's circumradius, which
         // is below its side) rules most slots out before the exact distance.
         vec2 size = _ShapeSizes[i].xy;
         float reach = _ShapeTypes[i] == 1.0 ? length(size) : abs(size.x);
+        if (float(i) == _HeldSlot) {
+            // Light from the upper left; the shadow falls only outside the held shape, and
+            // nowhere beyond its soft edge, which the same circle bounds.
+            vec2 lit = p - vec2(0.08, -0.13);
+            if (length(lit - _ShapePosition[i].xz) <= reach + 0.16) {
+                float ds = shapeDistance(i, lit);
+                float wh = clamp(0.5 - shapeDistance(i, p) / pixel, 0.0, 1.0);
+                shadow = max(shadow, (1.0 - smoothstep(-0.10, 0.16, ds)) * (1.0 - wh) * 0.30);
+            }
+        }
         if (length(p - _ShapePosition[i].xz) > reach + pixel) continue;
         float d = shapeDistance(i, p);
         float w = clamp(0.5 - d / pixel, 0.0, 1.0);
