@@ -195,7 +195,12 @@ bool ParseObjectRef(const nlohmann::json& j, std::vector<int64_t>& ids) {
 
 std::string ObjectRefText(const std::vector<int64_t>& ids) {
     std::string out;
-    for (int64_t id : ids) out += (out.empty() ? "" : "/") + std::to_string(id);
+    // Appended piece by piece: GCC 12's optimiser misreads the joined temporary as an
+    // overlapping copy and a release build stops on that warning.
+    for (int64_t id : ids) {
+        if (!out.empty()) out += '/';
+        out += std::to_string(id);
+    }
     return out;
 }
 
