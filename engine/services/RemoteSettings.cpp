@@ -2,11 +2,10 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 
@@ -44,16 +43,16 @@ void RemoteSettings::Load(const std::string& dataDir, const std::string& bundled
     else if (!bundledPath.empty() && std::filesystem::exists(bundledPath, ec))
         path = bundledPath;
     if (path.empty()) return;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    LoadText(text.str(), path);
+    std::string text;
+    FileText::ReadAll(path, text);
+    LoadText(text, path);
 }
 
 bool RemoteSettings::LoadText(std::string_view text, const std::string& source) {
     S().source = source;
     S().values = nlohmann::json::object();
-    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    // Parsed from a std::string as every other JSON file is, so the program carries one parser.
+    nlohmann::json parsed = nlohmann::json::parse(std::string(text), nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         Log::Warning("tintwell: %s: not a JSON object of settings; using the defaults",
                      source.c_str());
