@@ -1,5 +1,7 @@
 #include "engine/core/FileText.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 namespace engine {
@@ -30,6 +32,13 @@ FileText::Read FileText::ReadAll(const std::string& path, std::string& out) {
 
 FileText::Read FileText::ReadAll(const std::string& path, std::vector<std::uint8_t>& out) {
     return ReadInto(path, out);
+}
+
+void FileText::MakeDirectories(const std::string& path) {
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        ::mkdir(path.substr(0, slash).c_str(), 0755);
+        if (slash == std::string::npos) return;
+    }
 }
 
 bool FileText::WriteAll(const std::string& path, const void* data, std::size_t size) {

@@ -18,6 +18,9 @@ public:
     // Replaces `out` with the file's bytes; on a failure `out` holds whatever was read.
     static Read ReadAll(const std::string& path, std::string& out);
     static Read ReadAll(const std::string& path, std::vector<std::uint8_t>& out);
+    // Makes the folder and any missing folders above it, as far as it can (nothing is reported:
+    // the file opened in it next says what went wrong).
+    static void MakeDirectories(const std::string& path);
     // Creates or truncates the file; false when it cannot be opened or not all of it was written.
     static bool WriteAll(const std::string& path, const void* data, std::size_t size);
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/prefs/Prefs.h"
@@ -55,9 +55,8 @@ void Send(const char* kind, std::string_view name, int level) {
 void Analytics::Open(const std::string& dataDir) {
     Close();
     if (dataDir.empty()) return;
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    const std::string path = (std::filesystem::path(dataDir) / FileName).string();
+    FileText::MakeDirectories(dataDir);
+    const std::string path = dataDir + "/" + FileName;
     S().file = std::fopen(path.c_str(), "a");
     if (!S().file)
         Log::Warning(

@@ -1,7 +1,6 @@
 #include "engine/services/RemoteSettings.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -36,16 +35,14 @@ void WrongType(std::string_view key, const char* wanted) {
 
 void RemoteSettings::Load(const std::string& dataDir, const std::string& bundledPath) {
     S().values = nlohmann::json::object();
-    std::error_code ec;
-    std::string path;
-    if (!dataDir.empty() && std::filesystem::exists(std::filesystem::path(dataDir) / FileName, ec))
-        path = (std::filesystem::path(dataDir) / FileName).string();
-    else if (!bundledPath.empty() && std::filesystem::exists(bundledPath, ec))
-        path = bundledPath;
-    if (path.empty()) return;
+    // The data dir's copy wins over the bundled one whenever it is there.
+    const std::string own = dataDir.empty() ? std::string() : dataDir + "/" + FileName;
     std::string text;
-    FileText::ReadAll(path, text);
-    LoadText(text, path);
+    for (const std::string& path : {own, bundledPath}) {
+        if (path.empty() || FileText::ReadAll(path, text) == FileText::Read::CannotOpen) continue;
+        LoadText(text, path);
+        return;
+    }
 }
 
 bool RemoteSettings::LoadText(std::string_view text, const std::string& source) {

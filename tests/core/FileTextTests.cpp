@@ -66,6 +66,8 @@ TEST(FileText, WholeFilesRoundTripAndMissingOnesSaySo) {
     EXPECT_TRUE(text.empty());
     EXPECT_EQ(FileText::ReadAll(root.str(), text), FileText::Read::CannotRead);
     EXPECT_FALSE(FileText::WriteAll(root.str() + "/no/such/dir/f", "x", 1));
+    FileText::MakeDirectories(root.str() + "/no/such/dir");
+    EXPECT_TRUE(FileText::WriteAll(root.str() + "/no/such/dir/f", "x", 1));
 }
 
 }  // namespace
