@@ -4,7 +4,9 @@
 // screen in CSS pixels and pixel ratio (the game caps its drawing buffer's ratio; the clear page
 // is given the buffer the game actually draws). Over the same seconds it also takes the CPU time
 // of the browser's whole process tree (renderer, GPU process with SwiftShader, the rest), from
-// /proc: a still level should cost about what clearing does.
+// /proc: a still level should cost about what clearing does. Before that it times the start:
+// navigation to the first frame of the level (the loading screen goes in the frame that draws it)
+// against navigation to the clear page's first frame, each in fresh pages, median of a few.
 //   node web-frame-bench.mjs SITE_DIR PLAYWRIGHT_CORE_INDEX [CSS_WxH] [RATIO] [SECONDS]
 import http from 'node:http';
 import fs from 'node:fs';
@@ -30,9 +32,11 @@ const c = document.getElementById('c');
 const gl = c.getContext('webgl2', { antialias: false });
 let frames = 0;
 window.frames_ = () => frames;
+window.firstFrameAt_ = null;
 window.setBuffer = (w, h) => { c.width = w; c.height = h; };
 function frame() { gl.viewport(0, 0, c.width, c.height); gl.clearColor(0.95, 0.92, 0.86, 1);
-  gl.clear(gl.COLOR_BUFFER_BIT); frames++; requestAnimationFrame(frame); }
+  gl.clear(gl.COLOR_BUFFER_BIT); if (frames++ === 0) window.firstFrameAt_ = performance.now();
+  requestAnimationFrame(frame); }
 requestAnimationFrame(frame);
 </script></body></html>`;
 const server = http.createServer((req, res) => {
@@ -86,10 +90,38 @@ async function fps(page, count) {
   const elapsed = (Date.now() - t0) / 1000;
   return { fps: (f1 - f0) / elapsed, cpu: (treeCpuSeconds(browserPid) - c0) / elapsed * 100 };
 }
+// Milliseconds from navigation to the first level frame of the game (when the loading screen
+// is hidden) and to the clear page's first frame, the median of `rounds` fresh pages each.
+async function startTimes(context, rounds) {
+  await context.addInitScript(() => {
+    document.addEventListener('DOMContentLoaded', () => {
+      const loading = document.getElementById('loading');
+      if (!loading) return;
+      new MutationObserver(() => {
+        if (loading.hidden && window.firstFrameAt_ == null) window.firstFrameAt_ = performance.now();
+      }).observe(loading, { attributes: true, attributeFilter: ['hidden'] });
+    });
+  });
+  const median = (v) => v.sort((a, b) => a - b)[Math.floor(v.length / 2)];
+  const game = [], clear = [];
+  for (let r = 0; r < rounds; ++r) {
+    for (const [address, into] of [[url + '?level=0', game], [url + 'clear.html', clear]]) {
+      const page = await context.newPage();
+      await page.goto(address);
+      await page.waitForFunction(() => window.firstFrameAt_ != null, null, { timeout: 120000 });
+      into.push(await page.evaluate(() => window.firstFrameAt_));
+      await page.close();
+    }
+  }
+  return [median(game), median(clear)];
+}
 try {
   const context = await browser.newContext({
     viewport: { width: cssW, height: cssH }, deviceScaleFactor: ratio, hasTouch: true, isMobile: true,
   });
+  const [gameStart, clearStart] = await startTimes(context, 5);
+  console.log(`start, navigation to first frame (median of 5): first level ${gameStart.toFixed(0)} ms; ` +
+              `clear-only page ${clearStart.toFixed(0)} ms; ratio ${(gameStart / clearStart).toFixed(2)}x`);
   const game = await context.newPage();
   await game.goto(url + '?level=0');
   await game.waitForFunction(() => window.tintwell.ready() && window.tintwell.frames() > 30,

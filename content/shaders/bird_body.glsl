@@ -61,21 +61,27 @@ void main() {
     alpha = max(alpha, fill(beak, pixel));
 
     if (_ColorAssist > 0.5) {
+        // The marks sit in a row, apart by more than their size, so only the one nearest the
+        // pixel can cover it: its distance is evaluated once. Evaluating every mark in turn
+        // would put the whole mark function in the program four times over, and its build
+        // (on the browser's shader translator above all) takes several times as long.
         int n = 0;
-        for (int k = 0; k < 4; ++k) n += _Marks[k] > 0.5 ? 1 : 0;
-        vec3 ink = assist_ink(_Color.rgb);
-        float spacing = n > 3 ? 0.36 : 0.46;
-        float size = n > 3 ? 0.15 : 0.18;
-        float ink_cover = 0.0;
-        int j = 0;
+        int symbols[4];
         for (int k = 0; k < 4; ++k) {
             int symbol = int(_Marks[k] + 0.5);
             if (symbol <= 0) continue;
-            vec2 place = vec2((float(j) - 0.5 * float(n - 1)) * spacing, -0.5);
-            ink_cover = max(ink_cover, fill(assist_mark(symbol, p - place, size), pixel));
-            ++j;
+            symbols[n] = symbol;
+            ++n;
         }
-        colour = mix(colour, ink, ink_cover * fill(body, pixel));
+        if (n > 0) {
+            float spacing = n > 3 ? 0.36 : 0.46;
+            float size = n > 3 ? 0.15 : 0.18;
+            float first = -0.5 * float(n - 1) * spacing;
+            int j = int(clamp(floor((p.x - first) / spacing + 0.5), 0.0, float(n - 1)));
+            vec2 place = vec2(first + float(j) * spacing, -0.5);
+            float ink_cover = fill(assist_mark(symbols[j], p - place, size), pixel);
+            colour = mix(colour, assist_ink(_Color.rgb), ink_cover * fill(body, pixel));
+        }
     }
 
     fragColor = vec4(colour, alpha);

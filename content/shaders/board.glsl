@@ -171,19 +171,25 @@ void main() {
     float coverage = 0.0;
     float rim = 0.0;
     float shadow = 0.0;
+    int painters = 0;  // shapes that touch the pixel
+    int lone = 0;      // the last of them
     int count = int(min(min(_ArraySize, _SlotsInUse), float(BOARD_SLOTS)));
     for (int i = 0; i < BOARD_SLOTS; ++i) {
         if (i >= count) break;
-        if (float(i) == _HeldSlot) {
-            // Light from the upper left; the shadow falls only outside the held shape.
-            float ds = shapeDistance(i, p - vec2(0.08, -0.13));
-            float wh = clamp(0.5 - shapeDistance(i, p) / pixel, 0.0, 1.0);
-            shadow = max(shadow, (1.0 - smoothstep(-0.10, 0.16, ds)) * (1.0 - wh) * 0.30);
-        }
         // A circle around the shape (radius, half diagonal, or a triangle's circumradius, which
         // is below its side) rules most slots out before the exact distance.
         vec2 size = _ShapeSizes[i].xy;
         float reach = _ShapeTypes[i] == 1.0 ? length(size) : abs(size.x);
+        if (float(i) == _HeldSlot) {
+            // Light from the upper left; the shadow falls only outside the held shape, and
+            // nowhere beyond its soft edge, which the same circle bounds.
+            vec2 lit = p - vec2(0.08, -0.13);
+            if (length(lit - _ShapePosition[i].xz) <= reach + 0.16) {
+                float ds = shapeDistance(i, lit);
+                float wh = clamp(0.5 - shapeDistance(i, p) / pixel, 0.0, 1.0);
+                shadow = max(shadow, (1.0 - smoothstep(-0.10, 0.16, ds)) * (1.0 - wh) * 0.30);
+            }
+        }
         if (length(p - _ShapePosition[i].xz) > reach + pixel) continue;
         float d = shapeDistance(i, p);
         float w = clamp(0.5 - d / pixel, 0.0, 1.0);
@@ -192,14 +198,22 @@ void main() {
         sum = pigment_sum(sum, pigment_scaled(PigmentLatent(_ShapePigment[i], r.w, r.xyz), w));
         weight += w;
         coverage = max(coverage, w);
+        ++painters;
+        lone = i;
         // Pigment pools a little at the rim of a wet shape.
         rim = max(rim, w * (1.0 - smoothstep(0.0, _EdgeWidth, -d)));
     }
 
-    vec3 board = _BaseColor.rgb * (1.0 + paper(p) * _PaperGrain * 2.0);
+    // Under a shape's full cover the paper does not show: its fibre is not worked out there.
+    vec3 board = _BaseColor.rgb;
+    if (coverage < 1.0) board *= 1.0 + paper(p) * _PaperGrain * 2.0;
     vec3 colour = board;
     if (weight > 0.0) {
-        vec3 paint = pigment_rgb(pigment_scaled(sum, 1.0 / weight)) + _AdditiveBrightness.rgb;
+        // One shape alone mixes with nothing: its latent turns back into its own colour, which
+        // the CPU made it from, so the conversion is skipped for most painted pixels.
+        vec3 paint = painters == 1 ? clamp(_ShapeColors[lone].rgb, 0.0, 1.0)
+                                   : pigment_rgb(pigment_scaled(sum, 1.0 / weight));
+        paint += _AdditiveBrightness.rgb;
         paint *= 1.0 - rim * _EdgeDarkening;
         colour = mix(board, paint, coverage);
         if (_ColorAssist > 0.5)

@@ -1,13 +1,11 @@
 #include "engine/assets/AssetDatabase.h"
 
-#include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/assets/Fields.h"
 #include "engine/assets/JsonDepth.h"
 #include "engine/assets/Registry.h"
+#include "engine/core/FileText.h"
 #include "engine/core/Statics.h"
 
 namespace engine {
@@ -33,9 +31,9 @@ std::string Extension(const std::string& path) {
 // Content paths are relative and stay inside the content tree.
 bool SafeRelativePath(const std::string& p) {
     if (p.empty() || p[0] == '/' || p.find('\\') != std::string::npos) return false;
-    std::stringstream ss(p);
-    std::string part;
-    while (std::getline(ss, part, '/'))
+    FileText::Pieces parts(p, '/');
+    std::string_view part;
+    while (parts.Next(part))
         if (part == "..") return false;
     return true;
 }
@@ -52,17 +50,14 @@ std::string AssetDatabase::FullPath(const std::string& path) {
 }
 
 void AssetDatabase::ReadTextFile(const std::string& full, std::string& out) {
-    // Plain stdio: a level's load reads dozens of files, and the stream classes cost several
-    // times as much per file in the browser's build.
-    std::FILE* f = std::fopen(full.c_str(), "rb");
-    if (!f) throw LoadError(full + ": cannot open file");
-    out.clear();
-    char buffer[16384];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) throw LoadError(full + ": cannot read file");
+    switch (FileText::ReadAll(full, out)) {
+        case FileText::Read::Ok:
+            return;
+        case FileText::Read::CannotOpen:
+            throw LoadError(full + ": cannot open file");
+        case FileText::Read::CannotRead:
+            throw LoadError(full + ": cannot read file");
+    }
 }
 
 void AssetDatabase::RegisterLoader(const std::string& ext, FileLoader loader) {
@@ -195,7 +190,12 @@ bool ParseObjectRef(const nlohmann::json& j, std::vector<int64_t>& ids) {
 
 std::string ObjectRefText(const std::vector<int64_t>& ids) {
     std::string out;
-    for (int64_t id : ids) out += (out.empty() ? "" : "/") + std::to_string(id);
+    // Appended piece by piece: GCC 12's optimiser misreads the joined temporary as an
+    // overlapping copy and a release build stops on that warning.
+    for (int64_t id : ids) {
+        if (!out.empty()) out += '/';
+        out += std::to_string(id);
+    }
     return out;
 }
 

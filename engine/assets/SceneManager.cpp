@@ -1,11 +1,11 @@
 #include "engine/assets/SceneManager.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneLoader.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -33,13 +33,14 @@ State& S() {
 
 bool SceneManager::LoadBuildList(const std::string& root, std::string* error) {
     const std::string path = root + "/build.json";
-    std::ifstream in(path);
+    std::string text;
+    const FileText::Read read = FileText::ReadAll(path, text);
     auto fail = [&](const std::string& why) {
         if (error) *error = path + ": " + why;
         return false;
     };
-    if (!in) return fail("cannot open the scene build list");
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (read != FileText::Read::Ok) return fail("cannot open the scene build list");
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded()) return fail("not valid JSON");
     if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
         return fail("expected {\"scenes\": [paths...]}");

@@ -1,9 +1,9 @@
 #include "engine/audio/AudioClip.h"
 
-#include <fstream>
 #include <iterator>
 
 #include "engine/audio/AudioDecoders.h"
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -100,11 +100,10 @@ AudioClipResult AudioClip::Decode(std::span<const std::uint8_t> bytes, const std
 }
 
 AudioClipResult AudioClip::TryLoad(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {nullptr, path + ": cannot open file"};
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    if (in.bad()) return {nullptr, path + ": read error"};
+    std::vector<std::uint8_t> bytes;
+    const FileText::Read read = FileText::ReadAll(path, bytes);
+    if (read == FileText::Read::CannotOpen) return {nullptr, path + ": cannot open file"};
+    if (read == FileText::Read::CannotRead) return {nullptr, path + ": read error"};
     return Decode(bytes, path);
 }
 

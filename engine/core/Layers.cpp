@@ -1,9 +1,9 @@
 #include "engine/core/Layers.h"
 
 #include <array>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileText.h"
 #include "engine/core/Statics.h"
 
 namespace engine {
@@ -32,13 +32,14 @@ LayerNames& Names() {
 }  // namespace
 
 bool Layers::Load(const std::string& path, std::string* error) {
-    std::ifstream in(path);
+    std::string text;
+    const FileText::Read read = FileText::ReadAll(path, text);
     auto fail = [&](const std::string& why) {
         if (error) *error = path + ": " + why;
         return false;
     };
-    if (!in) return fail("cannot open the layer list");
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (read != FileText::Read::Ok) return fail("cannot open the layer list");
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object() || !j.contains("layers") || !j["layers"].is_array())
         return fail("expected {\"layers\": [names...]}");
     const auto& arr = j["layers"];

@@ -6,26 +6,42 @@
 
 #include "engine/core/Log.h"
 
+namespace {
+
+// Straight to the console's method for the kind: the runtime's own logging call would bring its
+// printf-style formatter into every first download for a line that is already formatted.
+// clang-format off
+EM_JS(void, tw_console_write, (int kind, const char* text), {
+    var line = UTF8ToString(text);
+    if (kind == 3) console.error(line);
+    else if (kind == 2) console.warn(line);
+    else if (kind == 1) console.info(line);
+    else console.debug(line);
+});
+// clang-format on
+
+}  // namespace
+
 namespace engine {
 
 void WriteToConsole(LogLevel level, std::string_view line) {
-    int kind = EM_LOG_CONSOLE;
+    int kind = 0;
     switch (level) {
         case LogLevel::Debug:
-            kind |= EM_LOG_DEBUG;
+            kind = 0;
             break;
         case LogLevel::Info:
-            kind |= EM_LOG_INFO;
+            kind = 1;
             break;
         case LogLevel::Warning:
-            kind |= EM_LOG_WARN;
+            kind = 2;
             break;
         case LogLevel::Error:
-            kind |= EM_LOG_ERROR;
+            kind = 3;
             break;
     }
     const std::string text(line);
-    emscripten_log(kind, "%s", text.c_str());
+    tw_console_write(kind, text.c_str());
 }
 
 }  // namespace engine

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <vector>
 
 #include "engine/assets/JsonDepth.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/input/Input.h"
@@ -333,14 +332,12 @@ bool InputScript::Parse(const std::string& text, const std::string& name, std::s
 }
 
 bool InputScript::Load(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (FileText::ReadAll(path, text) != FileText::Read::Ok) {
         if (error) *error = path + ": cannot open the input script";
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path, error);
+    return Parse(text, path, error);
 }
 
 bool InputScript::loaded() {

@@ -177,6 +177,12 @@ void Graphics::RenderFrame() {
         s.last = s.current;
         return;
     }
+    if (!comparable || damage.whole)
+        // A frame drawn whole is where programs meet their first draw (a level's first frame):
+        // all of them go to the driver before the first draw waits for its own.
+        for (const FrameCommand& c : rec.commands())
+            if (c.kind == FrameCommand::Kind::Draw && c.material && c.material->shader())
+                g_backend->BeginBuilding(*c.material->shader());
     g_backend->BeginFrame(w, h);
     if (comparable && !damage.whole) {
         // Each changed box in turn: the frame's commands, clipped to it.

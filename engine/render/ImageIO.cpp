@@ -1,10 +1,10 @@
 #include "engine/render/ImageIO.h"
 
-#include <fstream>
 #include <future>
 #include <iterator>
 #include <mutex>
 
+#include "engine/core/FileText.h"
 #include "engine/core/Statics.h"
 
 // The third-party PNG codecs, private to this file: STB_*_STATIC keeps their symbols internal so
@@ -132,13 +132,11 @@ bool ReadPng(const std::string& path, PixelImage& out, std::string* error) {
 namespace {
 
 bool ReadPngHere(const std::string& path, PixelImage& out, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> bytes;
+    if (FileText::ReadAll(path, bytes) != FileText::Read::Ok) {
         if (error) *error = path + ": cannot open file";
         return false;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
     std::string why;
     if (!DecodePng(bytes.data(), bytes.size(), out, &why)) {
         if (error) *error = path + ": " + why;
@@ -169,10 +167,7 @@ bool WritePng(const std::string& path, const PixelImage& image, std::string* err
         if (error) *error = path + ": PNG encoding failed";
         return false;
     }
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
+    if (!FileText::WriteAll(path, bytes.data(), bytes.size())) {
         if (error) *error = path + ": cannot write file";
         return false;
     }

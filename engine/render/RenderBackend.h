@@ -67,6 +67,11 @@ public:
     // Compiles and links the shader now rather than at its first draw. On failure `error`
     // holds the compiler's messages with file and line of the shader's sources.
     virtual bool PrepareShader(const Shader& shader, std::string* error) = 0;
+    // Hands the shader's program to the driver to build without waiting for it; its first
+    // draw (or PrepareShader) waits and reports a failure. Starting every program a frame uses
+    // before its first draw lets a driver that builds on threads of its own build them side by
+    // side. Backends without programs ignore it.
+    virtual void BeginBuilding(const Shader& shader) { (void)shader; }
     // Called by GpuSlot when a resource goes away.
     virtual void ReleaseSlot(uint32_t handle) = 0;
 

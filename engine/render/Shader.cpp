@@ -3,10 +3,10 @@
 #include <cctype>
 #include <cstdlib>
 #include <memory>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/assets/AssetDatabase.h"
+#include "engine/core/FileText.h"
 
 namespace engine {
 
@@ -39,11 +39,7 @@ bool StartsWith(const std::string& s, std::string_view p) {
 }
 
 std::vector<std::string> Words(const std::string& s) {
-    std::vector<std::string> out;
-    std::istringstream in(s);
-    std::string w;
-    while (in >> w) out.push_back(w);
-    return out;
+    return FileText::Words(s);
 }
 
 std::string Directory(const std::string& path) {
@@ -55,15 +51,15 @@ std::string Directory(const std::string& path) {
 // asset database rejects it with its own message.
 std::string Normalise(const std::string& path) {
     std::vector<std::string> parts;
-    std::stringstream ss(path);
-    std::string part;
-    while (std::getline(ss, part, '/')) {
+    FileText::Pieces pieces(path, '/');
+    std::string_view part;
+    while (pieces.Next(part)) {
         if (part.empty() || part == ".") continue;
         if (part == ".." && !parts.empty() && parts.back() != "..") {
             parts.pop_back();
             continue;
         }
-        parts.push_back(part);
+        parts.emplace_back(part);
     }
     std::string out;
     for (const auto& p : parts) out += (out.empty() ? "" : "/") + p;
@@ -172,11 +168,12 @@ void Shader::AppendFile(const std::string& path, const std::string& source,
     _files.push_back(path);
     stack.push_back(path);
     _body += "#line " + std::to_string(LineBase(fileIndex) + 1) + "\n";
-    std::istringstream in(source);
-    std::string line;
+    FileText::Pieces lines(source, '\n');
+    std::string_view piece;
     int lineNo = 0;
     bool inBlockComment = false;
-    while (std::getline(in, line)) {
+    while (lines.Next(piece)) {
+        std::string line(piece);
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::string where = path + ":" + std::to_string(lineNo);
@@ -405,9 +402,10 @@ std::string Shader::MapCompilerLog(const std::string& log) const {
     // Compilers name places "S:L" (source string S, line L): Mesa "0:12(5): error", ANGLE
     // "ERROR: 0:12: ...". The first such pair on each line is rewritten from L alone.
     std::string out;
-    std::istringstream in(log);
-    std::string line;
-    while (std::getline(in, line)) {
+    FileText::Pieces lines(log, '\n');
+    std::string_view piece;
+    while (lines.Next(piece)) {
+        std::string line(piece);
         for (size_t i = 0; i < line.size(); ++i) {
             if (!std::isdigit(static_cast<unsigned char>(line[i]))) continue;
             if (i > 0 && std::isalnum(static_cast<unsigned char>(line[i - 1]))) continue;

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 #include "engine/prefs/Prefs.h"
@@ -28,8 +28,10 @@ std::string UtcNow() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm tm{};
     gmtime_r(&now, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    // Formatted by hand: strftime brings the whole time-formatting runtime into the web program.
+    char text[80];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", tm.tm_year + 1900,
+                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
     return text;
 }
 
@@ -53,9 +55,8 @@ void Send(const char* kind, std::string_view name, int level) {
 void Analytics::Open(const std::string& dataDir) {
     Close();
     if (dataDir.empty()) return;
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    const std::string path = (std::filesystem::path(dataDir) / FileName).string();
+    FileText::MakeDirectories(dataDir);
+    const std::string path = dataDir + "/" + FileName;
     S().file = std::fopen(path.c_str(), "a");
     if (!S().file)
         Log::Warning(

@@ -1,12 +1,10 @@
 #include "engine/services/RemoteSettings.h"
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/FileText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 
@@ -37,23 +35,21 @@ void WrongType(std::string_view key, const char* wanted) {
 
 void RemoteSettings::Load(const std::string& dataDir, const std::string& bundledPath) {
     S().values = nlohmann::json::object();
-    std::error_code ec;
-    std::string path;
-    if (!dataDir.empty() && std::filesystem::exists(std::filesystem::path(dataDir) / FileName, ec))
-        path = (std::filesystem::path(dataDir) / FileName).string();
-    else if (!bundledPath.empty() && std::filesystem::exists(bundledPath, ec))
-        path = bundledPath;
-    if (path.empty()) return;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    LoadText(text.str(), path);
+    // The data dir's copy wins over the bundled one whenever it is there.
+    const std::string own = dataDir.empty() ? std::string() : dataDir + "/" + FileName;
+    std::string text;
+    for (const std::string& path : {own, bundledPath}) {
+        if (path.empty() || FileText::ReadAll(path, text) == FileText::Read::CannotOpen) continue;
+        LoadText(text, path);
+        return;
+    }
 }
 
 bool RemoteSettings::LoadText(std::string_view text, const std::string& source) {
     S().source = source;
     S().values = nlohmann::json::object();
-    nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+    // Parsed from a std::string as every other JSON file is, so the program carries one parser.
+    nlohmann::json parsed = nlohmann::json::parse(std::string(text), nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {
         Log::Warning("tintwell: %s: not a JSON object of settings; using the defaults",
                      source.c_str());

@@ -12,8 +12,11 @@ bool ReachableAt(engine::Vector2 at, engine::Rect view, float finger,
                                       {at.x + finger, at.y},
                                       {at.x, at.y - finger},
                                       {at.x, at.y + finger}};
+    // The centre must be on screen; a finger may reach past the edge, since a shape at the edge
+    // is still picked by its visible part. No HUD element may sit within a finger of the centre.
+    if (!view.Contains(at)) return false;
     for (const engine::Vector2& p : probes)
-        if (!view.Contains(p) || blocked(p)) return false;
+        if (view.Contains(p) && blocked(p)) return false;
     return true;
 }
 

@@ -11,8 +11,8 @@
 
 namespace Tintwell::Core {
 
-// A spot is free when it and the four points a `finger` away along the axes lie inside `view`
-// and `blocked` (the HUD's hit test) holds for none of them.
+// A spot is free when it lies inside `view` and `blocked` (the HUD's hit test) holds for none of
+// it and the four points a `finger` away along the axes that are on screen.
 bool ReachableAt(engine::Vector2 at, engine::Rect view, float finger,
                  const std::function<bool(engine::Vector2)>& blocked);
 

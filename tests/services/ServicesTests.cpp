@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -67,7 +69,12 @@ TEST_F(Services, AnalyticsAppendsOneJsonLinePerEventAndKeepsEarlierRuns) {
     EXPECT_EQ(lines[2]["event"], "level_completed");
     EXPECT_EQ(lines[3]["event"], "level_failed");
     EXPECT_EQ(lines[3]["level"], 4);
-    EXPECT_TRUE(lines[0].contains("time"));
+    // Each stamp is the moment of its event, in UTC, written as ISO 8601 to the second.
+    const std::string time = lines[0]["time"];
+    std::tm stamp{};
+    const char* rest = strptime(time.c_str(), "%Y-%m-%dT%H:%M:%SZ", &stamp);
+    ASSERT_TRUE(rest != nullptr && *rest == '\0' && time.size() == 20) << time;
+    EXPECT_LE(std::abs(static_cast<long>(timegm(&stamp) - std::time(nullptr))), 60L) << time;
     EXPECT_EQ(Analytics::Sent().size(), 4u);
 }
 

@@ -1,6 +1,9 @@
 #include "engine/render/gl/GlBackend.h"
 
 #include <GLES3/gl3.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +62,11 @@ struct ProgramGpu {
     bool live = false;
     bool drawn = false;  // has drawn once: its first draw is marked in a traced start, and only
                          // later draws may keep their picture
+    // Compiled and linked but not yet asked how that went: its stages are still attached
+    // (0 when it came from the program cache). The question waits for the first draw, so the
+    // driver may build every program of a frame at once.
+    bool pending = false;
+    GLuint pendingVs = 0, pendingFs = 0;
     const Shader* shader = nullptr;
     std::vector<UniformInfo> uniforms;
     GLint objectToWorld = -1, matrixVP = -1, matrixMVP = -1, time = -1, screen = -1;
@@ -90,6 +98,7 @@ public:
         GLint sampleBuffers = 0;
         glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
         _canKeepPictures = sampleBuffers == 0;
+        EnableParallelBuilds();
     }
     ~GlBackend() override {
         if (_abandoned) return;  // the names died with their context
@@ -297,6 +306,13 @@ public:
         return true;
     }
 
+    void BeginBuilding(const Shader& shader) override {
+        if (ProgramGpu* p = Lookup(_programs, shader.gpu, KindProgram, serial());
+            p && shader.gpu.uploadedVersion == shader.version())
+            return;  // built, or on its way
+        StartProgram(shader);
+    }
+
     bool PrepareShader(const Shader& shader, std::string* error) override {
         std::string log;
         ProgramGpu* p = Program(shader, &log);
@@ -310,6 +326,15 @@ public:
     }
 
 private:
+    // The browser's offer to build programs on threads of its own applies only once it is
+    // taken up. Desktop drivers that make the offer already use their threads unasked.
+    static void EnableParallelBuilds() {
+#ifdef __EMSCRIPTEN__
+        emscripten_webgl_enable_extension(emscripten_webgl_get_current_context(),
+                                          "KHR_parallel_shader_compile");
+#endif
+    }
+
     void ClearNow(bool colour, Color c, bool depth) {
         GLbitfield bits = 0;
         if (colour) {
@@ -694,6 +719,8 @@ private:
     }
     static void FreeProgram(ProgramGpu& p) {
         if (!p.live) return;
+        if (p.pendingVs) glDeleteShader(p.pendingVs);
+        if (p.pendingFs) glDeleteShader(p.pendingFs);
         if (p.program) glDeleteProgram(p.program);
         p = ProgramGpu{};
     }
@@ -817,75 +844,100 @@ private:
         return t->id;
     }
 
-    // A compiled stage, or 0 with the compiler's lines in `log` (mapped to the shader's own
-    // files when there is one).
-    static GLuint CompileStage(GLenum type, const std::string& source, const Shader* shader,
-                               std::string& log) {
+    // A stage handed to the compiler. Nothing asks how it went yet: a status query waits for
+    // the compiler, and a browser answers it only after a trip to its GPU process.
+    static GLuint CompileStage(GLenum type, const std::string& source) {
         GLuint s = glCreateShader(type);
         const char* text = source.c_str();
         glShaderSource(s, 1, &text, nullptr);
         glCompileShader(s);
-        GLint ok = GL_FALSE;
-        glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-        if (!ok) {
-            GLint len = 0;
-            glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
-            std::string info(static_cast<size_t>(std::max(len, 1)), '\0');
-            glGetShaderInfoLog(s, len, nullptr, info.data());
-            info.resize(std::strlen(info.c_str()));
-            log += shader ? shader->MapCompilerLog(info) : info;
-            glDeleteShader(s);
-            return 0;
-        }
         return s;
     }
 
-    // Links two compiled stages into a program, or returns 0 with the driver's log in `info`.
-    GLuint LinkStages(GLuint vs, GLuint fs, std::string& info) const {
-        const GLuint program = glCreateProgram();
-        _programCache.LinkHint(program);
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
+    // The compiler's lines for a stage that failed (mapped to the shader's own files when there
+    // is one), or nothing when it compiled.
+    static std::string StageErrors(GLuint s, const Shader* shader) {
         GLint ok = GL_FALSE;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (ok) return program;
+        glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+        if (ok) return {};
         GLint len = 0;
-        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &len);
-        info.assign(static_cast<size_t>(std::max(len, 1)), '\0');
-        glGetProgramInfoLog(program, len, nullptr, info.data());
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+        std::string info(static_cast<size_t>(std::max(len, 1)), '\0');
+        glGetShaderInfoLog(s, len, nullptr, info.data());
         info.resize(std::strlen(info.c_str()));
-        glDeleteProgram(program);
-        return 0;
+        return shader ? shader->MapCompilerLog(info) : info;
     }
 
-    // The program two stage sources make: the one an earlier run kept, else compiled, linked
-    // and kept for the next run. 0 with the reasons in `log`.
-    GLuint BuildProgram(const std::string& vertex, const std::string& fragment,
-                        const Shader* shader, std::string& log) {
+    // Compiles both stages and links them, asking nothing: the program's stages go into `vs`
+    // and `fs` for FinishLinking. A program an earlier run kept comes back with both 0.
+    GLuint StartLinking(const std::string& vertex, const std::string& fragment, GLuint* vs,
+                        GLuint* fs) {
+        *vs = *fs = 0;
         if (const GLuint kept = _programCache.Load(vertex, fragment)) return kept;
-        const GLuint vs = CompileStage(GL_VERTEX_SHADER, vertex, shader, log);
-        const GLuint fs = CompileStage(GL_FRAGMENT_SHADER, fragment, shader, log);
-        GLuint program = 0;
-        if (vs && fs) {
-            std::string info;
-            program = LinkStages(vs, fs, info);
-            if (!program)
+        *vs = CompileStage(GL_VERTEX_SHADER, vertex);
+        *fs = CompileStage(GL_FRAGMENT_SHADER, fragment);
+        const GLuint program = glCreateProgram();
+        _programCache.LinkHint(program);
+        glAttachShader(program, *vs);
+        glAttachShader(program, *fs);
+        glLinkProgram(program);
+        return program;
+    }
+
+    // Waits for a program StartLinking began and keeps it for the next run; 0 (the program
+    // deleted) with the compiler's or linker's reasons in `log` when it failed.
+    GLuint FinishLinking(GLuint program, GLuint vs, GLuint fs, const std::string& vertex,
+                         const std::string& fragment, const Shader* shader, std::string& log) {
+        if (!vs) return program;  // from the program cache, checked when it was loaded
+        GLint ok = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            log += StageErrors(vs, shader);
+            log += StageErrors(fs, shader);
+            if (log.empty()) {
+                GLint len = 0;
+                glGetProgramiv(program, GL_INFO_LOG_LENGTH, &len);
+                std::string info(static_cast<size_t>(std::max(len, 1)), '\0');
+                glGetProgramInfoLog(program, len, nullptr, info.data());
+                info.resize(std::strlen(info.c_str()));
                 log += (shader ? shader->assetPath() : std::string("program")) +
                        ": link error: " + info;
+            }
         }
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        if (program) _programCache.Store(program, vertex, fragment);
+        glDetachShader(program, vs);
+        glDetachShader(program, fs);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        if (!ok) {
+            glDeleteProgram(program);
+            return 0;
+        }
+        _programCache.Store(program, vertex, fragment);
         return program;
+    }
+
+    // The program two stage sources make, built at once. 0 with the reasons in `log`.
+    GLuint BuildProgram(const std::string& vertex, const std::string& fragment,
+                        const Shader* shader, std::string& log) {
+        GLuint vs = 0, fs = 0;
+        const GLuint program = StartLinking(vertex, fragment, &vs, &fs);
+        return FinishLinking(program, vs, fs, vertex, fragment, shader, log);
     }
 
     ProgramGpu* Program(const Shader& shader, std::string* logOut) {
         if (ProgramGpu* p = Lookup(_programs, shader.gpu, KindProgram, serial());
             p && shader.gpu.uploadedVersion == shader.version()) {
+            if (p->pending) FinishProgram(*p, shader, logOut);
             if (logOut && p->failed) *logOut = _failLogs[(shader.gpu.handle & IndexMask) - 1];
             return p;
         }
+        ProgramGpu& p = StartProgram(shader);
+        FinishProgram(p, shader, logOut);
+        return &p;
+    }
+
+    // Makes (or remakes) the shader's entry and hands its program to the driver to build.
+    ProgramGpu& StartProgram(const Shader& shader) {
         if (ProgramGpu* stale = Lookup(_programs, shader.gpu, KindProgram, serial())) {
             // The shader changed in place: rebuild in the same entry.
             if (_boundProgram == stale->program) _boundProgram = 0;
@@ -900,11 +952,26 @@ private:
         const size_t index = (shader.gpu.handle & IndexMask) - 1;
         if (_failLogs.size() <= index) _failLogs.resize(index + 1);
         _failLogs[index].clear();
-        ProgramGpu* p = &_programs[index];
-        p->shader = &shader;
+        ProgramGpu& p = _programs[index];
+        p.shader = &shader;
+        p.program = StartLinking(shader.StageSource(Shader::Stage::Vertex),
+                                 shader.StageSource(Shader::Stage::Fragment), &p.pendingVs,
+                                 &p.pendingFs);
+        p.pending = true;
+        return p;
+    }
+
+    // Waits for the entry's program, reports it once if it failed, and reads its uniforms.
+    void FinishProgram(ProgramGpu& entry, const Shader& shader, std::string* logOut) {
+        [[maybe_unused]] DriverAllocations driver;
+        ProgramGpu* p = &entry;
+        p->pending = false;
+        const size_t index = (shader.gpu.handle & IndexMask) - 1;
         std::string log;
-        p->program = BuildProgram(shader.StageSource(Shader::Stage::Vertex),
-                                  shader.StageSource(Shader::Stage::Fragment), &shader, log);
+        p->program = FinishLinking(p->program, p->pendingVs, p->pendingFs,
+                                   shader.StageSource(Shader::Stage::Vertex),
+                                   shader.StageSource(Shader::Stage::Fragment), &shader, log);
+        p->pendingVs = p->pendingFs = 0;
         if (!log.empty()) {
             p->failed = true;
             if (p->program) glDeleteProgram(p->program);
@@ -916,11 +983,10 @@ private:
             Engine::Quit(2);
             _failLogs[index] = log;
             if (logOut) *logOut = log;
-            return p;
+            return;
         }
         Introspect(*p, shader);
         StartTrace::Mark("shader built", shader.assetPath());
-        return p;
     }
 
     void Introspect(ProgramGpu& p, const Shader& shader) {
