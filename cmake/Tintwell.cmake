@@ -4,6 +4,11 @@ set(TW_CONTENT_DIR "${CMAKE_SOURCE_DIR}/content" CACHE PATH "Content tree used b
 
 add_library(tw_warnings INTERFACE)
 target_compile_options(tw_warnings INTERFACE -Wall -Wextra -Wpedantic -Werror)
+# GCC 12's -Wrestrict misfires on ordinary std::string sums once optimised (it sees a memcpy of
+# 2^63 bytes that cannot happen); it stays a warning there so release builds are not stopped.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(tw_warnings INTERFACE -Wno-error=restrict)
+endif()
 
 add_library(tw_sanitize INTERFACE)
 if(TW_SANITIZE)

@@ -26,10 +26,10 @@ class Animator : public Component {
 public:
     Animator() { SkipFrameHooks(); }
 
-    // = none // the state machine to play; nothing is animated without one
+    // the state machine to play; nothing is animated without one
     AnimatorController* runtimeAnimatorController = nullptr;
-    float speed = 1;  // = 1 // playback rate of every state (values below 0 count as 0)
-    AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;  // = Normal // scaled game time
+    float speed = 1;  // playback rate of every state (values below 0 count as 0)
+    AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;  // scaled game time
 
     template <class F>
     void Fields(F& f) {

@@ -60,7 +60,7 @@ constexpr int32_t AnimatorParameterId(std::string_view name) {
 
 struct AnimatorParameter {
     std::string name;           // required; unique within the controller
-    bool defaultValue = false;  // = false // value when an animator binds the controller
+    bool defaultValue = false;  // value when an animator binds the controller
 
     template <class F>
     void Fields(F& f) {
@@ -72,7 +72,7 @@ struct AnimatorParameter {
 // One curve of a clip: which object (a child path below the animator's object, "" = that
 // object itself, "Body/Beak" = a grandchild) and which of its transform values.
 struct AnimatedCurve {
-    std::string path;  // = "" // names of children separated by '/'
+    std::string path;  // names of children separated by '/'
     AnimatedProperty property = AnimatedProperty::LocalPositionX;
     AnimationCurve curve;  // authored as "keys", in ascending time
 
@@ -85,9 +85,9 @@ struct AnimatedCurve {
 };
 
 struct AnimatorClip {
-    bool loop = false;  // = false // true: wraps around; false: plays once and holds its end
-    float length = 0;   // = 0 // seconds; 0 = the time of the last key of any curve
-    float speed = 1;    // = 1 // playback rate of this state (>= 0)
+    bool loop = false;  // true: wraps around; false: plays once and holds its end
+    float length = 0;   // seconds; 0 = the time of the last key of any curve
+    float speed = 1;    // playback rate of this state (>= 0)
     std::vector<AnimatedCurve> curves;
 
     template <class F>
@@ -112,7 +112,7 @@ struct AnimatorState {
 
 struct AnimatorCondition {
     std::string parameter;  // a parameter of the controller
-    bool value = true;      // = true // the value the parameter must have
+    bool value = true;      // the value the parameter must have
 
     template <class F>
     void Fields(F& f) {
@@ -127,9 +127,9 @@ struct AnimatorTransition {
     std::string from;  // a state name, or "*" for any state other than `to`
     std::string to;    // a state name
     std::vector<AnimatorCondition> conditions;  // all must hold
-    bool hasExitTime = false;  // = false // also wait until the clip reached `exitTime`
-    float exitTime = 1;        // = 1 // in clip lengths (1 = end of the first play)
-    float duration = 0;        // = 0 // seconds of cross-fade into `to`
+    bool hasExitTime = false;                   // also wait until the clip reached `exitTime`
+    float exitTime = 1;                         // in clip lengths (1 = end of the first play)
+    float duration = 0;                         // seconds of cross-fade into `to`
 
     template <class F>
     void Fields(F& f) {
@@ -145,7 +145,7 @@ struct AnimatorTransition {
 class AnimatorController : public Asset {
 public:
     std::vector<AnimatorParameter> parameters;
-    std::string defaultState;  // = "" // state entered on binding; "" = the first state
+    std::string defaultState;  // state entered on binding; "" = the first state
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;  // checked in this order, first match wins
 

@@ -19,7 +19,7 @@ public:
         MasterVolume& operator=(const MasterVolume& other) { return *this = float(other); }
         operator float() const { return Audio::MasterVolume(); }
     };
-    static inline MasterVolume volume{};  // = 1 // master output volume, clamped to 0..1
+    static inline MasterVolume volume{};  // master output volume, clamped to 0..1
 
     // The listener in charge: the most recently enabled one still enabled, or null (sources are
     // then heard from the world origin).

@@ -22,17 +22,17 @@ struct EnumNames<AudioRolloffMode> {
 
 class AudioSource : public Component {
 public:
-    AudioClip* clip = nullptr;  // = none // the sound; a source without one plays nothing
-    bool playOnAwake = true;    // = true // Play() whenever the component becomes enabled
-    bool loop = false;          // = false // wrap at the end instead of stopping
-    float pitch = 1.0f;         // = 1 // playback rate (2 = octave up, twice as fast); <0 holds
-    float volume = 1.0f;        // = 1 // 0..1
-    float spatialBlend = 0.0f;  // = 0 // 0 plays flat (2D); 1 places it at this object (3D)
+    AudioClip* clip = nullptr;  // the sound; a source without one plays nothing
+    bool playOnAwake = true;    // Play() whenever the component becomes enabled
+    bool loop = false;          // wrap at the end instead of stopping
+    float pitch = 1.0f;         // playback rate (2 = octave up, twice as fast); <0 holds
+    float volume = 1.0f;        // 0..1
+    float spatialBlend = 0.0f;  // 0 plays flat (2D); 1 places it at this object (3D)
     AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;  // distance law in 3D
-    float minDistance = 1.0f;    // = 1 // metres within which it plays at full volume
-    float maxDistance = 500.0f;  // = 500 // metres beyond which attenuation stops changing
-    float dopplerLevel = 1.0f;   // = 1 // 0..5 scale of the pitch shift from movement
-    float spread = 0.0f;         // = 0 // degrees 0..360; 0 is a point, 180+ surrounds the listener
+    float minDistance = 1.0f;    // metres within which it plays at full volume
+    float maxDistance = 500.0f;  // metres beyond which attenuation stops changing
+    float dopplerLevel = 1.0f;   // 0..5 scale of the pitch shift from movement
+    float spread = 0.0f;         // degrees 0..360; 0 is a point, 180+ surrounds the listener
     std::vector<RolloffKey> customRolloff = {{0.0f, 1.0f}, {1.0f, 0.0f}};  // Custom law
 
     // Starts the clip at `time()` seconds (restarting it if it already plays). Does nothing

@@ -15,8 +15,8 @@ enum class AudioRolloffMode {
 
 // One point of a custom roll-off curve: `gain` at `distance` (as a fraction of maxDistance).
 struct RolloffKey {
-    float distance = 0.0f;  // = 0 // fraction of maxDistance, 0..1
-    float gain = 1.0f;      // = 1 // 0..1
+    float distance = 0.0f;  // fraction of maxDistance, 0..1
+    float gain = 1.0f;      // 0..1
     template <class F>
     void Fields(F& f) {
         f("distance", distance);

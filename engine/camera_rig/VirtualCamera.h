@@ -28,10 +28,10 @@ struct EnumNames<CameraStage> {
 };
 
 struct LensSettings {
-    float fieldOfView = 60;      // = 60 // vertical, degrees (perspective cameras)
-    float orthographicSize = 5;  // = 5 // half the view height, world units (orthographic)
-    float nearClipPlane = 0.3f;  // = 0.3
-    float farClipPlane = 1000;   // = 1000
+    float fieldOfView = 60;      // vertical, degrees (perspective cameras)
+    float orthographicSize = 5;  // half the view height, world units (orthographic)
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
 
     template <class F>
     void Fields(F& f) {
@@ -60,11 +60,11 @@ class CameraRigExtension;
 
 class VirtualCamera : public Component {
 public:
-    int priority = 10;                // = 10 // the brain follows the highest (ties: latest)
+    int priority = 10;                // the brain follows the highest (ties: latest)
     LensSettings lens;                // what the camera's lens is set to
-    Transform* follow = nullptr;      // = none // the camera sits at its position + offset
-    Transform* lookAt = nullptr;      // = none // the camera turns towards it
-    Vector3 followOffset{0, 0, -10};  // = (0,0,-10) // world-space offset from `follow`
+    Transform* follow = nullptr;      // the camera sits at its position + offset
+    Transform* lookAt = nullptr;      // the camera turns towards it
+    Vector3 followOffset{0, 0, -10};  // world-space offset from `follow`
 
     template <class F>
     void Fields(F& f) {

@@ -41,8 +41,8 @@ private:
 // A sphere around `center` (local), its radius scaled by the largest axis of the object's scale.
 class SphereCollider : public Collider {
 public:
-    Vector3 center;       // = (0,0,0) // local position of the centre
-    float radius = 0.5f;  // = 0.5 // in local units
+    Vector3 center;       // local position of the centre
+    float radius = 0.5f;  // in local units
 
     template <class F>
     void Fields(F& f) {
@@ -56,8 +56,8 @@ public:
 // A box of `size` around `center`, turned and scaled with the object.
 class BoxCollider : public Collider {
 public:
-    Vector3 center;         // = (0,0,0) // local position of the centre
-    Vector3 size{1, 1, 1};  // = (1,1,1) // full extent along each local axis
+    Vector3 center;         // local position of the centre
+    Vector3 size{1, 1, 1};  // full extent along each local axis
 
     template <class F>
     void Fields(F& f) {
@@ -72,7 +72,7 @@ public:
 // mesh of its own it takes the mesh of the object's MeshFilter.
 class MeshCollider : public Collider {
 public:
-    Mesh* sharedMesh = nullptr;  // = none // the mesh filter's mesh when left empty
+    Mesh* sharedMesh = nullptr;  // the mesh filter's mesh when left empty
 
     template <class F>
     void Fields(F& f) {

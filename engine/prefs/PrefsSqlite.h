@@ -14,8 +14,8 @@ struct sqlite3_stmt;
 namespace engine {
 
 struct PrefsSqliteOptions {
-    bool fullSync = false;     // = false // also fsync the log on every write (power-loss safe)
-    int busyTimeoutMs = 2000;  // = 2000 // how long a call waits for another process's lock
+    bool fullSync = false;     // also fsync the log on every write (power-loss safe)
+    int busyTimeoutMs = 2000;  // how long a call waits for another process's lock
 };
 
 class PrefsSqlite final : public PrefsBackend {

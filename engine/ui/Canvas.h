@@ -43,7 +43,7 @@ public:
         f("renderMode", renderMode);
         f("sortingOrder", sortingOrder);
         f("worldCamera", worldCamera);
-        f("scaleFactor", _scaleFactor);  // = 1, overlay scale when there is no CanvasScaler
+        f("scaleFactor", _scaleFactor);  // overlay scale when there is no CanvasScaler
     }
 
     RectTransform* rectTransform() const;

@@ -61,7 +61,7 @@ public:
         f("fillMethod", fillMethod);
         f("fillOrigin", fillOrigin);
         f("fillClockwise", fillClockwise);
-        f("fillAmount", _fillAmount);  // = 1
+        f("fillAmount", _fillAmount);
         SetFillAmount(_fillAmount);
     }
 

@@ -10,7 +10,7 @@ namespace engine {
 
 class HorizontalLayoutGroup : public Component {
 public:
-    float spacing = 0;  // = 0 // element units between neighbours
+    float spacing = 0;  // element units between neighbours
 
     template <class F>
     void Fields(F& f) {

@@ -50,17 +50,17 @@ public:
 
     template <class F>
     void Fields(F& f) {
-        f("anchorMin", _anchorMin);                // = (0.5, 0.5)
-        f("anchorMax", _anchorMax);                // = (0.5, 0.5)
-        f("pivot", _pivot);                        // = (0.5, 0.5)
-        f("anchoredPosition", _anchoredPosition);  // = (0, 0)
-        f("sizeDelta", _sizeDelta);                // = (100, 100)
-        f("z", _z);                                // = 0, local z (depth on world-space canvases)
+        f("anchorMin", _anchorMin);
+        f("anchorMax", _anchorMax);
+        f("pivot", _pivot);
+        f("anchoredPosition", _anchoredPosition);
+        f("sizeDelta", _sizeDelta);
+        f("z", _z);  // local z (depth on world-space canvases)
         // The position comes from the layout, so only rotation and scale are read.
         Quaternion rotation = localRotation();
         Vector3 scale = localScale();
         f("rotation", rotation);  // Euler degrees, = (0, 0, 0)
-        f("scale", scale);        // = (1, 1, 1)
+        f("scale", scale);
         SetLocalRotation(rotation);
         SetLocalScale(scale);
         ApplyLayout();

@@ -34,11 +34,11 @@ protected:
 // The authored RectTransform is the portrait placement; these fields are the landscape one.
 class LandscapeLayout : public Component {
 public:
-    Vector2 anchorMin{0.5f, 0.5f};  // = (0.5, 0.5)
-    Vector2 anchorMax{0.5f, 0.5f};  // = (0.5, 0.5)
-    Vector2 pivot{0.5f, 0.5f};      // = (0.5, 0.5)
-    Vector2 anchoredPosition;       // = (0, 0)
-    Vector2 sizeDelta{100, 100};    // = (100, 100)
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 anchoredPosition;
+    Vector2 sizeDelta{100, 100};
 
     template <class F>
     void Fields(F& f) {

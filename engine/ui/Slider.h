@@ -44,10 +44,10 @@ public:
         f("fillRect", fillRect);
         f("handleRect", handleRect);
         f("direction", direction);
-        f("minValue", _minValue);          // = 0
-        f("maxValue", _maxValue);          // = 1
-        f("wholeNumbers", _wholeNumbers);  // = false
-        f("value", _value);                // = 0
+        f("minValue", _minValue);
+        f("maxValue", _maxValue);
+        f("wholeNumbers", _wholeNumbers);
+        f("value", _value);
         _value = ClampValue(_value);
     }
 

@@ -15,25 +15,25 @@ namespace Tintwell {
 
 class AudioAsset : public engine::Asset {
 public:
-    engine::AudioClip* clip = nullptr;  // = none // the sound
+    engine::AudioClip* clip = nullptr;  // the sound
     // Both derived from the clip when it is decoded (at validation, else at the first play).
     float originalClipDuration = 0.0f;     // derived: clip length in s, 2 decimals, half to even
     float usedClipDuration = 0.0f;         // derived: length of the played window in s
-    engine::Vector2 normalizedTime{0, 1};  // = (0, 1) // window start and end, fractions of clip
-    bool useCurvedVolume = false;          // = false // volume from volumeCurve over the window
-    float fixedVolume = 1.0f;              // = 1 // 0..1
+    engine::Vector2 normalizedTime{0, 1};  // window start and end, fractions of clip
+    bool useCurvedVolume = false;          // volume from volumeCurve over the window
+    float fixedVolume = 1.0f;              // 0..1
     // Volume over the window, input 0..1. = a flat line at 1.
     engine::AnimationCurve volumeCurve = engine::AnimationCurve::Linear(0, 1, 1, 1);
-    bool useCurvedPitch = false;  // = false // pitch from pitchCurve over the window
-    float fixedPitch = 1.0f;      // = 1 // -3..3
+    bool useCurvedPitch = false;  // pitch from pitchCurve over the window
+    float fixedPitch = 1.0f;      // -3..3
     // Pitch over the window, input 0..1. = a flat line at 1.
     engine::AnimationCurve pitchCurve = engine::AnimationCurve::Linear(0, 1, 1, 1);
-    bool use3DSound = false;  // = false // apply the five settings below
+    bool use3DSound = false;  // apply the five settings below
     engine::AudioRolloffMode audioRolloffMode = engine::AudioRolloffMode::Logarithmic;
-    float spread = 0.0f;             // = 0 // degrees 0..360
-    float dopplerLevel = 1.0f;       // = 1 // 0..5
-    float minimumDistance = 0.0f;    // = 0 // full volume inside this distance
-    float maximumDistance = 500.0f;  // = 500 // attenuation stops beyond this distance
+    float spread = 0.0f;             // degrees 0..360
+    float dopplerLevel = 1.0f;       // 0..5
+    float minimumDistance = 0.0f;    // full volume inside this distance
+    float maximumDistance = 500.0f;  // attenuation stops beyond this distance
 
     // Starts a one-shot of the window and returns; the source removes itself when the window's
     // time is over (within this call when the window is empty). Nothing happens while muted.

@@ -6,7 +6,7 @@ namespace Tintwell {
 
 class AudioAssetManager {
 public:
-    static bool IsMuted();  // = false
+    static bool IsMuted();
     static void SetIsMuted(bool value);
     static void Reset();
 };

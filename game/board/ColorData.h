@@ -25,7 +25,7 @@ enum class AssistSymbol : int32_t {
 
 class ColorData : public engine::Asset {
 public:
-    engine::Color color;  // = (0,0,0,0) // the colour as shown on the board and mixed
+    engine::Color color;                       // the colour as shown on the board and mixed
     AssistSymbol symbol = AssistSymbol::None;  // its colour-assist mark
 
     engine::Color Color() const { return color; }

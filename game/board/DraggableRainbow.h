@@ -14,8 +14,8 @@ namespace Tintwell::Core {
 
 class DraggableRainbow : public engine::Component, public IDraggable {
 public:
-    engine::Ease scaleDownEase = engine::Ease::InBack;  // = InBack // easing of the vanish tween
-    float scaleDownDuration = 0.3f;                     // = 0.3 // seconds of the vanish tween
+    engine::Ease scaleDownEase = engine::Ease::InBack;  // easing of the vanish tween
+    float scaleDownDuration = 0.3f;                     // seconds of the vanish tween
 
     template <class F>
     void Fields(F& f) {

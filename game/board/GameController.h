@@ -39,14 +39,14 @@ public:
     GameEventInt* softMatchCount = nullptr;        // soft-matched birds, for the match bar
     GameEventInt* thresholdBroadCaster = nullptr;  // birds needed for the next hard match
     GameEventInt* onBirdCountChanged = nullptr;    // unsolved birds, raised on the first frame
-    int hardMatchThreshold = 4;                    // = 4 // birds matched at once to solve them
+    int hardMatchThreshold = 4;                    // birds matched at once to solve them
     float moneyPerColorIngredient = 0;             // coins per recipe colour of a solved bird
     engine::Mesh* triangleMesh = nullptr;          // pick mesh of triangle shapes
     engine::Prefab* draggablePrefab = nullptr;     // required // copied once per shape
     AudioAsset* gameSuccessAudioAsset = nullptr;   // played when the level is won
-    float gameplayDepth = 0.2f;                    // = 0.2 // height of a held shape
+    float gameplayDepth = 0.2f;                    // height of a held shape
     std::vector<VennShapeData> shapes;             // the level's shapes; index = shader slot
-    float shapeRayDistance = 50;                   // = 50 // length of the picking ray
+    float shapeRayDistance = 50;                   // length of the picking ray
     engine::LayerMask draggableLayer;              // layers of the draggables' colliders
     std::vector<IMatchTarget*> previousSoftMatchedBirds;  // met birds, oldest first
     std::vector<IMatchTarget*> currentSoftMatchedBirds;   // met birds of the last evaluation

@@ -26,7 +26,7 @@ public:
 
     engine::Shader* shader = nullptr;                // required // the board shader
     engine::Texture* tinctaTex = nullptr;            // required // the pigment lookup texture
-    engine::Color baseColor;                         // = (0,0,0,0) // the board where no shape lies
+    engine::Color baseColor;                         // the board where no shape lies
     engine::MeshRenderer* targetRenderer = nullptr;  // found on creation under Background
 
     template <class F>

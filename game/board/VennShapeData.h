@@ -30,7 +30,7 @@ public:
     void ChangeColor(Core::ColorData* c) { _colorData = c; }
     void UpdatePosition(engine::Vector4 p) { _position = p; }
 
-    ShapeType shapeType = ShapeType::Circle;  // = Circle // the shape's kind
+    ShapeType shapeType = ShapeType::Circle;  // the shape's kind
 
     template <class F>
     void Fields(F& f) {

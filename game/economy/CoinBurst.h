@@ -15,11 +15,10 @@ class CoinTween;
 
 class CoinBurst : public engine::Component {
 public:
-    CoinTween* wallet = nullptr;  // = none // the HUD's counting coin label
-    engine::RectTransform* from =
-        nullptr;                  // = none // where the coins set off (the card's balance)
-    AudioAsset* sound = nullptr;  // = none // played as the coins set off
-    float delay = 0;              // = 0 // seconds after the panel is shown
+    CoinTween* wallet = nullptr;            // the HUD's counting coin label
+    engine::RectTransform* from = nullptr;  // where the coins set off (the card's balance)
+    AudioAsset* sound = nullptr;            // played as the coins set off
+    float delay = 0;                        // seconds after the panel is shown
 
     template <class F>
     void Fields(F& f) {

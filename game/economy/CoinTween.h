@@ -20,15 +20,15 @@ class CoinManager;
 
 class CoinTween : public engine::Component {
 public:
-    engine::Text* coinText = nullptr;            // = none // shows the balance
-    engine::Prefab* coinPrefab = nullptr;        // = none // one coin image, copied into the pool
-    engine::RectTransform* targetPos = nullptr;  // = none // where burst coins fly to
-    int32_t maxCoins = 0;                        // = 0 // images in the pool
+    engine::Text* coinText = nullptr;               // shows the balance
+    engine::Prefab* coinPrefab = nullptr;           // one coin image, copied into the pool
+    engine::RectTransform* targetPos = nullptr;     // where burst coins fly to
+    int32_t maxCoins = 0;                           // images in the pool
     std::deque<engine::RectTransform*> coinsQueue;  // idle pooled coins
-    float minAnimDuration = 0.5f;                   // = 0.5 // shortest flight, s
-    float maxAnimDuration = 1.0f;                   // = 1 // longest flight, s
-    engine::Ease easeType = engine::Ease::Unset;    // = library default // easing of a flight
-    float maxSpread = 0.0f;  // = 0 // largest random offset from the burst point, per axis
+    float minAnimDuration = 0.5f;                   // shortest flight, s
+    float maxAnimDuration = 1.0f;                   // longest flight, s
+    engine::Ease easeType = engine::Ease::Unset;    // easing of a flight
+    float maxSpread = 0.0f;  // largest random offset from the burst point, per axis
 
     static constexpr float CountDuration = 0.75f;  // seconds of one count to a new balance
 

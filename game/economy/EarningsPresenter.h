@@ -19,8 +19,8 @@ namespace Tintwell::UI {
 
 class EarningsPresenter : public engine::Component {
 public:
-    engine::Text* earnedText = nullptr;  // = none // the label
-    std::string format = "win.earned";   // = "win.earned" // string table key; {0} is the amount
+    engine::Text* earnedText = nullptr;  // the label
+    std::string format = "win.earned";   // string table key; {0} is the amount
 
     template <class F>
     void Fields(F& f) {

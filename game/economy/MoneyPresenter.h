@@ -19,7 +19,7 @@ namespace Tintwell::UI {
 
 class MoneyPresenter : public engine::Component {
 public:
-    engine::Text* moneyText = nullptr;  // = none // the label
+    engine::Text* moneyText = nullptr;  // the label
 
     // The string table's key of a coin amount; {0} is the number.
     static constexpr const char* LabelKey = "coins.amount";

@@ -13,7 +13,7 @@ namespace Tintwell::UI {
 
 class LevelCounterUI : public engine::Component {
 public:
-    engine::Text* currentLevelText = nullptr;  // = none // the label
+    engine::Text* currentLevelText = nullptr;  // the label
 
     // The string table's key of the label; its text holds {0} where the number goes.
     static constexpr const char* LabelKey = "hud.level";

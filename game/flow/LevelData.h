@@ -33,13 +33,13 @@ public:
     virtual void Load() = 0;
 
 protected:
-    IDataUser* myDataUser = nullptr;  // = none // who takes the data when it is loaded
+    IDataUser* myDataUser = nullptr;  // who takes the data when it is loaded
 };
 
 // A level: its pieces of data, loaded in list order.
 class Level : public engine::Asset {
 public:
-    std::vector<LevelData*> levelDatas;  // = [] // content paths of LevelData assets
+    std::vector<LevelData*> levelDatas;  // content paths of LevelData assets
 
     template <class F>
     void Fields(F& f) {

@@ -12,8 +12,8 @@ namespace Tintwell::Managers {
 
 class LevelManager : public engine::Component {
 public:
-    bool testMode = false;                     // = false // always load the first level
-    std::vector<Tintwell::Data::Level*> levels;  // = [] // in level order
+    bool testMode = false;                       // always load the first level
+    std::vector<Tintwell::Data::Level*> levels;  // in level order
 
     template <class F>
     void Fields(F& f) {

@@ -9,7 +9,7 @@ namespace Tintwell::Data {
 
 class LevelSaver : public engine::Component {
 public:
-    Tintwell::Managers::LevelManager* levelManager = nullptr;  // = none // object id in the scene
+    Tintwell::Managers::LevelManager* levelManager = nullptr;  // object id in the scene
 
     template <class F>
     void Fields(F& f) {

@@ -11,11 +11,11 @@ namespace Tintwell::UI {
 
 class LevelTransitionUI : public engine::Component {
 public:
-    engine::GameObject* winPanel = nullptr;   // = none // shown on a win
-    engine::GameObject* losePanel = nullptr;  // = none // shown on a loss
-    engine::Button* nextButton = nullptr;     // = none // may be absent
-    engine::Button* retryButton = nullptr;    // = none // may be absent
-    engine::Text* multiplierText = nullptr;   // = none // authored label that nothing fills
+    engine::GameObject* winPanel = nullptr;   // shown on a win
+    engine::GameObject* losePanel = nullptr;  // shown on a loss
+    engine::Button* nextButton = nullptr;     // may be absent
+    engine::Button* retryButton = nullptr;    // may be absent
+    engine::Text* multiplierText = nullptr;   // authored label that nothing fills
 
     template <class F>
     void Fields(F& f) {

@@ -8,7 +8,7 @@ namespace Tintwell::UI {
 
 class ObjectActivatorOnStart : public engine::Component {
 public:
-    bool status = true;  // = true // this object's active state after the first frame
+    bool status = true;  // this object's active state after the first frame
 
     template <class F>
     void Fields(F& f) {

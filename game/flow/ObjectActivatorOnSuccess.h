@@ -8,7 +8,7 @@ namespace Tintwell::UI {
 
 class ObjectActivatorOnSuccess : public engine::Component {
 public:
-    bool active = false;  // = false // this object's active state once the level is won
+    bool active = false;  // this object's active state once the level is won
 
     template <class F>
     void Fields(F& f) {

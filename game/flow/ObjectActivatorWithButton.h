@@ -11,9 +11,9 @@ namespace Tintwell::UI {
 
 class ObjectActivatorWithButton : public engine::Component {
 public:
-    engine::RectTransform* rectToManipulate = nullptr;  // = none // whose object is switched
-    bool activate = false;                              // = false // the state a press applies
-    bool toggle = false;  // = false // invert `activate` before every press
+    engine::RectTransform* rectToManipulate = nullptr;  // whose object is switched
+    bool activate = false;                              // the state a press applies
+    bool toggle = false;                                // invert `activate` before every press
 
     template <class F>
     void Fields(F& f) {

@@ -11,7 +11,7 @@ namespace Tintwell::UI {
 class SaveWarning : public engine::Component {
 public:
     engine::GameObject* panel = nullptr;  // required // the message, hidden until it is needed
-    float showSeconds = 5;                // = 5 // how long the message stays
+    float showSeconds = 5;                // how long the message stays
 
     template <class F>
     void Fields(F& f) {

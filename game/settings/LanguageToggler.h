@@ -26,8 +26,8 @@ public:
 
 class LanguageToggler : public engine::Component, public KnobSwitchLook {
 public:
-    std::string offLanguage = "en";      // = "en" // the language with the knob at its off place
-    std::string onLanguage = "zh-Hans";  // = "zh-Hans" // the language with the knob on
+    std::string offLanguage = "en";      // the language with the knob at its off place
+    std::string onLanguage = "zh-Hans";  // the language with the knob on
 
     template <class F>
     void Fields(F& f) {

@@ -23,9 +23,9 @@ namespace Tintwell::UI {
 
 class PurchasableButton : public engine::Component {
 public:
-    engine::Button* button = nullptr;   // = none // the pressable button; may be absent
-    engine::Text* priceText = nullptr;  // = none // shows the price as a coin amount
-    bool isTutorialLevel = false;       // = false // a press also raises onPurchasableButtonClicked
+    engine::Button* button = nullptr;   // the pressable button; may be absent
+    engine::Text* priceText = nullptr;  // shows the price as a coin amount
+    bool isTutorialLevel = false;       // a press also raises onPurchasableButtonClicked
 
     // Raised after a press on a tutorial level, once the purchase is done.
     engine::CallbackList<> onPurchasableButtonClicked;

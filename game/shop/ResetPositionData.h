@@ -17,9 +17,9 @@ public:
     // always 540x960; such a pixel is scaled from that window to the screen the level runs on.
     static constexpr float DesignWidth = 540, DesignHeight = 960;
 
-    std::vector<engine::Vector3> positions;  // = [] // per shape, world units; x and z are used
-    engine::Vector3 origin;                  // = (0,0,0) // board point of the layout; x, z used
-    // = none // older layouts: a pixel of the 540x960 window whose board point, as the level
+    std::vector<engine::Vector3> positions;  // per shape, world units; x and z are used
+    engine::Vector3 origin;                  // board point of the layout; x, z used
+    // older layouts: a pixel of the 540x960 window whose board point, as the level
     // opens, is the origin; when given it is read instead of `origin`
     engine::Vector2 originScreenSpace{std::numeric_limits<float>::quiet_NaN(),
                                       std::numeric_limits<float>::quiet_NaN()};

@@ -38,16 +38,16 @@ class Bird : public engine::Component, public IMatchTarget {
 public:
     static constexpr int ControlPointCount = 12;
 
-    AudioAsset* audioAsset = nullptr;            // = none // chirp when the bird becomes met
-    engine::Text* countHintText = nullptr;       // = none // the recipe's colour count
-    engine::Image* flatOutline = nullptr;        // = none // filled 1 - soft-match progress
-    engine::Image* dashOutline = nullptr;        // = none // filled with the soft-match progress
-    engine::Text* softMatchCountText = nullptr;  // = none // number among the soft-matched birds
-    float radius = 0.5f;  // = 0.5 // radius of the control-point ring, world units
-    engine::Ease scaleDownEase = engine::Ease::InBack;  // = InBack // easing of the shrink
-    float scaleDownDuration = 0.5f;                     // = 0.5 // s, the flight and the shrink
-    float softMatchOutlineTweenDuration = 0.2f;         // = 0.2 // s, outline fills
-    float hardMatchDelayDuration = 0.2f;  // = 0.2 // s, shrink start after the flight's
+    AudioAsset* audioAsset = nullptr;            // chirp when the bird becomes met
+    engine::Text* countHintText = nullptr;       // the recipe's colour count
+    engine::Image* flatOutline = nullptr;        // filled 1 - soft-match progress
+    engine::Image* dashOutline = nullptr;        // filled with the soft-match progress
+    engine::Text* softMatchCountText = nullptr;  // number among the soft-matched birds
+    float radius = 0.5f;                         // radius of the control-point ring, world units
+    engine::Ease scaleDownEase = engine::Ease::InBack;  // easing of the shrink
+    float scaleDownDuration = 0.5f;                     // s, the flight and the shrink
+    float softMatchOutlineTweenDuration = 0.2f;         // s, outline fills
+    float hardMatchDelayDuration = 0.2f;                // s, shrink start after the flight's
     int BirdCountInLevel = 0;             // the bird's number within its level (its stored key)
 
     template <class F>

@@ -11,7 +11,7 @@ namespace Tintwell::Core {
 
 class BirdAnimator : public engine::Component {
 public:
-    engine::Animator* animator = nullptr;  // = the Animator on this object when left unset
+    engine::Animator* animator = nullptr;
 
     static constexpr int32_t IsCompleted = engine::Animator::StringToHash("IsCompleted");
     static constexpr int32_t LevelCompleted = engine::Animator::StringToHash("LevelCompleted");

@@ -14,8 +14,8 @@ namespace Tintwell {
 
 class BirdCounter : public engine::Component {
 public:
-    engine::Text* birdCountText = nullptr;       // = none // shows the number
-    GameEventInt* onBirdCountChanged = nullptr;  // = none // unsolved birds at level start
+    engine::Text* birdCountText = nullptr;       // shows the number
+    GameEventInt* onBirdCountChanged = nullptr;  // unsolved birds at level start
 
     template <class F>
     void Fields(F& f) {

@@ -22,7 +22,7 @@ public:
     engine::MeshRenderer* rend = nullptr;          // required // the bird's body renderer
     std::vector<ColorData*> colors;                // the recipe, in authored order; repeats allowed
     ShaderController* shaderController = nullptr;  // the board, found on creation
-    engine::Color additiveBrightness;  // = (0,0,0,0) // copied from the board on frame 1
+    engine::Color additiveBrightness;              // copied from the board on frame 1
 
     engine::CallbackList<> OnHintRequest;
 

@@ -16,9 +16,9 @@ namespace Tintwell::UI {
 
 class LevelProgressionSlider : public engine::Component {
 public:
-    engine::Slider* slider = nullptr;           // = none // the bar
-    GameEventInt* onBirdCountChange = nullptr;  // = none // unsolved birds at level start
-    float sliderMoveDuration = 0.3f;            // = 0.3 // seconds of each value tween
+    engine::Slider* slider = nullptr;           // the bar
+    GameEventInt* onBirdCountChange = nullptr;  // unsolved birds at level start
+    float sliderMoveDuration = 0.3f;            // seconds of each value tween
     int32_t countOnStart = 0;  // solved birds the bar counts (at start, then +1 per bird)
     engine::Tween scaleTween;  // the running punch, may be empty
 

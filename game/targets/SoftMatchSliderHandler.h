@@ -15,10 +15,10 @@ namespace Tintwell::UI {
 
 class SoftMatchSliderHandler : public engine::Component {
 public:
-    engine::Slider* slider = nullptr;        // = none // the bar
-    GameEventInt* softMatchEvent = nullptr;  // = none // soft-matched birds now
-    GameEventInt* thresholdEvent = nullptr;  // = none // birds a hard match needs
-    float sliderMoveDuration = 0.1f;         // = 0.1 // seconds of each value tween
+    engine::Slider* slider = nullptr;        // the bar
+    GameEventInt* softMatchEvent = nullptr;  // soft-matched birds now
+    GameEventInt* thresholdEvent = nullptr;  // birds a hard match needs
+    float sliderMoveDuration = 0.1f;         // seconds of each value tween
 
     template <class F>
     void Fields(F& f) {

@@ -31,13 +31,13 @@ namespace Tintwell {
 // the player sees what the board waits for.
 class ButtonTutorial : public engine::Component {
 public:
-    engine::GameObject* nextTutorial = nullptr;  // = none // switched on when this one is done
+    engine::GameObject* nextTutorial = nullptr;  // switched on when this one is done
     engine::Vector3 initialRotation;             // Euler degrees, the hand at rest
     engine::Vector3 secondRotation;              // Euler degrees, the press pose
-    float rotDuration = 0.3f;                    // = 0.3 // seconds of each rotation
-    float gap = 48;                 // = 48 // button edge to fingertip, the button's units
-    float pulseScale = 1.08f;       // = 1.08 // the waiting button's scale at the top of a pulse
-    float pulseDuration = 0.45f;    // = 0.45 // seconds of each half of a pulse
+    float rotDuration = 0.3f;                    // seconds of each rotation
+    float gap = 48;                              // button edge to fingertip, the button's units
+    float pulseScale = 1.08f;                    // the waiting button's scale at the top of a pulse
+    float pulseDuration = 0.45f;                 // seconds of each half of a pulse
 
     template <class F>
     void Fields(F& f) {

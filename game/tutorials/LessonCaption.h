@@ -58,7 +58,7 @@ namespace Tintwell {
 class LessonCaption : public engine::Component {
 public:
     std::vector<LessonStep> steps;  // in the order the lesson teaches them
-    float minFontScale = 0.6f;      // = 0.6 // smallest size, of the authored one, when fitting
+    float minFontScale = 0.6f;      // smallest size, of the authored one, when fitting
 
     template <class F>
     void Fields(F& f) {

@@ -15,10 +15,10 @@ class MatchTutorial : public engine::Component {
 public:
     Tintwell::UI::SoftMatchSliderHandler* softMatchSlider = nullptr;  // the bar; only its transform
     engine::GameObject* softMatchPanel = nullptr;                   // the explanation
-    int sliderLoopCount = 4;                // = 4 // pulse halves (each one way of the yoyo), >= 1
-    float sliderTweenScale = 1.1f;          // = 1.1 // uniform scale the bar grows to
-    float sliderTweenDuration = 0.5f;       // = 0.5 // seconds per pulse half
-    float panelActivationDuration = 0.25f;  // = 0.25 // seconds to open, and again to close
+    int sliderLoopCount = 4;                // pulse halves (each one way of the yoyo), >= 1
+    float sliderTweenScale = 1.1f;          // uniform scale the bar grows to
+    float sliderTweenDuration = 0.5f;       // seconds per pulse half
+    float panelActivationDuration = 0.25f;  // seconds to open, and again to close
 
     template <class F>
     void Fields(F& f) {

@@ -49,8 +49,8 @@ public:
     engine::Vector3 secondPosition;   // world end of the hand
     engine::Vector3 initialRotation;  // Euler degrees, the hand at rest
     engine::Vector3 secondRotation;   // Euler degrees, the press pose
-    float moveDuration = 0.8f;        // = 0.8 // seconds of the move
-    float rotDuration = 0.3f;         // = 0.3 // seconds of each rotation
+    float moveDuration = 0.8f;        // seconds of the move
+    float rotDuration = 0.3f;         // seconds of each rotation
 
     template <class F>
     void Fields(F& f) {
@@ -87,7 +87,7 @@ class ColorMixTutorial : public TutorialDelegate {
 public:
     engine::Vector3 firstTarget;   // world point the first shape is dragged to
     engine::Vector3 secondTarget;  // world point the second shape is dragged to
-    float duration = 0.9f;         // = 0.9 // seconds of one pass of the pointer
+    float duration = 0.9f;         // seconds of one pass of the pointer
 
     template <class F>
     void Fields(F& f) {

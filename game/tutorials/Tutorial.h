@@ -48,11 +48,10 @@ private:
 // What the two world-hand tutorials share: the hand, its chain, and the one way they end.
 class HandTutorialBase : public engine::Component {
 public:
-    engine::Transform* hand =
-        nullptr;                      // = none // the pointer's object; chained tutorials share it
+    engine::Transform* hand = nullptr;  // the pointer's object; chained tutorials share it
     engine::Vector3 initialRotation;  // Euler degrees, the hand at rest
     engine::Vector3 secondRotation;   // Euler degrees, the press pose
-    float rotDuration = 0.3f;         // = 0.3 // seconds of each rotation
+    float rotDuration = 0.3f;         // seconds of each rotation
 
     // Ends the tutorial: kills the loop, hides the hand and destroys this object at the end of
     // the frame. Only the finished gesture chains on (FinishByGesture); a win or a scene
@@ -83,9 +82,9 @@ private:
 
 class Tutorial : public HandTutorialBase {
 public:
-    Tutorial* nextTutorial = nullptr;               // = none // switched on when this one is done
+    Tutorial* nextTutorial = nullptr;               // switched on when this one is done
     engine::Transform* initialTransform = nullptr;  // start of the shown drag
-    float moveDuration = 0.8f;                      // = 0.8 // seconds of the hand's move
+    float moveDuration = 0.8f;                      // seconds of the hand's move
     engine::LayerMask vennLayerMask;                // where a press must hit a shape
     engine::LayerMask tutorialPosLayerMask;         // where a release must hit the marker
 
@@ -119,7 +118,7 @@ private:
 
 class HoldTutorial : public HandTutorialBase {
 public:
-    Tutorial* nextTutorial = nullptr;  // = none // switched on when this one is done
+    Tutorial* nextTutorial = nullptr;  // switched on when this one is done
 
     template <class F>
     void Fields(F& f) {
@@ -146,8 +145,8 @@ private:
 // once.
 class RainbowDragTutorial : public HandTutorialBase {
 public:
-    float moveDuration = 0.8f;  // = 0.8 // seconds of the hand's move
-    float height = 0.5f;        // = 0.5 // world height the hand moves at, above the shapes
+    float moveDuration = 0.8f;  // seconds of the hand's move
+    float height = 0.5f;        // world height the hand moves at, above the shapes
 
     template <class F>
     void Fields(F& f) {

@@ -87,10 +87,12 @@ std::vector<std::string> DumpTree(const engine::Scene& scene, engine::BuildRecor
     std::vector<std::string> lines;
     for (engine::GameObject* go : order) {
         const engine::Transform* parent = go->transform()->parent();
-        lines.push_back("#" + std::to_string(place[go]) + " '" + go->name() + "' parent " +
-                        (parent ? "#" + std::to_string(place[parent->gameObject()]) : "-") +
-                        " layer " + std::to_string(go->layer()) + " tag " + go->tag() +
-                        (go->activeSelf() ? "" : " inactive"));
+        // Appended piece by piece: GCC 12's release build warns falsely on the one long sum.
+        std::string line = "#" + std::to_string(place[go]) + " '" + go->name() + "' parent ";
+        line += parent ? "#" + std::to_string(place[parent->gameObject()]) : std::string("-");
+        line += " layer " + std::to_string(go->layer()) + " tag " + go->tag();
+        if (!go->activeSelf()) line += " inactive";
+        lines.push_back(std::move(line));
         auto component = [&](const engine::Component* c) {
             lines.push_back("    " + engine::ComponentTypeName(c) +
                             (c->enabled() ? " " : " disabled ") + record.fields[c].dump());
