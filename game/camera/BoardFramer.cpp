@@ -145,7 +145,7 @@ void BoardFramer::FitHud() {
     const float taken = -(wide ? frame->sizeDelta().x : frame->sizeDelta().y);
     float fitted = authored;
     if (taken > 0 && Usable(authored))
-        fitted = std::min(authored, MaxHudShare * (wide ? w : h) / taken);
+        fitted = std::min(authored, (wide ? MaxHudShare * w : MaxHudShareTall * h) / taken);
     scaler->uiScaleMode = engine::ScaleMode::ConstantPixelSize;
     if (scaler->scaleFactor == fitted) return;
     scaler->scaleFactor = fitted;

@@ -65,10 +65,12 @@ public:
     // Writes the framing into the rig's lens, the controller and the view's position.
     void Apply();
 
-    // The most of the screen the HUD's bars may take along the axis they stack on (height in
-    // portrait, width in landscape): past it the HUD is drawn smaller than its scaler says, so a
-    // wide, short window still gives the board half the screen.
+    // The most of the screen the HUD's bars may take along the axis they stack on (width in
+    // landscape, height in portrait): past it the HUD is drawn smaller than its scaler says, so a
+    // wide, short window still gives the board half the screen, and a square one, which keeps
+    // the portrait bars, most of its height.
     static constexpr float MaxHudShare = 0.5f;
+    static constexpr float MaxHudShareTall = 0.35f;
 
 protected:
     void Awake() override;

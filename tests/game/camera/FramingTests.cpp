@@ -281,7 +281,8 @@ TEST_F(Framing, PinchAndPanLimitsFollowTheFrameAndTheZoom) {
 
 // The board takes a fair share of every window, also one resized to an aspect no phone has:
 // drawn, it covers at least 30% of the screen (a HUD sized only by its scaler left a wide, short
-// window 13%), on the first puzzle opened at each size and after resizing a running level.
+// window 13%, a square one 20%), on the first puzzle opened at each size and after resizing a
+// running level.
 TEST_F(Framing, TheBoardTakesAFairShareOfEveryWindowShape) {
     const auto share = [] {
         const auto* framer = engine::FindFirst<BoardFramer>();
@@ -293,7 +294,7 @@ TEST_F(Framing, TheBoardTakesAFairShareOfEveryWindowShape) {
                static_cast<float>(engine::Screen::width * engine::Screen::height);
     };
     const std::pair<int, int> windows[] = {{1080, 800},  {1280, 720},  {1920, 1080}, {2340, 1080},
-                                           {1080, 2340}, {1536, 2048}, {800, 1080}};
+                                           {1080, 2340}, {1536, 2048}, {800, 1080},  {1000, 1000}};
     for (const auto& [w, h] : windows) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         engine::Screen::SetSize(w, h);
