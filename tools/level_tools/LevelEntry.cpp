@@ -193,7 +193,7 @@ bool SceneFromEntry(const json& base, const LevelEntry& entry, const std::string
     std::vector<std::vector<json>> at(kept.size() + 1);
     int next = top + 1;
     for (size_t b = 0; b < entry.birds.size(); ++b) {
-        const EntryBird& spec = entry.birds[b];
+        const EntryBird& wanted = entry.birds[b];
         std::map<int, int> ids;
         for (const auto& [place, o] : pattern) ids[o["id"].get<int>()] = next++;
         const int body = ids[first];
@@ -202,22 +202,22 @@ bool SceneFromEntry(const json& base, const LevelEntry& entry, const std::string
             o["id"] = ids[o["id"].get<int>()];
             if (o["id"] == body) {
                 o["name"] = "Bird " + std::to_string(b + 1);
-                o["transform"]["position"] = {spec.x, 0.05, spec.z};
+                o["transform"]["position"] = {wanted.x, 0.05, wanted.z};
                 for (auto& c : o["components"]) {
                     const std::string type = c.value("type", "");
                     if (type == "CustomColorPicker") {
                         json colours = json::array();
-                        for (const auto& r : spec.recipe) colours.push_back(ColourPath(r));
+                        for (const auto& r : wanted.recipe) colours.push_back(ColourPath(r));
                         c["colors"] = colours;
                     } else if (type == "Bird") {
-                        c["radius"] = spec.radius;
+                        c["radius"] = wanted.radius;
                         c["BirdCountInLevel"] = static_cast<int>(b);
                     }
                 }
             } else if (o.contains("template") && o.value("parent", json()) == body &&
                        !countHintKey.empty()) {
                 // The bird's look shows its recipe's length.
-                o["overrides"][countHintKey]["Text"]["text"] = std::to_string(spec.recipe.size());
+                o["overrides"][countHintKey]["Text"]["text"] = std::to_string(wanted.recipe.size());
             }
             at[place].push_back(o);
         }
