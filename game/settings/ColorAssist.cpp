@@ -33,10 +33,7 @@ void ColorAssist::Reset() {
 }
 
 void ColorAssistToggler::Awake() {
-    _toggle = gameObject()->GetComponent<engine::Toggle>();
-    if (!_toggle)
-        engine::Log::Error("tintwell: ColorAssistToggler on \"%s\" has no Toggle on its object",
-                           gameObject()->name().c_str());
+    _toggle = SwitchToggleOf(*this, "ColorAssistToggler");
 }
 
 void ColorAssistToggler::OnEnable() {
@@ -57,8 +54,7 @@ void ColorAssistToggler::ToggleAssist() {
     if (!_toggle) return;
     const bool on = _toggle->isOn();
     ColorAssist::Enable(on);
-    SlideKnob(handle, on, handleOnPosition, handleOffPosition, duration);
-    FadeTrack(toggleBackgroundImage, on, onColor, duration);
+    ShowKnob(on);
     engine::Prefs::SetInt(ColorAssist::Setting, on ? 1 : 0);
 }
 

@@ -8,10 +8,7 @@
 namespace Tintwell::UI {
 
 void HapticToggler::Awake() {
-    _toggle = gameObject()->GetComponent<engine::Toggle>();
-    if (!_toggle)
-        engine::Log::Error("tintwell: HapticToggler on \"%s\" has no Toggle on its object",
-                           gameObject()->name().c_str());
+    _toggle = SwitchToggleOf(*this, "HapticToggler");
 }
 
 void HapticToggler::OnEnable() {

@@ -3,10 +3,14 @@
 #pragma once
 
 #include "engine/assets/FieldFlags.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Log.h"
 #include "engine/math/Color.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/UiTweens.h"
 
 namespace Tintwell::UI {
@@ -32,6 +36,12 @@ struct KnobSwitchLook {
     float duration = 0.2f;                              // seconds of the knob move and colour fade
     engine::Color onColor = engine::Color(0, 1, 0, 1);  // track colour when on; off is white
 
+    // The knob and the track at their on or off look.
+    void ShowKnob(bool on) const {
+        SlideKnob(handle, on, handleOnPosition, handleOffPosition, duration);
+        FadeTrack(toggleBackgroundImage, on, onColor, duration);
+    }
+
     template <class F>
     void LookFields(F& f) {
         f("handle", handle, engine::Required);
@@ -42,5 +52,15 @@ struct KnobSwitchLook {
         f("onColor", onColor);
     }
 };
+
+// The Toggle on a switch component's object; a switch without one is reported once, by its
+// component's `type` and object name, and then does nothing.
+inline engine::Toggle* SwitchToggleOf(engine::Component& component, const char* type) {
+    auto* toggle = component.gameObject()->GetComponent<engine::Toggle>();
+    if (!toggle)
+        engine::Log::Error("tintwell: %s on \"%s\" has no Toggle on its object", type,
+                           component.gameObject()->name().c_str());
+    return toggle;
+}
 
 }  // namespace Tintwell::UI

@@ -23,10 +23,7 @@ bool LanguageSetting::Choose(const std::string& tag) {
 }
 
 void LanguageToggler::Awake() {
-    _toggle = gameObject()->GetComponent<engine::Toggle>();
-    if (!_toggle)
-        engine::Log::Error("tintwell: LanguageToggler on \"%s\" has no Toggle on its object",
-                           gameObject()->name().c_str());
+    _toggle = SwitchToggleOf(*this, "LanguageToggler");
 }
 
 void LanguageToggler::OnEnable() {
@@ -54,8 +51,7 @@ void LanguageToggler::ShowCurrent() {
     const bool on = StringTable::Language() == onLanguage;
     // Setting the toggle notifies ToggleLanguage, which then finds the language already current.
     _toggle->SetIsOn(on);
-    SlideKnob(handle, on, handleOnPosition, handleOffPosition, duration);
-    FadeTrack(toggleBackgroundImage, on, onColor, duration);
+    ShowKnob(on);
 }
 
 void LanguageToggler::ToggleLanguage() {
@@ -64,8 +60,7 @@ void LanguageToggler::ToggleLanguage() {
     const std::string& tag = on ? onLanguage : offLanguage;
     // Showing the current language is no choice: only a change by the player is stored.
     if (StringTable::Language() != tag) LanguageSetting::Choose(tag);
-    SlideKnob(handle, on, handleOnPosition, handleOffPosition, duration);
-    FadeTrack(toggleBackgroundImage, on, onColor, duration);
+    ShowKnob(on);
 }
 
 }  // namespace Tintwell::UI
