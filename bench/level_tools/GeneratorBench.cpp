@@ -33,7 +33,7 @@ BENCHMARK(LoadShippedLevel)->Unit(benchmark::kMillisecond);
 void ProposeLayout(benchmark::State& state) {
     uint64_t seed = 0;
     for (auto _ : state) {
-        tools::LevelEntry e = tools::Propose(++seed, static_cast<double>(state.range(0)), 0);
+        Tintwell::Puzzles::LevelEntry e = Tintwell::Puzzles::Propose(++seed, static_cast<double>(state.range(0)), 0);
         benchmark::DoNotOptimize(e.shapes.data());
     }
 }
@@ -45,8 +45,8 @@ void Prove(benchmark::State& state, bool everyRule) {
     uint64_t seed = 0;
     double attempts = 0, kept = 0, figure = 0;
     for (auto _ : state) {
-        const tools::Generated g =
-            tools::Generate(++seed, static_cast<double>(state.range(0)), prover);
+        const Tintwell::Puzzles::Generated g =
+            Tintwell::Puzzles::Generate(++seed, static_cast<double>(state.range(0)), prover);
         attempts += g.attempts;
         if (g.ok) {
             ++kept;

@@ -4,10 +4,10 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "tools/level_tools/Generator.h"
+#include "game/puzzles/Generator.h"
 
 int main() {
-    tools::Rng rng(2027);
+    Tintwell::Puzzles::Rng rng(2027);
     for (int i = 0; i < 8; ++i) {
         // One call a statement: the order a call's arguments are worked out in is the compiler's.
         const uint64_t next = rng.Next();
@@ -17,7 +17,7 @@ int main() {
     for (uint64_t seed : {1ull, 42ull, 18446744073709551615ull})
         for (double difficulty : {0.0, 2.5, 6.0, 9.5, 13.0})
             for (int attempt : {0, 7})
-                std::fputs(tools::EntryText(tools::Propose(seed, difficulty, attempt)).c_str(),
+                std::fputs(Tintwell::Puzzles::EntryText(Tintwell::Puzzles::Propose(seed, difficulty, attempt)).c_str(),
                            stdout);
     return 0;
 }

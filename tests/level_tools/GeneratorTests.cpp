@@ -44,7 +44,7 @@ TEST(Generator, ItsColourTableIsWhatTheCheckersColourRulesSayOfThePalette) {
         << error;
     const engine::Color lift = level.board->GetAdditiveBrightness();
     std::vector<Tintwell::Core::ColorData*> paints;
-    for (const char* p : tools::Palette)
+    for (const char* p : Tintwell::Puzzles::Palette)
         paints.push_back(engine::AssetDatabase::Load<Tintwell::Core::ColorData>(
             std::string("assets/colors/") + p + ".json"));
     auto mix = [&](unsigned m) {
@@ -53,7 +53,7 @@ TEST(Generator, ItsColourTableIsWhatTheCheckersColourRulesSayOfThePalette) {
             if (m >> p & 1u) r.push_back(paints[p]);
         return Tintwell::Core::CustomColorPicker::MixRecipe(r, lift);
     };
-    const double apart = tools::BirdDeltaE + tools::BakedDeltaEMargin;
+    const double apart = tools::BirdDeltaE + Tintwell::Puzzles::BakedDeltaEMargin;
     std::array<uint32_t, 32> readable{};
     std::array<uint8_t, 32> plain{};
     for (unsigned m = 1; m < 32; ++m) {
@@ -71,19 +71,19 @@ TEST(Generator, ItsColourTableIsWhatTheCheckersColourRulesSayOfThePalette) {
         }() + ",";
     table += "\nLooksLikePlain:";
     for (uint8_t p : plain) table += " " + std::to_string(p) + ",";
-    EXPECT_EQ(readable, tools::ReadableApart()) << "re-bake Generator.cpp's tables:\n" << table;
-    EXPECT_EQ(plain, tools::LooksLikePlain()) << "re-bake Generator.cpp's tables:\n" << table;
+    EXPECT_EQ(readable, Tintwell::Puzzles::ReadableApart()) << "re-bake Generator.cpp's tables:\n" << table;
+    EXPECT_EQ(plain, Tintwell::Puzzles::LooksLikePlain()) << "re-bake Generator.cpp's tables:\n" << table;
 }
 
 TEST(Generator, ItsNumbersAreSplitmix64s) {
     // The reference stream of splitmix64 from state 0: a platform or a compiler that computes
     // another sequence would lay out other boards.
-    tools::Rng rng(0);
+    Tintwell::Puzzles::Rng rng(0);
     EXPECT_EQ(rng.Next(), 0xE220A8397B1DCDAFull);
     EXPECT_EQ(rng.Next(), 0x6E789E6AA1B965F4ull);
     EXPECT_EQ(rng.Next(), 0x06C45D188009454Full);
     // Ranges include both ends and stay inside them, also for a span of one.
-    tools::Rng r(7);
+    Tintwell::Puzzles::Rng r(7);
     bool low = false, high = false;
     for (int i = 0; i < 200; ++i) {
         const int v = r.Range(-2, 2);
@@ -98,27 +98,27 @@ TEST(Generator, ItsNumbersAreSplitmix64s) {
 
 TEST(Generator, LayoutsDependOnEverySeedDifficultyAndAttempt) {
     // Seed 1's first layout once came out as seed 0's second: the inputs were mixed by xor.
-    const std::string base = tools::EntryText(tools::Propose(1, 6, 0));
-    EXPECT_EQ(base, tools::EntryText(tools::Propose(1, 6, 0)));
-    EXPECT_NE(base, tools::EntryText(tools::Propose(0, 6, 1)));
-    EXPECT_NE(base, tools::EntryText(tools::Propose(2, 6, 0)));
-    EXPECT_NE(base, tools::EntryText(tools::Propose(1, 6, 1)));
+    const std::string base = Tintwell::Puzzles::EntryText(Tintwell::Puzzles::Propose(1, 6, 0));
+    EXPECT_EQ(base, Tintwell::Puzzles::EntryText(Tintwell::Puzzles::Propose(1, 6, 0)));
+    EXPECT_NE(base, Tintwell::Puzzles::EntryText(Tintwell::Puzzles::Propose(0, 6, 1)));
+    EXPECT_NE(base, Tintwell::Puzzles::EntryText(Tintwell::Puzzles::Propose(2, 6, 0)));
+    EXPECT_NE(base, Tintwell::Puzzles::EntryText(Tintwell::Puzzles::Propose(1, 6, 1)));
     // Out-of-range targets are clamped, never converted as they are.
     for (double d : {-5.0, 1e300, std::nan("")})
-        EXPECT_FALSE(tools::Propose(3, d, 0).birds.empty()) << d;
+        EXPECT_FALSE(Tintwell::Puzzles::Propose(3, d, 0).birds.empty()) << d;
 }
 
 TEST(Generator, ABaseSceneWithoutABirdOrABoardIsRefused) {
-    tools::LevelEntry e = tools::Propose(1, 4, 0);
+    Tintwell::Puzzles::LevelEntry e = Tintwell::Puzzles::Propose(1, 4, 0);
     nlohmann::json scene;
     std::string error;
     const nlohmann::json noBird = {
         {"objects", {{{"id", 1}, {"components", {{{"type", "GameController"}}}}}}}};
-    EXPECT_FALSE(tools::SceneFromEntry(noBird, e, "l.json", "", &scene, &error));
+    EXPECT_FALSE(Tintwell::Puzzles::SceneFromEntry(noBird, e, "l.json", "", &scene, &error));
     EXPECT_NE(error.find("no bird"), std::string::npos) << error;
     const nlohmann::json noBoard = {
         {"objects", {{{"id", 1}, {"components", {{{"type", "Bird"}}}}}}}};
-    EXPECT_FALSE(tools::SceneFromEntry(noBoard, e, "l.json", "", &scene, &error));
+    EXPECT_FALSE(Tintwell::Puzzles::SceneFromEntry(noBoard, e, "l.json", "", &scene, &error));
     EXPECT_NE(error.find("GameController"), std::string::npos) << error;
 }
 
@@ -137,15 +137,15 @@ TEST_P(GeneratedBoard, PassesTheCheckerAndIsWonThroughTheGameByItsOwnSolution) {
     std::string text;
     {
         tools::ContentProver first(Content);
-        const tools::Generated g = tools::Generate(t.seed, t.difficulty, first);
+        const Tintwell::Puzzles::Generated g = Tintwell::Puzzles::Generate(t.seed, t.difficulty, first);
         ASSERT_TRUE(g.ok) << g.why;
-        text = tools::EntryText(g.entry);
+        text = Tintwell::Puzzles::EntryText(g.entry);
     }
     tools::ContentProver prover(Content);
-    const tools::Generated g = tools::Generate(t.seed, t.difficulty, prover);
+    const Tintwell::Puzzles::Generated g = Tintwell::Puzzles::Generate(t.seed, t.difficulty, prover);
     ASSERT_TRUE(g.ok) << g.why;
-    EXPECT_EQ(tools::EntryText(g.entry), text);
-    EXPECT_NEAR(g.proof.difficulty, t.difficulty, tools::GenerateOptions{}.band);
+    EXPECT_EQ(Tintwell::Puzzles::EntryText(g.entry), text);
+    EXPECT_NEAR(g.proof.difficulty, t.difficulty, Tintwell::Puzzles::GenerateOptions{}.band);
     ASSERT_FALSE(g.entry.solution.empty());
 
     // The entry alone (what a designer keeps) makes the level again; its moves, as an author's

@@ -20,8 +20,8 @@ mkdir -p "$work/include"
 ln -s /usr/include/nlohmann "$work/include/nlohmann"
 # One file (the program inlined) for Node.js, whatever its fetch makes of file paths.
 emcc -std=c++20 -O2 -sSINGLE_FILE=1 -sENVIRONMENT=node -I"$root" -isystem "$work/include" \
-  "$root/tests/level_tools/GeneratorProposals.cpp" "$root/tools/level_tools/Generator.cpp" \
-  "$root/tools/level_tools/LevelEntry.cpp" -o "$work/proposals.js"
+  "$root/tests/level_tools/GeneratorProposals.cpp" "$root/game/puzzles/Generator.cpp" \
+  "$root/game/puzzles/LevelEntry.cpp" -o "$work/proposals.js"
 "$native" >"$work/native.txt"
 node "$work/proposals.js" >"$work/web.txt"
 if ! cmp -s "$work/native.txt" "$work/web.txt"; then

@@ -17,11 +17,11 @@
 namespace {
 
 // Prints every layout's verdict as it comes (--verbose).
-class Telling : public tools::Prover {
+class Telling : public Tintwell::Puzzles::Prover {
 public:
-    explicit Telling(tools::Prover& inner) : _inner(inner) {}
-    tools::Proof Prove(const tools::LevelEntry& e, double lo, double hi) override {
-        tools::Proof p = _inner.Prove(e, lo, hi);
+    explicit Telling(Tintwell::Puzzles::Prover& inner) : _inner(inner) {}
+    Tintwell::Puzzles::Proof Prove(const Tintwell::Puzzles::LevelEntry& e, double lo, double hi) override {
+        Tintwell::Puzzles::Proof p = _inner.Prove(e, lo, hi);
         std::fprintf(stderr, "  layout %d (%zu birds, %zu shapes, threshold %d): %s\n", ++_n,
                      e.birds.size(), e.shapes.size(), e.threshold,
                      p.accepted ? "kept" : p.why.c_str());
@@ -29,7 +29,7 @@ public:
     }
 
 private:
-    tools::Prover& _inner;
+    Tintwell::Puzzles::Prover& _inner;
     int _n = 0;
 };
 
@@ -70,19 +70,19 @@ int main(int argc, char** argv) try {
     const unsigned long long seed = std::strtoull(seedText.c_str(), &end, 10);
     if (errno || *end || seedText[0] == '-') return Usage("--seed takes a whole number 0 or more");
     const double difficulty = std::strtod(difficultyText.c_str(), &end);
-    if (*end || !std::isfinite(difficulty) || difficulty < tools::MinDifficulty ||
-        difficulty > tools::MaxDifficulty)
+    if (*end || !std::isfinite(difficulty) || difficulty < Tintwell::Puzzles::MinDifficulty ||
+        difficulty > Tintwell::Puzzles::MaxDifficulty)
         return Usage("--difficulty takes a number from 0 to 14");
 
     tools::ContentProver prover(content);
     Telling telling(prover);
-    const tools::Generated g =
-        tools::Generate(seed, difficulty, verbose ? static_cast<tools::Prover&>(telling) : prover);
+    const Tintwell::Puzzles::Generated g =
+        Tintwell::Puzzles::Generate(seed, difficulty, verbose ? static_cast<Tintwell::Puzzles::Prover&>(telling) : prover);
     if (!g.ok) {
         std::fprintf(stderr, "tintwell-generate: %s\n", g.why.c_str());
         return 1;
     }
-    const std::string text = tools::EntryText(g.entry);
+    const std::string text = Tintwell::Puzzles::EntryText(g.entry);
     if (out.empty()) {
         std::fputs(text.c_str(), stdout);
     } else {

@@ -104,9 +104,9 @@ ContentProver::~ContentProver() {
 
 bool ContentProver::Write(const LevelEntry& entry, std::string* error) {
     nlohmann::json scene;
-    if (!SceneFromEntry(_base, entry, LayoutPath, _countHintKey, &scene, error)) return false;
+    if (!Tintwell::Puzzles::SceneFromEntry(_base, entry, LayoutPath, _countHintKey, &scene, error)) return false;
     WriteText(_root / ScenePath, scene.dump());
-    WriteText(_root / LayoutPath, ResetLayout(entry).dump());
+    WriteText(_root / LayoutPath, Tintwell::Puzzles::ResetLayout(entry).dump());
     fs::remove(_root / SolutionPath);
     return true;
 }

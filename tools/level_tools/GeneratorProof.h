@@ -8,9 +8,13 @@
 #include <filesystem>
 #include <string>
 
-#include "tools/level_tools/Generator.h"
+#include "game/puzzles/Generator.h"
 
 namespace tools {
+
+using Tintwell::Puzzles::LevelEntry;
+using Tintwell::Puzzles::Proof;
+using Tintwell::Puzzles::Prover;
 
 // Drops a proven move may miss by. The solver samples tolerances in steps of 0.02; this asks
 // for 0.18, a step over the checker's minimum, so that a platform's last-bit difference in the

@@ -1,4 +1,4 @@
-#include "tools/level_tools/Generator.h"
+#include "game/puzzles/Generator.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <utility>
 
-namespace tools {
+namespace Tintwell::Puzzles {
 
 uint64_t Rng::Next() {
     uint64_t z = (_state += 0x9E3779B97F4A7C15ull);
@@ -313,4 +313,4 @@ Generated Generate(uint64_t seed, double difficulty, Prover& prover,
     return out;
 }
 
-}  // namespace tools
+}  // namespace Tintwell::Puzzles

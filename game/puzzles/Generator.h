@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/level_tools/LevelEntry.h"
+#include "game/puzzles/LevelEntry.h"
 
-namespace tools {
+namespace Tintwell::Puzzles {
 
 // splitmix64: small, fast, and the same sequence everywhere (no library distribution).
 class Rng {
@@ -78,4 +78,4 @@ LevelEntry Propose(uint64_t seed, double difficulty, int attempt);
 Generated Generate(uint64_t seed, double difficulty, Prover& prover,
                    const GenerateOptions& options = {});
 
-}  // namespace tools
+}  // namespace Tintwell::Puzzles

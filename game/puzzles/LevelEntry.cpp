@@ -1,9 +1,9 @@
-#include "tools/level_tools/LevelEntry.h"
+#include "game/puzzles/LevelEntry.h"
 
 #include <algorithm>
 #include <map>
 
-namespace tools {
+namespace Tintwell::Puzzles {
 
 using nlohmann::json;
 using nlohmann::ordered_json;
@@ -238,4 +238,4 @@ json ResetLayout(const LevelEntry& entry) {
     return {{"type", "ResetPositionData"}, {"positions", positions}, {"origin", {0, 0, 0}}};
 }
 
-}  // namespace tools
+}  // namespace Tintwell::Puzzles

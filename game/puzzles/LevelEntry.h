@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tools {
+namespace Tintwell::Puzzles {
 
 struct EntryBird {
     double x = 0, z = 0;              // board point
@@ -56,4 +56,4 @@ bool SceneFromEntry(const nlohmann::json& base, const LevelEntry& entry,
 // The reset button's layout: every shape back at its start, measured from the board origin.
 nlohmann::json ResetLayout(const LevelEntry& entry);
 
-}  // namespace tools
+}  // namespace Tintwell::Puzzles
