@@ -9,8 +9,8 @@
 #include <string>
 
 #include "game/flow/SceneController.h"
+#include "game/puzzles/Solver.h"
 #include "tools/level_tools/Replay.h"
-#include "tools/level_tools/Solver.h"
 
 namespace {
 

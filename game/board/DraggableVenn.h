@@ -17,7 +17,7 @@ public:
     void SetShaderIndex(int index) override { _shaderIndex = index; }
     float Area() const override { return _area; }
 
-    // A quarter of the drawn area, so circles, rectangles, triangles and rainbows compare fairly.
+    // PickArea of the record's shape.
     void CalculateArea(const VennShapeData& shapeData);
 
     template <class F>

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/core/EnumNames.h"
+#include "engine/math/Vector.h"
 
 namespace Tintwell::Core {
 
@@ -19,6 +20,25 @@ constexpr std::optional<ShapeType> ShapeTypeOfSlot(float kind) {
     if (kind == 1.0f) return ShapeType::Rectangle;
     if (kind == 2.0f) return ShapeType::Triangle;
     return std::nullopt;
+}
+
+// What a press compares when several shapes lie under the finger (the smallest is picked): a
+// quarter of the drawn area, so circles, rectangles, triangles and rainbows compare fairly.
+// `size` as a shape's record holds it.
+constexpr float PickArea(ShapeType kind, engine::Vector2 size) {
+    switch (kind) {
+        case ShapeType::Triangle: {
+            const float half = size.x * 0.5f;
+            return half * half * 1.7320508f * 0.25f;
+        }
+        case ShapeType::Rectangle:
+            return size.x * size.y;
+        case ShapeType::Circle: {
+            const float half = size.x * 0.5f;
+            return half * half * 3.1415927f;
+        }
+    }
+    return 0;
 }
 
 }  // namespace Tintwell::Core

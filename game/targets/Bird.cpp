@@ -14,6 +14,7 @@
 #include "engine/ui/UiTweens.h"
 #include "game/board/GameController.h"
 #include "game/board/Geometry.h"
+#include "game/board/RecipeMatch.h"
 #include "game/board/ShaderController.h"
 #include "game/flow/RetryOnButtonClick.h"
 #include "game/flow/SceneController.h"
@@ -234,32 +235,22 @@ bool Bird::GetColorMatchResult() {
     const std::vector<VennShapeData>& shapes = _gameController->Shapes();
     const std::vector<ColorData*>& recipe = _customColorPicker->Colors();
 
-    // Each found colour is the colour of a different shape, so 13 entries always suffice.
-    std::array<const ColorData*, ShaderController::ArraySize> found{};
-    size_t foundCount = 0;
-
+    std::array<RingShape<const ColorData*>, ShaderController::ArraySize> onBoard{};
+    size_t n = 0;
     const size_t shapeCount = std::min({shapes.size(), positions.size(), sizes.size(), kinds.size(),
                                         static_cast<size_t>(ShaderController::ArraySize)});
     for (size_t i = 0; i < shapeCount; ++i) {
-        const engine::Vector2 p{positions[i].x, positions[i].z};
-        const engine::Vector2 s{sizes[i].x, sizes[i].y};
         // A slot holding no kind covers nothing, whatever its colour.
         const std::optional<ShapeType> kind = ShapeTypeOfSlot(kinds[i]);
         if (!kind) continue;
-        const ColorData* c = shapes[i].ColorData();
-        const bool inRecipe = std::find(recipe.begin(), recipe.end(), c) != recipe.end();
-        if (!inRecipe) {
-            // One covered point of a foreign colour spoils the match.
-            if (Geometry::CoversAnyPoint(_controlPoints, *kind, p, s)) return false;
-            continue;
-        }
-        const bool already =
-            std::find(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(foundCount), c) !=
-            found.begin() + static_cast<std::ptrdiff_t>(foundCount);
-        if (!already && Geometry::CalculateDistanceCheck(_controlPoints, *kind, p, s))
-            found[foundCount++] = c;
+        onBoard[n++] = {*kind,
+                        {positions[i].x, positions[i].z},
+                        {sizes[i].x, sizes[i].y},
+                        shapes[i].ColorData()};
     }
-    return foundCount == recipe.size() && foundCount > 0;
+    return MeetsRecipe<const ColorData*>(
+        _controlPoints, std::span(onBoard.data(), n),
+        std::span<const ColorData* const>(recipe.data(), recipe.size()));
 }
 
 }  // namespace Tintwell::Core

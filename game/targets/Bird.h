@@ -22,6 +22,7 @@
 #include "game/audio/AudioAsset.h"
 #include "game/board/DraggableRainbow.h"
 #include "game/board/IMatchTarget.h"
+#include "game/board/RecipeMatch.h"
 
 namespace Tintwell::UI {
 class LevelProgressionSlider;
@@ -36,7 +37,7 @@ class ShaderController;
 
 class Bird : public engine::Component, public IMatchTarget {
 public:
-    static constexpr int ControlPointCount = 12;
+    static constexpr int ControlPointCount = RingPointCount;
 
     AudioAsset* audioAsset = nullptr;            // chirp when the bird becomes met
     engine::Text* countHintText = nullptr;       // the recipe's colour count
@@ -48,7 +49,7 @@ public:
     float scaleDownDuration = 0.5f;                     // s, the flight and the shrink
     float softMatchOutlineTweenDuration = 0.2f;         // s, outline fills
     float hardMatchDelayDuration = 0.2f;                // s, shrink start after the flight's
-    int BirdCountInLevel = 0;             // the bird's number within its level (its stored key)
+    int BirdCountInLevel = 0;  // the bird's number within its level (its stored key)
 
     template <class F>
     void Fields(F& f) {

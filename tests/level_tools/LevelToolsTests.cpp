@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "engine/core/Statics.h"
+#include "game/puzzles/Solver.h"
 #include "tests/support/ContentRoot.h"
 #include "tools/level_tools/Checker.h"
 #include "tools/level_tools/ColourDifference.h"
 #include "tools/level_tools/Placement.h"
 #include "tools/level_tools/Replay.h"
-#include "tools/level_tools/Solver.h"
 
 using nlohmann::json;
 

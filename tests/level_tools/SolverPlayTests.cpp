@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "game/puzzles/Solver.h"
 #include "tests/platform/RunApp.h"
 #include "tests/support/ContentRoot.h"
 #include "tools/level_tools/Replay.h"
-#include "tools/level_tools/Solver.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "game/audio/AudioAsset.h"
 #include "game/board/Geometry.h"
 #include "game/common/Helpers.h"
+#include "game/puzzles/Solver.h"
 #include "game/shop/ResetPositionData.h"
 #include "game/shop/ShapeReSetter.h"
 #include "game/targets/BirdCounter.h"
@@ -28,7 +29,6 @@
 #include "game/targets/SoftMatchSliderHandler.h"
 #include "tools/level_tools/ColourDifference.h"
 #include "tools/level_tools/Replay.h"
-#include "tools/level_tools/Solver.h"
 
 namespace tools {
 

@@ -8,9 +8,9 @@
 #include <stdexcept>
 
 #include "game/flow/SceneController.h"
+#include "game/puzzles/Solver.h"
 #include "tools/level_tools/Checker.h"
 #include "tools/level_tools/Replay.h"
-#include "tools/level_tools/Solver.h"
 
 namespace tools {
 
@@ -104,7 +104,8 @@ ContentProver::~ContentProver() {
 
 bool ContentProver::Write(const LevelEntry& entry, std::string* error) {
     nlohmann::json scene;
-    if (!Tintwell::Puzzles::SceneFromEntry(_base, entry, LayoutPath, _countHintKey, &scene, error)) return false;
+    if (!Tintwell::Puzzles::SceneFromEntry(_base, entry, LayoutPath, _countHintKey, &scene, error))
+        return false;
     WriteText(_root / ScenePath, scene.dump());
     WriteText(_root / LayoutPath, Tintwell::Puzzles::ResetLayout(entry).dump());
     fs::remove(_root / SolutionPath);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "game/puzzles/BoardProver.h"
 #include "game/puzzles/Generator.h"
 
 namespace tools {
@@ -16,10 +17,7 @@ using Tintwell::Puzzles::LevelEntry;
 using Tintwell::Puzzles::Proof;
 using Tintwell::Puzzles::Prover;
 
-// Drops a proven move may miss by. The solver samples tolerances in steps of 0.02; this asks
-// for 0.18, a step over the checker's minimum, so that a platform's last-bit difference in the
-// solver cannot tip a kept board under it (halfway between samples, clear of rounding).
-inline constexpr float GeneratedMinTolerance = 0.17f;
+using Tintwell::Puzzles::GeneratedMinTolerance;
 
 class ContentProver : public Prover {
 public:

@@ -52,7 +52,17 @@ bool LiveLevel::Open(const std::string& contentRoot, const std::string& scenePat
         return false;
     }
     _placed.clear();
-    for (int i = 0; i < ShapeCount(); ++i) _placed.push_back(StartOf(i));
+    _colours.clear();
+    auto Number = [this](const Tintwell::Core::ColorData* c) {
+        if (std::find(_colours.begin(), _colours.end(), c) == _colours.end()) _colours.push_back(c);
+    };
+    for (int i = 0; i < ShapeCount(); ++i) {
+        _placed.push_back(StartOf(i));
+        Number(controller->Shapes()[static_cast<size_t>(i)].ColorData());
+    }
+    for (auto* b : birds)
+        if (const auto* picker = b->gameObject()->GetComponent<Tintwell::Core::CustomColorPicker>())
+            for (const auto* c : picker->Colors()) Number(c);
     return true;
 }
 
@@ -72,6 +82,48 @@ int LiveLevel::ShapeCount() const {
 engine::Vector2 LiveLevel::StartOf(int shape) const {
     const engine::Vector4 p = controller->Shapes()[static_cast<size_t>(shape)].Position();
     return {p.x, p.z};
+}
+
+engine::Vector2 LiveLevel::SizeOf(int shape) const {
+    return controller->Shapes()[static_cast<size_t>(shape)].Size();
+}
+
+// Open numbers every paint of the level; one it has not seen (a shape re-rolled since) gets a
+// number of its own past them, and shares no paint with any shape or recipe.
+int LiveLevel::ColourNumber(const Tintwell::Core::ColorData* c) const {
+    return static_cast<int>(std::find(_colours.begin(), _colours.end(), c) - _colours.begin());
+}
+
+int LiveLevel::ColourOf(int shape) const {
+    return ColourNumber(controller->Shapes()[static_cast<size_t>(shape)].ColorData());
+}
+
+engine::Vector2 LiveLevel::BirdAt(int bird) const {
+    const engine::Vector3 p =
+        birds[static_cast<size_t>(bird)]->gameObject()->transform()->position();
+    return {p.x, p.z};
+}
+
+float LiveLevel::BirdRadius(int bird) const {
+    return birds[static_cast<size_t>(bird)]->radius;
+}
+
+std::vector<int> LiveLevel::RecipeOf(int bird) const {
+    std::vector<int> out;
+    if (const auto* picker = birds[static_cast<size_t>(bird)]
+                                 ->gameObject()
+                                 ->GetComponent<Tintwell::Core::CustomColorPicker>())
+        for (const auto* c : picker->Colors()) out.push_back(ColourNumber(c));
+    return out;
+}
+
+std::string LiveLevel::BirdName(int bird) const {
+    return birds[static_cast<size_t>(bird)]->gameObject()->name();
+}
+
+std::string LiveLevel::ColourName(int colour) const {
+    const auto k = static_cast<size_t>(colour);
+    return k < _colours.size() && _colours[k] ? _colours[k]->assetPath() : "an unknown colour";
 }
 
 void LiveLevel::Place(int shape, engine::Vector2 p) {

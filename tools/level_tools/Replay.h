@@ -9,15 +9,25 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "tools/level_tools/Solver.h"
+#include "game/puzzles/BoardProver.h"
+#include "game/puzzles/Solver.h"
+#include "tools/level_tools/LiveLevel.h"
 
 namespace tools {
 
+// The solver is the game's; the tools name its results as their own.
+using Tintwell::Puzzles::DropTolerance;
+using Tintwell::Puzzles::PlayLine;
+using Tintwell::Puzzles::Solution;
+using Tintwell::Puzzles::Solve;
+using Tintwell::Puzzles::SolvedMove;
+using Tintwell::Puzzles::SolveOptions;
+using Tintwell::Puzzles::ToleranceWindow;
+
 // The window solutions are written for: the game's default.
 inline constexpr int ScriptWidth = 540, ScriptHeight = 960;
-// How far (board units) a finger may land from where it aims: a move's press must pick its
-// shape everywhere within this of the press point.
-inline constexpr float FingerRoom = 0.15f;
+// How far a finger may land from where it aims, as the in-game prover allows it.
+using Tintwell::Puzzles::FingerRoom;
 
 // `designerPlan`: the moves come from a level's author, not the solver, so only the win at the
 // end is known: a bird met before any move or a win before the last move is the error then.

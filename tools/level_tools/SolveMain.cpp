@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "game/puzzles/Solver.h"
 #include "tools/level_tools/Replay.h"
-#include "tools/level_tools/Solver.h"
 
 int main(int argc, char** argv) try {
     std::string content = TW_BUILD_CONTENT_DIR, plan, out;

@@ -1,8 +1,9 @@
 // The level solver: searches drags of the shapes onto the birds so that, drop by drop, batches
 // of min(threshold, unsolved) birds are met at once until none is left. Every verdict comes
-// from the game's own bird test on a LiveLevel; the solver only chooses where to try. It reports
-// the shortest win it found with a difficulty figure and each move's placement tolerance, or
-// why there is none. Used by tintwell-solve, the checker and the level maker's replay.
+// from a BoardModel (the game's own bird test, on a loaded level or on the board a level entry
+// describes); the solver only chooses where to try. It reports the shortest win it found with
+// a difficulty figure and each move's placement tolerance, or why there is none. Used by
+// tintwell-solve, the checker, the level maker's replay and the in-game prover.
 #pragma once
 
 #include <cstddef>
@@ -12,9 +13,9 @@
 #include <vector>
 
 #include "engine/math/Vector.h"
-#include "tools/level_tools/LiveLevel.h"
+#include "game/puzzles/BoardModel.h"
 
-namespace tools {
+namespace Tintwell::Puzzles {
 
 // A line of play by the search's own candidate spots: (shape, spot) per move. The spots are
 // numbered the same way every time a level is opened, so a line stays meaningful across runs.
@@ -75,12 +76,12 @@ struct Solution {
 // a tolerance of ToleranceWindow means "at least that much".
 inline constexpr float ToleranceWindow = 0.6f;
 
-Solution Solve(LiveLevel& level, const SolveOptions& options = {});
+Solution Solve(BoardModel& level, const SolveOptions& options = {});
 
 // How far a drop of `shape` at `to` may miss, with the other shapes where the level's slots hold
 // them and `unsolved` the birds left, and still be seen by matching as the drop at `to` is (the
 // same birds met, the same rings covered and touched): the tolerance of a move someone else
 // planned, such as a shipped solution's drag. Leaves the shape at `to`.
-float DropTolerance(LiveLevel& level, int shape, engine::Vector2 to, uint32_t unsolved);
+float DropTolerance(BoardModel& level, int shape, engine::Vector2 to, uint32_t unsolved);
 
-}  // namespace tools
+}  // namespace Tintwell::Puzzles

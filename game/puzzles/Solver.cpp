@@ -1,4 +1,4 @@
-#include "tools/level_tools/Solver.h"
+#include "game/puzzles/Solver.h"
 
 #include <algorithm>
 #include <array>
@@ -9,9 +9,10 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "game/targets/CustomColorPicker.h"
+#include "game/board/GameController.h"
+#include "game/board/ShaderController.h"
 
-namespace tools {
+namespace Tintwell::Puzzles {
 
 namespace {
 
@@ -47,13 +48,10 @@ struct Spots {
     int park = 0;  // a spot touching no bird, for clearing a shape off the rings
 };
 
-Spots SpotsFor(const LiveLevel& level, int shape) {
+Spots SpotsFor(const BoardModel& level, int shape) {
     std::vector<engine::Vector2> raw{level.StartOf(shape)};
     std::vector<engine::Vector2> centres;
-    for (auto* b : level.birds) {
-        const engine::Vector3 p = b->gameObject()->transform()->position();
-        centres.push_back({p.x, p.z});
-    }
+    for (int b = 0; b < level.BirdCount(); ++b) centres.push_back(level.BirdAt(b));
     std::vector<engine::Vector2> anchors = centres;
     for (size_t a = 0; a < centres.size(); ++a)
         for (size_t b = a + 1; b < centres.size(); ++b)
@@ -150,7 +148,7 @@ struct DropSamples {
 // A drop is as good as the spot only when matching sees the same of it on every unsolved ring:
 // the same birds met now, the same rings wanting its colour covered (`aim`) and the same others
 // touched (`spoils`), so the moves after it see the board they were planned on.
-DropSamples SampleDrops(LiveLevel& level, int shape, engine::Vector2 spot, uint32_t unsolved) {
+DropSamples SampleDrops(BoardModel& level, int shape, engine::Vector2 spot, uint32_t unsolved) {
     constexpr int N = DropSamples::N;
     DropSamples out;
     out.spot = spot;
@@ -158,12 +156,12 @@ DropSamples SampleDrops(LiveLevel& level, int shape, engine::Vector2 spot, uint3
     const unsigned want = level.MetBirds(unsolved);
     // Only rings the shape can reach in the window can change; the others keep their verdict.
     unsigned near = 0;
-    const engine::Vector2 size = level.controller->Shapes()[static_cast<size_t>(shape)].Size();
-    for (size_t b = 0; b < level.birds.size(); ++b) {
-        const engine::Vector3 p = level.birds[b]->gameObject()->transform()->position();
+    const engine::Vector2 size = level.SizeOf(shape);
+    for (int b = 0; b < level.BirdCount(); ++b) {
+        const engine::Vector2 p = level.BirdAt(b);
         const float reach =
-            ToleranceWindow + std::abs(size.x) + std::abs(size.y) + level.birds[b]->radius + 0.2f;
-        if (std::hypot(p.x - spot.x, p.z - spot.y) <= reach) near |= 1u << b;
+            ToleranceWindow + std::abs(size.x) + std::abs(size.y) + level.BirdRadius(b) + 0.2f;
+        if (std::hypot(p.x - spot.x, p.y - spot.y) <= reach) near |= 1u << b;
     }
     near &= unsolved;
     const unsigned wants = level.Wants(shape);
@@ -199,32 +197,22 @@ DropSamples SampleDrops(LiveLevel& level, int shape, engine::Vector2 spot, uint3
 
 class Search {
 public:
-    Search(LiveLevel& level) : _level(level) {
+    explicit Search(BoardModel& level) : _level(level) {
         _n = level.ShapeCount();
         for (int i = 0; i < _n; ++i) {
             _spots.push_back(SpotsFor(level, i));
             _wants.push_back(level.Wants(i));
+            _colour.push_back(level.ColourOf(i));
         }
-        std::vector<const void*> colours;
-        auto indexOf = [&](const void* c) {
-            auto it = std::find(colours.begin(), colours.end(), c);
-            if (it != colours.end()) return static_cast<int>(it - colours.begin());
-            colours.push_back(c);
-            return static_cast<int>(colours.size()) - 1;
-        };
-        for (int i = 0; i < _n; ++i)
-            _colour.push_back(
-                indexOf(level.controller->Shapes()[static_cast<size_t>(i)].ColorData()));
-        for (auto* b : level.birds) {
+        for (int b = 0; b < level.BirdCount(); ++b) {
             std::vector<int> r;
-            if (auto* picker = b->gameObject()->GetComponent<Tintwell::Core::CustomColorPicker>())
-                for (auto* c : picker->Colors())
-                    if (int k = indexOf(c); std::find(r.begin(), r.end(), k) == r.end())
-                        r.push_back(k);
+            for (int k : level.RecipeOf(b))
+                if (std::find(r.begin(), r.end(), k) == r.end()) r.push_back(k);
             _recipes.push_back(r);
         }
-        _threshold = level.controller->hardMatchThreshold;
-        _all = level.birds.size() == 32 ? ~0u : (1u << level.birds.size()) - 1u;
+        _threshold = level.Threshold();
+        const int birds = level.BirdCount();
+        _all = birds >= 32 ? ~0u : (1u << birds) - 1u;
         _current.fill(0);
     }
 
@@ -529,12 +517,11 @@ private:
 
     // Why no line of play wins: a bird no set of shapes can ever meet, else the threshold.
     std::string WhyUnsolvable() {
-        for (size_t b = 0; b < _level.birds.size(); ++b) {
-            const std::string bird = _level.birds[b]->gameObject()->name();
-            const auto* picker =
-                _level.birds[b]->gameObject()->GetComponent<Tintwell::Core::CustomColorPicker>();
-            if (!picker || picker->Colors().empty()) return bird + ": its recipe is empty";
-            if (_recipes[b].size() < picker->Colors().size())
+        for (size_t b = 0; b < _recipes.size(); ++b) {
+            const std::string bird = _level.BirdName(static_cast<int>(b));
+            const std::vector<int> recipe = _level.RecipeOf(static_cast<int>(b));
+            if (recipe.empty()) return bird + ": its recipe is empty";
+            if (_recipes[b].size() < recipe.size())
                 return bird + ": its recipe names a colour twice, which shapes never meet";
             for (size_t k = 0; k < _recipes[b].size(); ++k) {
                 bool someSpot = false;
@@ -543,7 +530,7 @@ private:
                         for (unsigned c : _spots[static_cast<size_t>(i)].cover)
                             someSpot |= (c >> b & 1u) != 0;
                 if (!someSpot)
-                    return bird + ": no shape of " + picker->Colors()[k]->assetPath() +
+                    return bird + ": no shape of " + _level.ColourName(_recipes[b][k]) +
                            " can cover its ring";
             }
         }
@@ -551,7 +538,7 @@ private:
                std::to_string(std::min<int>(_threshold, Count(_all))) + " at a time";
     }
 
-    LiveLevel& _level;
+    BoardModel& _level;
     int _n = 0;
     std::vector<Spots> _spots;
     std::vector<unsigned> _wants;
@@ -574,12 +561,12 @@ PlayLine Solution::LineOf(size_t count) const {
     return out;
 }
 
-float DropTolerance(LiveLevel& level, int shape, engine::Vector2 to, uint32_t unsolved) {
+float DropTolerance(BoardModel& level, int shape, engine::Vector2 to, uint32_t unsolved) {
     DropSamples d = SampleDrops(level, shape, to, unsolved);
     return d.At(0, 0) == 1 ? d.Room({0, 0}) : 0.0f;
 }
 
-Solution Solve(LiveLevel& level, const SolveOptions& options) {
+Solution Solve(BoardModel& level, const SolveOptions& options) {
     Search search(level);
     Solution s = search.Run(options);
     // Leave the board as the level starts it.
@@ -587,4 +574,4 @@ Solution Solve(LiveLevel& level, const SolveOptions& options) {
     return s;
 }
 
-}  // namespace tools
+}  // namespace Tintwell::Puzzles
