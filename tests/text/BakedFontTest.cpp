@@ -7,10 +7,16 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Statics.h"
@@ -70,29 +76,77 @@ TEST_F(BakedFontTest, BakingAgainReproducesTheCommittedFiles) {
     for (size_t i = 0; i < baked.pixels.size(); ++i)
         worst = std::max(worst, std::abs(static_cast<int>(px[i]) - baked.pixels[i]));
     stbi_image_free(px);
-    // Same FreeType, same font, same code: the bake is exact; a point allows another build of
-    // FreeType to round an antialiased edge pixel differently.
-    EXPECT_LE(worst, 1) << "content/fonts/ui_font.png differs from a fresh bake" << Rebake;
+    // Same font, same code: the bake is exact; one step of the stored distance allows another
+    // compiler's float arithmetic to land a pixel on the other side of a rounding boundary.
+    EXPECT_LE(worst, fontbake::Options{}.quantum)
+        << "content/fonts/ui_font.png differs from a fresh bake" << Rebake;
 }
 
-TEST_F(BakedFontTest, DistanceFieldIsHalfAtTheEdgeAndRisesInside) {
-    // Bake just "l" (a vertical bar) and walk across its middle row: outside dark, inside
-    // bright, and one crossing each side, close to 0.5.
-    fontbake::BakedFont baked;
-    std::string error;
-    ASSERT_TRUE(fontbake::Bake({}, {U'l'}, baked, error)) << error;
-    ASSERT_EQ(baked.glyphs.size(), 1u);
-    const fontbake::BakedGlyph& g = baked.glyphs[0];
+// One row of a glyph's box, left to right.
+std::vector<int> MiddleRow(const fontbake::BakedFont& baked, const fontbake::BakedGlyph& g) {
     const int row = g.y + g.h / 2;
     std::vector<int> v;
     for (int x = g.x; x < g.x + g.w; ++x)
         v.push_back(baked.pixels[static_cast<size_t>(row * baked.width + x)]);
-    EXPECT_LT(v.front(), 20);
-    EXPECT_LT(v.back(), 20);
-    EXPECT_GT(*std::max_element(v.begin(), v.end()), 140);  // a 4-pixel stem: ~2 px deep
-    int crossings = 0;
-    for (size_t i = 1; i < v.size(); ++i) crossings += (v[i - 1] < 128) != (v[i] < 128);
-    EXPECT_EQ(crossings, 2);
+    return v;
+}
+
+// Where the row crosses the edge level, in baked pixels from the box's left side, each found
+// by linear interpolation between the two pixel centres either side of it.
+std::vector<double> EdgeCrossings(const std::vector<int>& v) {
+    std::vector<double> at;
+    for (size_t i = 1; i < v.size(); ++i)
+        if ((v[i - 1] < 128) != (v[i] < 128))
+            at.push_back(static_cast<double>(i) - 0.5 +
+                         (127.5 - v[i - 1]) / static_cast<double>(v[i] - v[i - 1]));
+    return at;
+}
+
+TEST_F(BakedFontTest, DistanceFieldPutsTheEdgeOnTheOutline) {
+    // "l" is a plain vertical bar: across its middle the field crosses the edge level exactly
+    // where the outline's sides are, which the outline's own box gives.
+    fontbake::BakedFont baked;
+    std::string error;
+    const fontbake::Options options;
+    ASSERT_TRUE(fontbake::Bake(options, {U'l'}, baked, error)) << error;
+    ASSERT_EQ(baked.glyphs.size(), 1u);
+    const fontbake::BakedGlyph& g = baked.glyphs[0];
+    const std::vector<int> v = MiddleRow(baked, g);
+    EXPECT_LT(v.front(), 64);
+    EXPECT_LT(v.back(), 64);
+    EXPECT_GT(*std::max_element(v.begin(), v.end()), 192);  // a 4-pixel stem: ~2 px deep
+
+    FT_Library lib = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&lib), 0);
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_New_Face(lib, options.fontFiles.front().c_str(), 0, &face), 0);
+    ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(options.emPixels)), 0);
+    ASSERT_EQ(FT_Load_Char(face, U'l', FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP), 0);
+    FT_BBox box;
+    FT_Outline_Get_CBox(&face->glyph->outline, &box);
+    const double left = static_cast<double>(box.xMin) / 64.0 - g.left;
+    const double right = static_cast<double>(box.xMax) / 64.0 - g.left;
+    FT_Done_Face(face);
+    FT_Done_FreeType(lib);
+
+    const std::vector<double> at = EdgeCrossings(v);
+    ASSERT_EQ(at.size(), 2u);
+    // Rounding the stored distance moves it by at most 1/16 px, and so the crossing between.
+    EXPECT_NEAR(at[0], left, 0.125);
+    EXPECT_NEAR(at[1], right, 0.125);
+}
+
+TEST_F(BakedFontTest, DistanceFieldLeavesCountersOpen) {
+    // The hole of an "o" or a "口" is outside: the middle row crosses the edge four times.
+    fontbake::BakedFont baked;
+    std::string error;
+    ASSERT_TRUE(fontbake::Bake({}, {U'o', U'口'}, baked, error)) << error;
+    ASSERT_EQ(baked.glyphs.size(), 2u);
+    for (const fontbake::BakedGlyph& g : baked.glyphs) {
+        const std::vector<int> v = MiddleRow(baked, g);
+        EXPECT_EQ(EdgeCrossings(v).size(), 4u) << "U+" << std::hex << static_cast<uint32_t>(g.codepoint);
+        EXPECT_LT(v[v.size() / 2], 128) << "U+" << std::hex << static_cast<uint32_t>(g.codepoint);
+    }
 }
 
 TEST_F(BakedFontTest, MissingFontFileIsAClearError) {

@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cmath>
@@ -29,78 +30,102 @@ void CollectStrings(const nlohmann::json& j, std::set<char32_t>& out) {
     }
 }
 
-// Squared Euclidean distance transform of one line (Felzenszwalb and Huttenlocher's lower
-// envelope of parabolas): f holds 0 at feature pixels and "infinity" elsewhere; d receives
-// the squared distance to the nearest feature. v, z are scratch of n and n + 1 entries.
-void Edt1d(const float* f, int n, float* d, int* v, float* z) {
-    constexpr float Inf = std::numeric_limits<float>::infinity();
-    int k = 0;
-    v[0] = 0;
-    z[0] = -Inf;
-    z[1] = Inf;
-    for (int q = 1; q < n; ++q) {
-        if (f[q] == Inf) continue;  // a non-feature never lowers the envelope
-        while (true) {
-            const int p = v[k];
-            if (f[p] == Inf) {  // the envelope so far holds nothing real: replace it
-                v[k] = q;
-                z[k] = -Inf;
-                z[k + 1] = Inf;
-                break;
-            }
-            const float s = ((f[q] + static_cast<float>(q) * static_cast<float>(q)) -
-                             (f[p] + static_cast<float>(p) * static_cast<float>(p))) /
-                            (2.0f * static_cast<float>(q - p));
-            if (s <= z[k] && k > 0) {
-                --k;
-                continue;
-            }
-            if (s <= z[k]) {  // k == 0: q dominates everything to its left as well
-                v[0] = q;
-                z[0] = -Inf;
-                z[1] = Inf;
-                break;
-            }
-            ++k;
-            v[k] = q;
-            z[k] = s;
-            z[k + 1] = Inf;
-            break;
+// The outline as straight segments in baked pixels (y up), curves split finely enough that
+// the polyline never strays more than FlattenTolerance from them.
+struct Segment {
+    float x0, y0, x1, y1;
+};
+constexpr float FlattenTolerance = 0.004f;  // baked pixels, well below one step of the 8-bit field
+
+struct Flattener {
+    std::vector<Segment> segments;
+    float x = 0, y = 0;  // the pen
+
+    static float Px(FT_Pos v) { return static_cast<float>(v) / 64.0f; }  // 26.6 pixels
+    void LineTo(float nx, float ny) {
+        if (nx != x || ny != y) segments.push_back({x, y, nx, ny});
+        x = nx;
+        y = ny;
+    }
+    // Pieces for a curve whose second difference (the control polygon's bend) is `bend` long:
+    // the flattening error of n pieces is at most bend / (8 n^2).
+    static int Pieces(float bend) {
+        const float n = std::ceil(std::sqrt(bend / (8.0f * FlattenTolerance)));
+        return std::clamp(static_cast<int>(n), 1, 256);
+    }
+    void ConicTo(float cx, float cy, float ex, float ey) {
+        const float x0 = x, y0 = y;
+        const int n = Pieces(std::hypot(x0 - 2 * cx + ex, y0 - 2 * cy + ey) * 2.0f);
+        for (int i = 1; i <= n; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(n), u = 1 - t;
+            LineTo(u * u * x0 + 2 * u * t * cx + t * t * ex, u * u * y0 + 2 * u * t * cy + t * t * ey);
         }
     }
-    k = 0;
-    for (int q = 0; q < n; ++q) {
-        while (z[k + 1] < static_cast<float>(q)) ++k;
-        const int p = v[k];
-        if (f[p] == Inf) {
-            d[q] = Inf;
-        } else {
-            const float dq = static_cast<float>(q - p);
-            d[q] = dq * dq + f[p];
+    void CubicTo(float c1x, float c1y, float c2x, float c2y, float ex, float ey) {
+        const float x0 = x, y0 = y;
+        const float bend = std::max(std::hypot(x0 - 2 * c1x + c2x, y0 - 2 * c1y + c2y),
+                                    std::hypot(c1x - 2 * c2x + ex, c1y - 2 * c2y + ey));
+        const int n = Pieces(bend * 6.0f);
+        for (int i = 1; i <= n; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(n), u = 1 - t;
+            const float a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+            LineTo(a * x0 + b * c1x + c * c2x + d * ex, a * y0 + b * c1y + c * c2y + d * ey);
         }
     }
+};
+
+std::vector<Segment> Flatten(FT_Outline& outline) {
+    Flattener f;
+    FT_Outline_Funcs funcs{};
+    funcs.move_to = [](const FT_Vector* to, void* user) {
+        auto* fl = static_cast<Flattener*>(user);
+        fl->x = Flattener::Px(to->x);
+        fl->y = Flattener::Px(to->y);
+        return 0;
+    };
+    funcs.line_to = [](const FT_Vector* to, void* user) {
+        static_cast<Flattener*>(user)->LineTo(Flattener::Px(to->x), Flattener::Px(to->y));
+        return 0;
+    };
+    funcs.conic_to = [](const FT_Vector* c, const FT_Vector* to, void* user) {
+        static_cast<Flattener*>(user)->ConicTo(Flattener::Px(c->x), Flattener::Px(c->y),
+                                                Flattener::Px(to->x), Flattener::Px(to->y));
+        return 0;
+    };
+    funcs.cubic_to = [](const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to,
+                        void* user) {
+        static_cast<Flattener*>(user)->CubicTo(Flattener::Px(c1->x), Flattener::Px(c1->y),
+                                                Flattener::Px(c2->x), Flattener::Px(c2->y),
+                                                Flattener::Px(to->x), Flattener::Px(to->y));
+        return 0;
+    };
+    // FreeType closes every contour with a line back to its start before the next move_to.
+    FT_Outline_Decompose(&outline, &funcs, &f);
+    return std::move(f.segments);
 }
 
-// Squared distance from every pixel to the nearest pixel where `feature` is true.
-void Edt2d(const std::vector<uint8_t>& feature, int w, int h, std::vector<float>& out) {
-    constexpr float Inf = std::numeric_limits<float>::infinity();
-    const int n = std::max(w, h);
-    std::vector<float> f(static_cast<size_t>(n)), d(static_cast<size_t>(n));
-    std::vector<float> z(static_cast<size_t>(n) + 1);
-    std::vector<int> v(static_cast<size_t>(n));
-    out.assign(static_cast<size_t>(w) * static_cast<size_t>(h), Inf);
-    for (size_t i = 0; i < out.size(); ++i) out[i] = feature[i] ? 0.0f : Inf;
-    for (int x = 0; x < w; ++x) {
-        for (int y = 0; y < h; ++y) f[static_cast<size_t>(y)] = out[static_cast<size_t>(y * w + x)];
-        Edt1d(f.data(), h, d.data(), v.data(), z.data());
-        for (int y = 0; y < h; ++y) out[static_cast<size_t>(y * w + x)] = d[static_cast<size_t>(y)];
+// Signed distance from (px, py) to the outline, negative inside: the exact distance to the
+// polyline, with the inside decided by the fill rule from the winding number.
+float SignedDistance(const std::vector<Segment>& segments, float px, float py, bool evenOdd) {
+    float best = std::numeric_limits<float>::max();
+    int winding = 0;
+    for (const Segment& s : segments) {
+        const float dx = s.x1 - s.x0, dy = s.y1 - s.y0;
+        const float len2 = dx * dx + dy * dy;
+        const float t = len2 > 0 ? std::clamp(((px - s.x0) * dx + (py - s.y0) * dy) / len2, 0.0f, 1.0f)
+                                 : 0.0f;
+        const float ex = s.x0 + t * dx - px, ey = s.y0 + t * dy - py;
+        best = std::min(best, ex * ex + ey * ey);
+        const float side = dx * (py - s.y0) - (px - s.x0) * dy;
+        if (s.y0 <= py) {
+            if (s.y1 > py && side > 0) ++winding;
+        } else if (s.y1 <= py && side < 0) {
+            --winding;
+        }
     }
-    for (int y = 0; y < h; ++y) {
-        float* row = out.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
-        std::copy(row, row + w, f.begin());
-        Edt1d(f.data(), w, d.data(), v.data(), z.data());
-        std::copy(d.begin(), d.begin() + w, row);
-    }
+    const bool inside = evenOdd ? (winding & 1) != 0 : winding != 0;
+    const float d = std::sqrt(best);
+    return inside ? -d : d;
 }
 
 struct Raster {
@@ -108,53 +133,37 @@ struct Raster {
     std::vector<uint8_t> sdf;  // glyph.w * glyph.h
 };
 
-// Distance field of one glyph at the baked size. The outline is rasterised `ss` times finer;
-// each baked pixel averages the signed distances of its ss x ss block.
-void RenderSdf(const FT_Bitmap& bm, int bitmapLeft, int bitmapTop, const Options& o, Raster& r) {
-    const int ss = o.supersample;
-    const int pad = o.spread * ss;
-    // Baked-pixel box: the bitmap plus the spread on every side, rounded up to whole pixels.
-    const int bw = static_cast<int>(bm.width), bh = static_cast<int>(bm.rows);
-    const int ow = (bw + 2 * pad + ss - 1) / ss, oh = (bh + 2 * pad + ss - 1) / ss;
-    const int hw = ow * ss, hh = oh * ss;
-    std::vector<uint8_t> inside(static_cast<size_t>(hw) * static_cast<size_t>(hh), 0);
-    for (int y = 0; y < bh; ++y)
-        for (int x = 0; x < bw; ++x) {
-            const uint8_t c =
-                bm.buffer[static_cast<size_t>(y) * static_cast<size_t>(std::abs(bm.pitch)) +
-                          static_cast<size_t>(x)];
-            inside[static_cast<size_t>((y + pad) * hw + x + pad)] = c >= 128;
-        }
-    std::vector<uint8_t> outside(inside.size());
-    for (size_t i = 0; i < inside.size(); ++i) outside[i] = !inside[i];
-    std::vector<float> toInside, toOutside;
-    Edt2d(inside, hw, hh, toInside);
-    Edt2d(outside, hw, hh, toOutside);
-
-    r.sdf.assign(static_cast<size_t>(ow) * static_cast<size_t>(oh), 0);
+// Distance field of one glyph at the baked size, from its outline (pixels of 26.6 units): the
+// outline's whole-pixel box plus the spread on every side, each pixel holding the distance
+// from its centre. Exact distances keep the field smooth along every stroke, which is what lets
+// the atlas's row filters predict it and its PNG stay small.
+void RenderSdf(FT_Outline& outline, const Options& o, Raster& r) {
+    FT_BBox box;
+    FT_Outline_Get_CBox(&outline, &box);
+    const int pad = o.spread;
+    const int x0 = static_cast<int>(std::floor(static_cast<float>(box.xMin) / 64.0f)) - pad;
+    const int x1 = static_cast<int>(std::ceil(static_cast<float>(box.xMax) / 64.0f)) + pad;
+    const int y0 = static_cast<int>(std::floor(static_cast<float>(box.yMin) / 64.0f)) - pad;
+    const int y1 = static_cast<int>(std::ceil(static_cast<float>(box.yMax) / 64.0f)) + pad;
+    const std::vector<Segment> segments = Flatten(outline);
+    const bool evenOdd = (outline.flags & FT_OUTLINE_EVEN_ODD_FILL) != 0;
+    const int ow = x1 - x0, oh = y1 - y0;
     const float range = static_cast<float>(o.spread);
-    const float cap = static_cast<float>(pad + ss);
+    const long quantum = o.quantum;
+    r.sdf.assign(static_cast<size_t>(ow) * static_cast<size_t>(oh), 0);
     for (int oy = 0; oy < oh; ++oy)
         for (int ox = 0; ox < ow; ++ox) {
-            double sum = 0;
-            for (int y = oy * ss; y < (oy + 1) * ss; ++y)
-                for (int x = ox * ss; x < (ox + 1) * ss; ++x) {
-                    const size_t i = static_cast<size_t>(y * hw + x);
-                    // The edge lies half a fine pixel beyond the last pixel of either side.
-                    float d = inside[i] ? -(std::sqrt(toOutside[i]) - 0.5f)
-                                        : std::sqrt(toInside[i]) - 0.5f;
-                    d = std::clamp(d, -cap, cap);  // "no feature at all" is far, not infinite
-                    sum += d;
-                }
-            const float dist = static_cast<float>(sum / (ss * ss)) / static_cast<float>(ss);
+            const float px = static_cast<float>(x0 + ox) + 0.5f;
+            const float py = static_cast<float>(y1 - oy) - 0.5f;
+            const float dist = SignedDistance(segments, px, py, evenOdd);
             const float v = std::clamp(0.5f - dist / (2.0f * range), 0.0f, 1.0f);
-            r.sdf[static_cast<size_t>(oy * ow + ox)] =
-                static_cast<uint8_t>(std::lround(v * 255.0f));
+            const long level = std::lround(v * 255.0f / static_cast<float>(quantum)) * quantum;
+            r.sdf[static_cast<size_t>(oy * ow + ox)] = static_cast<uint8_t>(std::min(level, 255L));
         }
     r.glyph.w = ow;
     r.glyph.h = oh;
-    r.glyph.left = static_cast<float>(bitmapLeft - pad) / static_cast<float>(ss);
-    r.glyph.top = static_cast<float>(bitmapTop + pad) / static_cast<float>(ss);
+    r.glyph.left = static_cast<float>(x0);
+    r.glyph.top = static_cast<float>(y1);
 }
 
 float Round3(float v) {
@@ -218,6 +227,10 @@ std::vector<char32_t> RequiredCharacters(const std::filesystem::path& contentDir
 bool Bake(const Options& o, const std::vector<char32_t>& characters, BakedFont& out,
           std::string& error) {
     out = BakedFont{};
+    if (o.emPixels < 1 || o.spread < 1 || o.quantum < 1 || o.quantum > 255) {
+        error = "the baked size and spread must be at least 1 pixel and the quantum 1 to 255 levels";
+        return false;
+    }
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) {
         error = "cannot start FreeType";
@@ -233,7 +246,6 @@ bool Bake(const Options& o, const std::vector<char32_t>& characters, BakedFont& 
             for (FT_Face f : list) FT_Done_Face(f);
         }
     } faces;
-    const int ss = o.supersample;
     for (const std::string& file : o.fontFiles) {
         FT_Face face = nullptr;
         if (FT_New_Face(lib, file.c_str(), 0, &face) != 0) {
@@ -245,7 +257,7 @@ bool Bake(const Options& o, const std::vector<char32_t>& characters, BakedFont& 
             error = file + ": not a scalable font";
             return false;
         }
-        if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(o.emPixels * ss)) != 0) {
+        if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(o.emPixels)) != 0) {
             error = file + ": cannot set the pixel size";
             return false;
         }
@@ -288,22 +300,16 @@ bool Bake(const Options& o, const std::vector<char32_t>& characters, BakedFont& 
         // Unhinted outlines: the field is scaled freely at run time, so hinting for the baked
         // size would only distort it.
         if (FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
-            FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
+            face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
             out.missing.push_back(cp);
             continue;
         }
         const FT_GlyphSlot g = face->glyph;
         Raster r;
         r.glyph.codepoint = cp;
-        r.glyph.advance =
-            Round3(static_cast<float>(g->linearHoriAdvance) / 65536.0f / static_cast<float>(ss));
+        r.glyph.advance = Round3(static_cast<float>(g->linearHoriAdvance) / 65536.0f);
         if (cp == U' ') spaceAdvance = r.glyph.advance;
-        if (g->bitmap.width > 0 && g->bitmap.rows > 0 &&
-            g->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
-            RenderSdf(g->bitmap, g->bitmap_left, g->bitmap_top, o, r);
-            r.glyph.left = Round3(r.glyph.left);
-            r.glyph.top = Round3(r.glyph.top);
-        }
+        if (g->outline.n_points > 0) RenderSdf(g->outline, o, r);
         rasters.push_back(std::move(r));
     }
     for (char32_t cp : synthesise) {

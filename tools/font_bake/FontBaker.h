@@ -20,8 +20,15 @@ struct Options {
         "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
     };
     int emPixels = 48;     // baked size: labels up to about 3x this stay sharp
-    int spread = 8;        // distance in baked pixels from the edge to black or white
-    int supersample = 8;   // the outline is rasterised this much finer for the distances
+    // Distance in baked pixels from the edge to black or white. The UI shader reads only the
+    // band where coverage changes, under a pixel wide even where labels are drawn at half the
+    // baked size; a wider field would only carry more distinct values to compress.
+    int spread = 2;
+    // The stored distance moves in steps of this many 8-bit levels. With a spread of 2 a step is
+    // 1/8 of a baked pixel, so rounding moves an edge by at most 1/16 (1/8 of a screen pixel on
+    // the largest labels, twice the baked size), while the atlas's PNG, which nothing
+    // compresses again, holds far fewer distinct values.
+    int quantum = 8;
     int atlasWidth = 512;  // pixels; the height grows to fit
     int gap = 1;           // empty pixels between boxes so filtering never bleeds
 };
