@@ -85,7 +85,8 @@ int PairedPuzzle() {
 }
 
 // The playable position of the first puzzle whose birds all wait for one batch and each mix two
-// colours, with one drag per colour: its first four drags meet two birds, a soft match of two.
+// colours, with one drag per colour (one shape may serve two birds): its first four drags meet
+// two birds, a soft match of two.
 int SoftMatchPuzzle() {
     const std::vector<std::string> levels = PlayableScenes();
     for (size_t p = 6; p < levels.size(); ++p) {
@@ -101,7 +102,8 @@ int SoftMatchPuzzle() {
             }
         const json solution = ReadJson(Content / "solutions" / (levels[p] + ".json"));
         for (const auto& st : solution["steps"]) drags += st.contains("drag");
-        if (threshold >= 3 && birds == threshold && pairs == birds && drags == 2 * birds)
+        if (threshold >= 3 && birds == threshold && pairs == birds && drags >= 2 * birds - 1 &&
+            drags <= 2 * birds)
             return static_cast<int>(p);
     }
     ADD_FAILURE() << "no puzzle of two-colour birds solved all at once";

@@ -561,6 +561,60 @@ TEST_F(LevelTools, TheCheckerNamesEachFaultOfABrokenLevel) {
     }
 }
 
+// The least size the checker names for each kind is where its verdict turns: that size passes
+// and one a little under it fails. The lattice is the board shader's own: a shader that prints
+// its marks twice as far apart refuses a circle every shipped level uses.
+TEST_F(LevelTools, AShapeTooSmallToShowAWholeAssistMarkIsRefusedAtTheShadersSizes) {
+    const tools::CheckOptions quick{false, false};
+    auto markRoom = [&] {
+        std::vector<std::string> found;
+        for (const auto& p : Check(quick))
+            if (p.find("colour-assist mark") != std::string::npos) found.push_back(p);
+        return found;
+    };
+    auto setShape = [&](const char* kind, float sx, float sz) {
+        Level(2, {{-0.9f, 1.8f, {"Red", "Yellow"}}, {0.9f, 1.8f, {"Yellow"}}},
+              {{"Circle", -1.4f, -2.4f, 0.8f, 0.8f, "Red"},
+               {"Rectangle", 0.6f, -0.7f, 1.6f, 0.6f, "Yellow"},
+               {kind, 1.2f, -2.6f, sx, sz, "Blue"}});
+    };
+    struct Case {
+        const char* kind;
+        float small;
+        bool bothAxes;  // a rectangle is shrunk on one axis to find its least half extent
+    };
+    for (const Case& c : {Case{"Circle", 0.33f, false}, Case{"Triangle", 1.2f, false},
+                          Case{"Rectangle", 0.3f, true}}) {
+        SCOPED_TRACE(c.kind);
+        setShape(c.kind, c.bothAxes ? 1.0f : c.small, c.small);
+        auto found = markRoom();
+        ASSERT_EQ(found.size(), 1u) << json(found).dump(1);
+        EXPECT_NE(found[0].find("Controller: shapes[2]: too small"), std::string::npos) << found[0];
+        const auto at = found[0].find("at least ");
+        ASSERT_NE(at, std::string::npos) << found[0];
+        const float least = std::stof(found[0].substr(at + 9));
+        EXPECT_GT(least, c.small);
+        setShape(c.kind, c.bothAxes ? 1.0f : least, least);
+        EXPECT_TRUE(markRoom().empty()) << json(markRoom()).dump(1);
+        setShape(c.kind, c.bothAxes ? 1.0f : least - 0.02f, least - 0.02f);
+        EXPECT_EQ(markRoom().size(), 1u);
+    }
+
+    setShape("Circle", 0.6f, 0.6f);
+    ASSERT_TRUE(markRoom().empty());
+    std::filesystem::remove(root / "shaders");
+    std::filesystem::copy(Content / "shaders", root / "shaders",
+                          std::filesystem::copy_options::recursive);
+    std::ifstream in(root / "shaders/board.glsl");
+    std::string shader((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    const std::string cell = "const float cell = 0.6;";
+    ASSERT_NE(shader.find(cell), std::string::npos);
+    shader.replace(shader.find(cell), cell.size(), "const float cell = 1.2;");
+    std::ofstream(root / "shaders/board.glsl") << shader;
+    EXPECT_EQ(markRoom().size(), 3u) << "every shape of the level is under two cells wide";
+}
+
 TEST_F(LevelTools, TheBigTrianglesDropsOfThreeEarlierLevelsAreFlagged) {
     // Three puzzles as they once shipped: each script lays a big white triangle where a few
     // hundredths further it would touch a bird of another recipe.

@@ -45,18 +45,13 @@ TEST(SolverPlay, TheBotWinsEveryShippedLevelWithTheSolversScript) {
         const std::string& scene = levels[position];
         SCOPED_TRACE(scene);
         if (unplayable.contains(scene)) continue;
+        // The win the checker and the maker take: the first that touch can play (a win that
+        // needs a press no finger can make is set aside, as for a designer).
         tools::Solution s;
-        {
-            tools::LiveLevel level;
-            std::string error;
-            ASSERT_TRUE(level.Open(content, scene, tools::ScriptWidth, tools::ScriptHeight, &error))
-                << error;
-            s = tools::Solve(level);
-        }
-        ASSERT_TRUE(s.solved) << s.why;
         nlohmann::ordered_json script;
         std::string error;
-        ASSERT_TRUE(tools::ReplayToScript(content, scene, s, &script, &error)) << error;
+        ASSERT_TRUE(tools::SolvePlayable(content, scene, &s, &script, &error)) << error;
+        ASSERT_TRUE(s.solved) << s.why;
 
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "data");

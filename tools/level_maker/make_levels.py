@@ -932,7 +932,7 @@ def difficulty_table(levels):
         m = SOLVED_LINE.match(line)
         if m:
             found[m.group(1)] = m.groups()[1:]
-    print("| Level | Label | Difficulty | Batch plans that work | Decoys | Reused | Shared "
+    print("| Level | Idea | Difficulty | Batch plans that work | Decoys | Reused | Shared "
           "| Clears | Idle shapes | Moves | Smallest tolerance |")
     print("|---|---|---|---|---|---|---|---|---|---|---|")
     for level in levels:

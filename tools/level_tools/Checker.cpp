@@ -8,6 +8,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <regex>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/SceneLoader.h"
@@ -124,6 +125,104 @@ std::string Placement(const std::vector<engine::Vector2>& points, int w, int h) 
     return "";
 }
 
+// Where the board prints colour-assist marks: a square lattice of `cell`, each mark printed only
+// where its shape lies at least `inset` inside the mark's centre. Read from the board shader, so
+// the checker judges by the numbers the player's screen uses.
+struct MarkLattice {
+    float cell = 0;
+    float inset = 0;
+};
+
+std::optional<MarkLattice> ReadMarkLattice(const std::string& contentRoot, std::string* error) {
+    const std::string rel = "shaders/board.glsl";
+    std::ifstream in(std::filesystem::path(contentRoot) / rel);
+    if (!in) {
+        *error = rel + ": cannot be read";
+        return std::nullopt;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string number = R"(([0-9]{0,6}\.?[0-9]{1,6}))";
+    std::smatch cell, size, factor;
+    if (!std::regex_search(text, cell, std::regex(R"(const float cell\s*=\s*)" + number)) ||
+        !std::regex_search(text, size, std::regex(R"(const float size\s*=\s*)" + number)) ||
+        !std::regex_search(text, factor,
+                           std::regex(R"(shapeDistance\(i, centre\)\s*<\s*-size\s*\*\s*)" + number))) {
+        *error = rel + ": marksAt no longer reads as \"const float cell = ...\", \"const float "
+                       "size = ...\" and \"shapeDistance(i, centre) < -size * ...\"";
+        return std::nullopt;
+    }
+    const MarkLattice lattice{std::stof(cell[1]), std::stof(size[1]) * std::stof(factor[1])};
+    if (!(lattice.cell > 0.01f && lattice.cell < 100.0f)) {
+        *error = rel + ": marksAt's cell of " + cell[1].str() + " is no lattice";
+        return std::nullopt;
+    }
+    return lattice;
+}
+
+// Whether the shape at `centre`, shrunk by `inset`, holds the lattice point nearest inside it.
+bool HoldsMark(Tintwell::Core::ShapeType kind, engine::Vector2 centre, engine::Vector2 size,
+               engine::Vector2 point, float inset) {
+    using Tintwell::Core::ShapeType;
+    const float dx = point.x - centre.x, dz = point.y - centre.y;
+    switch (kind) {
+        case ShapeType::Circle:
+            return std::hypot(dx, dz) < size.x - inset;
+        case ShapeType::Rectangle:
+            return std::abs(dx) < size.x - inset && std::abs(dz) < size.y - inset;
+        case ShapeType::Triangle: {
+            // Inside a convex shape the distance to its outline is the least distance to an
+            // edge's line.
+            const auto t = Tintwell::Core::Geometry::CalculateTriangleCorners(centre, size);
+            for (size_t k = 0; k < 3; ++k) {
+                const engine::Vector2 a = t[k], b = t[(k + 1) % 3], c = t[(k + 2) % 3];
+                const float ex = b.x - a.x, ez = b.y - a.y, len = std::hypot(ex, ez);
+                if (!(len > 0)) return false;
+                const float side = (ex * (point.y - a.y) - ez * (point.x - a.x)) / len;
+                const float inner = (ex * (c.y - a.y) - ez * (c.x - a.x)) / len;
+                if (side * (inner > 0 ? 1.0f : -1.0f) <= inset) return false;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+// A dragged shape lands anywhere against the lattice, so its mark shows wherever it lies only
+// if every offset of the lattice under it (sampled every hundredth of a cell) leaves a whole
+// mark inside. Every symbol's lattice is a shift of one, so one test serves them all.
+bool ShowsMarkEverywhere(Tintwell::Core::ShapeType kind, engine::Vector2 size,
+                         const MarkLattice& lattice) {
+    constexpr int Steps = 100;
+    // A shape wider than a few cells holds a mark near its centre; the search stays near it.
+    const float reach = std::min(std::max(std::abs(size.x), std::abs(size.y)), 4 * lattice.cell);
+    const int cells = static_cast<int>(std::ceil(reach / lattice.cell)) + 1;
+    for (int i = 0; i < Steps; ++i)
+        for (int j = 0; j < Steps; ++j) {
+            const engine::Vector2 centre{lattice.cell * static_cast<float>(i) / Steps,
+                                         lattice.cell * static_cast<float>(j) / Steps};
+            bool shown = false;
+            for (int u = -cells; u <= cells && !shown; ++u)
+                for (int v = -cells; v <= cells && !shown; ++v)
+                    shown = HoldsMark(kind, centre, size,
+                                      {lattice.cell * static_cast<float>(u),
+                                       lattice.cell * static_cast<float>(v)},
+                                      lattice.inset);
+            if (!shown) return false;
+        }
+    return true;
+}
+
+// The least size of `kind` (a circle's radius, a rectangle's half extent on both axes, a
+// triangle's side) that shows its mark wherever it lies, to a hundredth, for the message.
+float LeastMarkedSize(Tintwell::Core::ShapeType kind, const MarkLattice& lattice) {
+    float low = 0, high = 4 * lattice.cell;
+    while (high - low > 0.005f) {
+        const float mid = (low + high) / 2;
+        (ShowsMarkEverywhere(kind, {mid, mid}, lattice) ? high : low) = mid;
+    }
+    return std::ceil(high * 100) / 100;
+}
+
 class LevelCheck {
 public:
     LevelCheck(std::string root, std::string scene, std::vector<Problem>& out)
@@ -144,6 +243,7 @@ public:
             Structure(level);
             Colours(level);
             Symbols(level);
+            MarkRoom(level);
             if (level.MetBirds(~0u))
                 Add(Name(level.birds[static_cast<size_t>(std::countr_zero(level.MetBirds(~0u)))]),
                     "start", "met before the first move: the first drop would solve it");
@@ -372,6 +472,34 @@ private:
                             ": colour assist cannot tell them apart");
                     break;
                 }
+        }
+    }
+
+    // A player who plays by the marks needs every shape to carry one wherever it is dropped;
+    // a shape too small for a whole mark at some spots reads as no paint at all there.
+    void MarkRoom(LiveLevel& level) {
+        std::string error;
+        const auto lattice = ReadMarkLattice(_root, &error);
+        if (!lattice) {
+            Add("", "mark room", error);
+            return;
+        }
+        using Tintwell::Core::ShapeType;
+        const auto& shapes = level.controller->Shapes();
+        for (size_t i = 0; i < shapes.size(); ++i) {
+            const auto kind = shapes[i].shapeType;
+            const engine::Vector2 size = shapes[i].Size();
+            if (ShowsMarkEverywhere(kind, size, *lattice)) continue;
+            const float least = LeastMarkedSize(kind, *lattice);
+            const std::string what = kind == ShapeType::Circle      ? "a circle's radius"
+                                     : kind == ShapeType::Rectangle ? "a rectangle's half extents"
+                                                                    : "a triangle's side";
+            const std::string has = kind == ShapeType::Rectangle
+                                        ? Fixed(size.x) + " x " + Fixed(size.y)
+                                        : Fixed(std::abs(size.x));
+            Add(Name(level.controller) + ": shapes[" + std::to_string(i) + "]", "mark room",
+                "too small to show its colour-assist mark wherever it lies: " + what + " of " +
+                    has + ", at least " + Fixed(least) + " needed");
         }
     }
 
