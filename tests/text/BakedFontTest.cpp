@@ -149,6 +149,71 @@ TEST_F(BakedFontTest, DistanceFieldLeavesCountersOpen) {
     }
 }
 
+TEST_F(BakedFontTest, EveryGlyphsFieldAgreesWithTheRasterisedOutline) {
+    // FreeType's own rasteriser says where the ink is. Wherever a pixel and its eight
+    // neighbours are all fully covered, the edge is at least a pixel away, so the field must
+    // read well inside; wholly uncovered, well outside. Overlapping contours (this CJK face lays
+    // some strokes over others) are what this catches: an edge measured to a contour's side
+    // that lies inside another stroke would draw as a faint line through the ink.
+    const fontbake::Options options;
+    fontbake::BakedFont baked;
+    std::string error;
+    ASSERT_TRUE(fontbake::Bake(options, fontbake::RequiredCharacters(Content), baked, error))
+        << error;
+
+    FT_Library lib = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&lib), 0);
+    std::vector<FT_Face> faces;
+    for (const std::string& file : options.fontFiles) {
+        FT_Face face = nullptr;
+        ASSERT_EQ(FT_New_Face(lib, file.c_str(), 0, &face), 0) << file;
+        ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(options.emPixels)), 0);
+        faces.push_back(face);
+    }
+    int checked = 0;
+    for (const fontbake::BakedGlyph& g : baked.glyphs) {
+        if (g.w == 0) continue;
+        FT_Face face = nullptr;
+        for (FT_Face f : faces)
+            if (FT_Get_Char_Index(f, g.codepoint) != 0) {
+                face = f;
+                break;
+            }
+        ASSERT_NE(face, nullptr);
+        ASSERT_EQ(FT_Load_Char(face, g.codepoint, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP), 0);
+        ASSERT_EQ(FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL), 0);
+        const FT_Bitmap& bm = face->glyph->bitmap;
+        // Coverage of the bitmap pixel that box pixel (x, y) covers; 0 beyond the bitmap.
+        auto coverage = [&](int x, int y) {
+            const int bx = static_cast<int>(g.left) + x - face->glyph->bitmap_left;
+            const int by = face->glyph->bitmap_top - static_cast<int>(g.top) + y;
+            if (bx < 0 || by < 0 || bx >= static_cast<int>(bm.width) ||
+                by >= static_cast<int>(bm.rows))
+                return 0;
+            return static_cast<int>(bm.buffer[by * bm.pitch + bx]);
+        };
+        for (int y = 0; y < g.h; ++y)
+            for (int x = 0; x < g.w; ++x) {
+                int lowest = 255, highest = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        lowest = std::min(lowest, coverage(x + dx, y + dy));
+                        highest = std::max(highest, coverage(x + dx, y + dy));
+                    }
+                const int v = baked.pixels[static_cast<size_t>((g.y + y) * baked.width + g.x + x)];
+                const bool wrong = (lowest == 255 && v < 160) || (highest == 0 && v > 96);
+                EXPECT_FALSE(wrong) << "U+" << std::hex << static_cast<uint32_t>(g.codepoint)
+                                    << std::dec << " at " << x << "," << y << " reads " << v
+                                    << " where the ink's coverage is " << coverage(x, y);
+                if (wrong) break;
+                ++checked;
+            }
+    }
+    for (FT_Face f : faces) FT_Done_Face(f);
+    FT_Done_FreeType(lib);
+    EXPECT_GT(checked, 0);
+}
+
 TEST_F(BakedFontTest, MissingFontFileIsAClearError) {
     fontbake::Options o;
     o.fontFiles = {"/nonexistent/font.ttf"};

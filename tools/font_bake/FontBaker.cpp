@@ -104,28 +104,77 @@ std::vector<Segment> Flatten(FT_Outline& outline) {
     return std::move(f.segments);
 }
 
-// Signed distance from (px, py) to the outline, negative inside: the exact distance to the
-// polyline, with the inside decided by the fill rule from the winding number.
-float SignedDistance(const std::vector<Segment>& segments, float px, float py, bool evenOdd) {
-    float best = std::numeric_limits<float>::max();
+// Whether (px, py) is inside the outline: its winding number under the outline's fill rule.
+bool Inside(const std::vector<Segment>& segments, float px, float py, bool evenOdd) {
     int winding = 0;
     for (const Segment& s : segments) {
-        const float dx = s.x1 - s.x0, dy = s.y1 - s.y0;
-        const float len2 = dx * dx + dy * dy;
-        const float t = len2 > 0 ? std::clamp(((px - s.x0) * dx + (py - s.y0) * dy) / len2, 0.0f, 1.0f)
-                                 : 0.0f;
-        const float ex = s.x0 + t * dx - px, ey = s.y0 + t * dy - py;
-        best = std::min(best, ex * ex + ey * ey);
-        const float side = dx * (py - s.y0) - (px - s.x0) * dy;
+        const float side = (s.x1 - s.x0) * (py - s.y0) - (px - s.x0) * (s.y1 - s.y0);
         if (s.y0 <= py) {
             if (s.y1 > py && side > 0) ++winding;
         } else if (s.y1 <= py && side < 0) {
             --winding;
         }
     }
-    const bool inside = evenOdd ? (winding & 1) != 0 : winding != 0;
-    const float d = std::sqrt(best);
-    return inside ? -d : d;
+    return evenOdd ? (winding & 1) != 0 : winding != 0;
+}
+
+// The parts of the outline that separate inside from outside. A face may draw a glyph as
+// overlapping contours (one stroke laid over another); their edges inside the ink are no edge
+// at all, and a distance measured to them would draw as a faint line through the stroke. Each
+// segment is cut where another crosses it, and a piece is kept when one side of it is inside
+// and the other is not.
+std::vector<Segment> BoundaryEdges(const std::vector<Segment>& segments, bool evenOdd) {
+    std::vector<Segment> edges;
+    std::vector<float> cuts;
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const Segment& a = segments[i];
+        const float rx = a.x1 - a.x0, ry = a.y1 - a.y0;
+        const float len = std::hypot(rx, ry);
+        if (len == 0) continue;
+        cuts.assign({0.0f, 1.0f});
+        for (size_t j = 0; j < segments.size(); ++j) {
+            const Segment& b = segments[j];
+            if (j == i || std::max(b.x0, b.x1) < std::min(a.x0, a.x1) ||
+                std::min(b.x0, b.x1) > std::max(a.x0, a.x1) ||
+                std::max(b.y0, b.y1) < std::min(a.y0, a.y1) ||
+                std::min(b.y0, b.y1) > std::max(a.y0, a.y1))
+                continue;
+            const float sx = b.x1 - b.x0, sy = b.y1 - b.y0;
+            const float denom = rx * sy - ry * sx;
+            if (std::fabs(denom) < 1e-12f) continue;  // parallel: the pieces' own test decides
+            const float qx = b.x0 - a.x0, qy = b.y0 - a.y0;
+            const float t = (qx * sy - qy * sx) / denom, u = (qx * ry - qy * rx) / denom;
+            if (t > 0 && t < 1 && u >= 0 && u <= 1) cuts.push_back(t);
+        }
+        std::sort(cuts.begin(), cuts.end());
+        // A step off the piece's middle, to either side, well inside one baked pixel.
+        constexpr float Step = 1e-3f;
+        const float nx = -ry / len * Step, ny = rx / len * Step;
+        for (size_t k = 1; k < cuts.size(); ++k) {
+            const float t0 = cuts[k - 1], t1 = cuts[k];
+            if (t1 - t0 <= 1e-6f) continue;
+            const float mx = a.x0 + rx * (t0 + t1) / 2, my = a.y0 + ry * (t0 + t1) / 2;
+            if (Inside(segments, mx + nx, my + ny, evenOdd) ==
+                Inside(segments, mx - nx, my - ny, evenOdd))
+                continue;
+            edges.push_back({a.x0 + rx * t0, a.y0 + ry * t0, a.x0 + rx * t1, a.y0 + ry * t1});
+        }
+    }
+    return edges;
+}
+
+// Distance from (px, py) to the nearest edge.
+float Distance(const std::vector<Segment>& edges, float px, float py) {
+    float best = std::numeric_limits<float>::max();
+    for (const Segment& s : edges) {
+        const float dx = s.x1 - s.x0, dy = s.y1 - s.y0;
+        const float len2 = dx * dx + dy * dy;
+        const float t =
+            len2 > 0 ? std::clamp(((px - s.x0) * dx + (py - s.y0) * dy) / len2, 0.0f, 1.0f) : 0.0f;
+        const float ex = s.x0 + t * dx - px, ey = s.y0 + t * dy - py;
+        best = std::min(best, ex * ex + ey * ey);
+    }
+    return std::sqrt(best);
 }
 
 struct Raster {
@@ -147,6 +196,7 @@ void RenderSdf(FT_Outline& outline, const Options& o, Raster& r) {
     const int y1 = static_cast<int>(std::ceil(static_cast<float>(box.yMax) / 64.0f)) + pad;
     const std::vector<Segment> segments = Flatten(outline);
     const bool evenOdd = (outline.flags & FT_OUTLINE_EVEN_ODD_FILL) != 0;
+    const std::vector<Segment> edges = BoundaryEdges(segments, evenOdd);
     const int ow = x1 - x0, oh = y1 - y0;
     const float range = static_cast<float>(o.spread);
     const long quantum = o.quantum;
@@ -155,7 +205,8 @@ void RenderSdf(FT_Outline& outline, const Options& o, Raster& r) {
         for (int ox = 0; ox < ow; ++ox) {
             const float px = static_cast<float>(x0 + ox) + 0.5f;
             const float py = static_cast<float>(y1 - oy) - 0.5f;
-            const float dist = SignedDistance(segments, px, py, evenOdd);
+            const float d = Distance(edges, px, py);
+            const float dist = Inside(segments, px, py, evenOdd) ? -d : d;
             const float v = std::clamp(0.5f - dist / (2.0f * range), 0.0f, 1.0f);
             const long level = std::lround(v * 255.0f / static_cast<float>(quantum)) * quantum;
             r.sdf[static_cast<size_t>(oy * ow + ox)] = static_cast<uint8_t>(std::min(level, 255L));
