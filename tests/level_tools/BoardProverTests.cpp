@@ -224,11 +224,12 @@ TEST(BoardProver, RefusesABoardForTheRuleItBreaks) {
         {"no shape of a recipe's paint", [](LevelEntry& e) { e.shapes[2].color = "Black"; },
          "no win"},
         {"a band it misses", [](LevelEntry& e) { e.threshold = 1; }, "outside"},
-        // A black rectangle no bird wants, of the white one's size, lying on it: a press there
-        // could pick either, and the white one, which a bird needs, shows nowhere else.
+        // A black rectangle no bird wants, of the white one's size, lying on it and listed
+        // before it: a press there meets both at one height and picks the earlier, so the white
+        // one, which a bird needs, can never be picked.
         {"a shape no finger can pick",
          [](LevelEntry& e) {
-             e.shapes.push_back({"Rectangle", 1.5, -2.0, 0.65, 0.6, "Black"});
+             e.shapes.insert(e.shapes.begin() + 2, {"Rectangle", 1.5, -2.0, 0.65, 0.6, "Black"});
          },
          "no press"},
     };
@@ -241,6 +242,11 @@ TEST(BoardProver, RefusesABoardForTheRuleItBreaks) {
         EXPECT_FALSE(p.fatal) << c.what;
         EXPECT_NE(p.why.find(c.why), std::string::npos) << c.what << ": " << p.why;
     }
+    // Listed after the white one, the same black rectangle is never picked before it.
+    LevelEntry after = Plain();
+    after.shapes.push_back({"Rectangle", 1.5, -2.0, 0.65, 0.6, "Black"});
+    const auto p = prover.Prove(after, 0, 14);
+    EXPECT_TRUE(p.accepted) << p.why;
 }
 
 TEST(BoardProver, ABaseSceneWithoutABoardFrameFailsEveryLayout) {
