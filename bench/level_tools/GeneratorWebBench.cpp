@@ -9,12 +9,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "game/puzzles/BoardProver.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     const char* path = argc > 1 ? argv[1] : "/base.json";
     const int seeds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
     std::ifstream in(path);
@@ -50,4 +51,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
     return 0;
+} catch (const std::exception& e) {
+    std::fprintf(stderr, "generator_web_bench: %s\n", e.what());
+    return 1;
 }

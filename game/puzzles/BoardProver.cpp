@@ -115,13 +115,13 @@ bool Pair(const nlohmann::json& v, engine::Vector2* out) {
 
 }  // namespace
 
-BoardProver::BoardProver(const nlohmann::json& baseScene) : _base(baseScene) {
+BoardProver::BoardProver(const nlohmann::json& baseScene) {
     // The base must make a scene at all (a bird to copy, a board controller), and say where its
     // board lies; otherwise every layout fails alike, which the generator hears at once.
     nlohmann::json scene;
     LevelEntry probe;
-    if (!SceneFromEntry(_base, probe, "", "", &scene, &_baseFault)) return;
-    const nlohmann::json* framer = Framer(_base);
+    if (!SceneFromEntry(baseScene, probe, "", "", &scene, &_baseFault)) return;
+    const nlohmann::json* framer = Framer(baseScene);
     engine::Vector2 size;
     if (!framer || !framer->contains("boardCenter") || !framer->contains("boardSize") ||
         !Pair((*framer)["boardCenter"], &_boardCentre) || !Pair((*framer)["boardSize"], &size) ||
@@ -131,7 +131,7 @@ BoardProver::BoardProver(const nlohmann::json& baseScene) : _base(baseScene) {
     }
     _boardHalf = {size.x / 2, size.y / 2};
     _dropHeight = Core::GameController::DefaultGameplayDepth;
-    for (const auto& o : _base["objects"])
+    for (const auto& o : baseScene.at("objects"))
         for (const auto& c : o.value("components", nlohmann::json::array()))
             if (c.value("type", "") == "GameController" && c.contains("gameplayDepth") &&
                 c["gameplayDepth"].is_number())

@@ -51,7 +51,6 @@ private:
     bool OnBoard(engine::Vector2 p, float margin = 0) const;
     std::string OffBoard(const EntryBoard& board) const;
 
-    nlohmann::json _base;
     std::string _baseFault;  // why no layout can be made from the base scene
     engine::Vector2 _boardCentre, _boardHalf;
     float _dropHeight = 0;  // where a dropped shape lies: the board controller's gameplayDepth
