@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/board/Geometry.h"
 #include "game/puzzles/BoardProver.h"
 #include "game/puzzles/EntryBoard.h"
 #include "game/puzzles/Solver.h"
@@ -144,6 +145,36 @@ TEST(EntryBoard, AnswersAsTheLoadedSceneDoesOnEveryShippedLevel) {
         }
     }
     EXPECT_GE(levels, testsupport::FirstPuzzle + 1);
+}
+
+// EntryBoard passes over the rings a shape cannot reach; swept around a bird, each kind (a small
+// triangle too, whose containment test reaches furthest past its outline) covers and touches
+// exactly what the containment test says of the whole ring.
+TEST(EntryBoard, PassesOverOnlyTheRingsAShapeCannotHold) {
+    LevelEntry e;
+    e.birds = {{0.0, 0.0, {"Red"}}};
+    e.shapes = {{"Circle", 0, 0, 0.6, 0.6, "Red"},
+                {"Rectangle", 0, 0, 1.45, 0.6, "Red"},
+                {"Triangle", 0, 0, 2.0, 2.0, "Red"},
+                {"Triangle", 0, 0, 0.3, 0.3, "Red"}};
+    const EntryBoard board(e);
+    const auto& ring = board.Ring(0);
+    int held = 0;
+    for (int i = 0; i < board.ShapeCount(); ++i)
+        for (int x = -60; x <= 60; ++x)
+            for (int z = -60; z <= 60; ++z) {
+                const engine::Vector2 p{static_cast<float>(x) * 0.05f,
+                                        static_cast<float>(z) * 0.05f};
+                const auto kind = board.KindOf(i);
+                const bool touches =
+                    Tintwell::Core::Geometry::CoversAnyPoint(ring, kind, p, board.SizeOf(i));
+                const bool covers = Tintwell::Core::Geometry::CalculateDistanceCheck(
+                    ring, kind, p, board.SizeOf(i));
+                ASSERT_EQ(board.Touches(i, p) != 0, touches) << Where(i, p);
+                ASSERT_EQ(board.Covers(i, p) != 0, covers) << Where(i, p);
+                held += touches;
+            }
+    EXPECT_GT(held, 0);
 }
 
 struct Target {
