@@ -44,7 +44,8 @@ public:
     engine::Mesh* triangleMesh = nullptr;          // pick mesh of triangle shapes
     engine::Prefab* draggablePrefab = nullptr;     // required // copied once per shape
     AudioAsset* gameSuccessAudioAsset = nullptr;   // played when the level is won
-    float gameplayDepth = 0.2f;                    // height of a held shape
+    static constexpr float DefaultGameplayDepth = 0.2f;
+    float gameplayDepth = DefaultGameplayDepth;    // height of a held shape (and a dropped one)
     std::vector<VennShapeData> shapes;             // the level's shapes; index = shader slot
     float shapeRayDistance = 50;                   // length of the picking ray
     engine::LayerMask draggableLayer;              // layers of the draggables' colliders

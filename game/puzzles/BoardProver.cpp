@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "game/board/GameController.h"
 #include "game/board/Geometry.h"
 #include "game/board/ShaderController.h"
 #include "game/puzzles/EntryBoard.h"
@@ -41,6 +42,26 @@ bool InsideTriangle(engine::Vector2 p, const std::array<engine::Vector2, 3>& c) 
     const float d0 = side(c[0], c[1]), d1 = side(c[1], c[2]), d2 = side(c[2], c[0]);
     return (d0 > 0 && d1 > 0 && d2 > 0) || (d0 < 0 && d1 < 0 && d2 < 0);
 }
+
+// The collider's top over `p`, where the ray down from the camera meets it: a circle's is a
+// sphere of its radius, a rectangle's a box one unit high, a triangle's a flat mesh.
+float TopAt(const EntryBoard& board, int i, float height, engine::Vector2 p) {
+    const engine::Vector2 at = board.PlacedAt(i), size = board.SizeOf(i);
+    switch (board.KindOf(i)) {
+        case ShapeType::Circle: {
+            const float dx = p.x - at.x, dz = p.y - at.y;
+            return height + std::sqrt(std::max(0.0f, size.x * size.x - dx * dx - dz * dz));
+        }
+        case ShapeType::Rectangle:
+            return height + 0.5f;
+        case ShapeType::Triangle:
+            return height;
+    }
+    return height;
+}
+
+// Tops closer than this are too near alike for the order of two hits to be known.
+constexpr float TopTie = 1e-4f;
 
 // Whether a press at `p` hits the collider the board gives shape `i` where it lies.
 bool PressHits(const EntryBoard& board, int i, engine::Vector2 p) {
@@ -94,13 +115,13 @@ bool Pair(const nlohmann::json& v, engine::Vector2* out) {
 
 }  // namespace
 
-BoardProver::BoardProver(const nlohmann::json& baseScene) : _base(baseScene) {
+BoardProver::BoardProver(const nlohmann::json& baseScene) {
     // The base must make a scene at all (a bird to copy, a board controller), and say where its
     // board lies; otherwise every layout fails alike, which the generator hears at once.
     nlohmann::json scene;
     LevelEntry probe;
-    if (!SceneFromEntry(_base, probe, "", "", &scene, &_baseFault)) return;
-    const nlohmann::json* framer = Framer(_base);
+    if (!SceneFromEntry(baseScene, probe, "", "", &scene, &_baseFault)) return;
+    const nlohmann::json* framer = Framer(baseScene);
     engine::Vector2 size;
     if (!framer || !framer->contains("boardCenter") || !framer->contains("boardSize") ||
         !Pair((*framer)["boardCenter"], &_boardCentre) || !Pair((*framer)["boardSize"], &size) ||
@@ -109,6 +130,12 @@ BoardProver::BoardProver(const nlohmann::json& baseScene) : _base(baseScene) {
         return;
     }
     _boardHalf = {size.x / 2, size.y / 2};
+    _dropHeight = Core::GameController::DefaultGameplayDepth;
+    for (const auto& o : baseScene.at("objects"))
+        for (const auto& c : o.value("components", nlohmann::json::array()))
+            if (c.value("type", "") == "GameController" && c.contains("gameplayDepth") &&
+                c["gameplayDepth"].is_number())
+                _dropHeight = c["gameplayDepth"].get<float>();
 }
 
 bool BoardProver::OnBoard(engine::Vector2 p, float margin) const {
@@ -132,33 +159,51 @@ std::string BoardProver::OffBoard(const EntryBoard& board) const {
     return "";
 }
 
-int BoardProver::PickAt(const EntryBoard& board, engine::Vector2 p) {
-    int best = -1;
+int BoardProver::PickAt(const EntryBoard& board, std::span<const float> heights,
+                        engine::Vector2 p) {
+    // The smallest area under the finger, then the highest top among those; the board takes
+    // the first hit of the smallest area, hits ordered by distance and ties by creation.
     float bestArea = 0;
-    bool tie = false;
+    bool any = false;
+    for (int i = 0; i < board.ShapeCount(); ++i)
+        if (PressHits(board, i, p)) {
+            const float area = Core::PickArea(board.KindOf(i), board.SizeOf(i));
+            bestArea = any ? std::min(bestArea, area) : area;
+            any = true;
+        }
+    if (!any) return -1;
+    int best = -1;
+    float bestTop = 0;
+    bool unsure = false;
     for (int i = 0; i < board.ShapeCount(); ++i) {
-        if (!PressHits(board, i, p)) continue;
-        const float area = Core::PickArea(board.KindOf(i), board.SizeOf(i));
-        if (best < 0 || area < bestArea) {
+        if (!PressHits(board, i, p) || Core::PickArea(board.KindOf(i), board.SizeOf(i)) != bestArea)
+            continue;
+        const float top = TopAt(board, i, heights[static_cast<size_t>(i)], p);
+        if (best < 0 || top > bestTop + TopTie) {
             best = i;
-            bestArea = area;
-            tie = false;
-        } else if (area == bestArea) {
-            tie = true;
+            bestTop = top;
+            unsure = false;
+        } else if (top >= bestTop - TopTie) {
+            // Flat tops at one height are an exact tie, which goes to the earlier shape; a
+            // sphere's top this near another's could fall either way.
+            const bool flat = top == bestTop && board.KindOf(i) != ShapeType::Circle &&
+                              board.KindOf(best) != ShapeType::Circle;
+            if (!flat) unsure = true;
+            if (top > bestTop) bestTop = top;
         }
     }
-    return tie ? -1 : best;
+    return unsure ? -1 : best;
 }
 
-bool BoardProver::PressFor(const EntryBoard& board, int shape, engine::Vector2 to,
-                           engine::Vector2* press) const {
+bool BoardProver::PressFor(const EntryBoard& board, std::span<const float> heights, int shape,
+                           engine::Vector2 to, engine::Vector2* press) const {
     const engine::Vector2 centre = board.PlacedAt(shape), size = board.SizeOf(shape);
     auto withRoom = [&](engine::Vector2 p) {
-        if (PickAt(board, p) != shape) return false;
+        if (PickAt(board, heights, p) != shape) return false;
         for (int k = 0; k < 8; ++k) {
             const float a = static_cast<float>(k) * 0.785398163f;
-            if (PickAt(board, {p.x + FingerRoom * std::cos(a), p.y + FingerRoom * std::sin(a)}) !=
-                shape)
+            if (PickAt(board, heights,
+                       {p.x + FingerRoom * std::cos(a), p.y + FingerRoom * std::sin(a)}) != shape)
                 return false;
         }
         return true;
@@ -231,12 +276,16 @@ Proof BoardProver::Prove(const LevelEntry& entry, double lo, double hi) {
                                  : ""));
         size_t failed = s.moves.size();
         engine::Vector2 press;
+        // The shapes start on the board's plane; a dropped one stays at the drop height.
+        std::vector<float> heights(static_cast<size_t>(board.ShapeCount()), 0.0f);
         for (size_t k = 0; k < s.moves.size() && failed == s.moves.size(); ++k) {
             const SolvedMove& m = s.moves[k];
-            if (!OnBoard(m.to) || !PressFor(board, m.shape, m.to, &press))
+            if (!OnBoard(m.to) || !PressFor(board, heights, m.shape, m.to, &press)) {
                 failed = k;
-            else
+            } else {
                 board.Place(m.shape, m.to);
+                heights[static_cast<size_t>(m.shape)] = _dropHeight;
+            }
         }
         for (int i = 0; i < board.ShapeCount(); ++i) board.Place(i, board.StartOf(i));
         if (failed == s.moves.size()) break;

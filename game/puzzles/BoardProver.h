@@ -5,6 +5,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 
 #include "engine/math/Vector.h"
@@ -38,20 +39,21 @@ public:
     // The press that moves `shape` from where it lies on `board` so that its centre lands on
     // `to`: the point nearest its centre, searched as the touch replay searches, that picks it
     // with FingerRoom to spare, with the release point on the board too. False when none does.
-    bool PressFor(const EntryBoard& board, int shape, engine::Vector2 to,
-                  engine::Vector2* press) const;
-    // The shape a press at `p` picks, the smallest under the finger as the board picks; -1 when
-    // none, or when two of the same size lie there (which of them is picked is not the
-    // layout's to say).
-    static int PickAt(const EntryBoard& board, engine::Vector2 p);
+    // `heights`: each shape's height (a shape once dropped lies higher than one never moved).
+    bool PressFor(const EntryBoard& board, std::span<const float> heights, int shape,
+                  engine::Vector2 to, engine::Vector2* press) const;
+    // The shape a press at `p` picks as the board picks: the smallest under the finger, and of
+    // two the same size the one whose collider the ray meets first (ties to the earlier
+    // shape). -1 when none, or when two meet the ray too nearly alike to say.
+    static int PickAt(const EntryBoard& board, std::span<const float> heights, engine::Vector2 p);
 
 private:
     bool OnBoard(engine::Vector2 p, float margin = 0) const;
     std::string OffBoard(const EntryBoard& board) const;
 
-    nlohmann::json _base;
     std::string _baseFault;  // why no layout can be made from the base scene
     engine::Vector2 _boardCentre, _boardHalf;
+    float _dropHeight = 0;  // where a dropped shape lies: the board controller's gameplayDepth
 };
 
 }  // namespace Tintwell::Puzzles

@@ -71,7 +71,13 @@ private:
                               engine::Vector2);
     unsigned Rings(int shape, engine::Vector2 p, RingTest test) const;
 
+    // Whether shape `shape` lying at `at` may hold a point of bird b's ring: false only when
+    // every point is too far for the shape's containment test (what spares the solver most of
+    // its geometry; the answers stay the test's own).
+    bool MayReach(size_t shape, engine::Vector2 at, size_t bird) const;
+
     std::vector<Core::RingShape<int>> _shapes;  // `at`: where each lies now
+    std::vector<float> _reach;  // per shape: no point further from its centre is held
     std::vector<engine::Vector2> _starts;
     std::vector<Bird> _birds;
     std::vector<std::string> _paints;  // by number: Palette, then names it lacks

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <queue>
 #include <tuple>
 #include <unordered_map>
@@ -120,12 +121,17 @@ struct DropSamples {
 
     uint8_t& At(int dx, int dz) { return cell[static_cast<size_t>((dx + N) * W + dz + N)]; }
     // How far the drop at cell g may miss: to the nearest miss, or to the window's edge.
+    // Distances between cells are whole steps: the nearest miss is found on their squares (exact
+    // integers) and one root taken, the same on every platform's library.
     float Room(std::pair<int, int> g) const {
+        int nearest = std::numeric_limits<int>::max();
+        for (const auto& b : misses) {
+            const int dx = b.first - g.first, dz = b.second - g.second;
+            nearest = std::min(nearest, dx * dx + dz * dz);
+        }
         float d = static_cast<float>(N) -
                   std::sqrt(static_cast<float>(g.first * g.first + g.second * g.second));
-        for (const auto& b : misses)
-            d = std::min(d, std::hypot(static_cast<float>(b.first - g.first),
-                                       static_cast<float>(b.second - g.second)));
+        if (!misses.empty()) d = std::min(d, std::sqrt(static_cast<float>(nearest)));
         // A miss one step away leaves no room: the samples in between are unknown.
         return std::max(0.0f, (d - 1.0f) * Step);
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/board/Geometry.h"
 #include "game/puzzles/BoardProver.h"
 #include "game/puzzles/EntryBoard.h"
 #include "game/puzzles/Solver.h"
@@ -146,6 +147,36 @@ TEST(EntryBoard, AnswersAsTheLoadedSceneDoesOnEveryShippedLevel) {
     EXPECT_GE(levels, testsupport::FirstPuzzle + 1);
 }
 
+// EntryBoard passes over the rings a shape cannot reach; swept around a bird, each kind (a small
+// triangle too, whose containment test reaches furthest past its outline) covers and touches
+// exactly what the containment test says of the whole ring.
+TEST(EntryBoard, PassesOverOnlyTheRingsAShapeCannotHold) {
+    LevelEntry e;
+    e.birds = {{0.0, 0.0, {"Red"}}};
+    e.shapes = {{"Circle", 0, 0, 0.6, 0.6, "Red"},
+                {"Rectangle", 0, 0, 1.45, 0.6, "Red"},
+                {"Triangle", 0, 0, 2.0, 2.0, "Red"},
+                {"Triangle", 0, 0, 0.3, 0.3, "Red"}};
+    const EntryBoard board(e);
+    const auto& ring = board.Ring(0);
+    int held = 0;
+    for (int i = 0; i < board.ShapeCount(); ++i)
+        for (int x = -60; x <= 60; ++x)
+            for (int z = -60; z <= 60; ++z) {
+                const engine::Vector2 p{static_cast<float>(x) * 0.05f,
+                                        static_cast<float>(z) * 0.05f};
+                const auto kind = board.KindOf(i);
+                const bool touches =
+                    Tintwell::Core::Geometry::CoversAnyPoint(ring, kind, p, board.SizeOf(i));
+                const bool covers = Tintwell::Core::Geometry::CalculateDistanceCheck(
+                    ring, kind, p, board.SizeOf(i));
+                ASSERT_EQ(board.Touches(i, p) != 0, touches) << Where(i, p);
+                ASSERT_EQ(board.Covers(i, p) != 0, covers) << Where(i, p);
+                held += touches;
+            }
+    EXPECT_GT(held, 0);
+}
+
 struct Target {
     uint64_t seed;
     double difficulty;
@@ -224,11 +255,12 @@ TEST(BoardProver, RefusesABoardForTheRuleItBreaks) {
         {"no shape of a recipe's paint", [](LevelEntry& e) { e.shapes[2].color = "Black"; },
          "no win"},
         {"a band it misses", [](LevelEntry& e) { e.threshold = 1; }, "outside"},
-        // A black rectangle no bird wants, of the white one's size, lying on it: a press there
-        // could pick either, and the white one, which a bird needs, shows nowhere else.
+        // A black rectangle no bird wants, of the white one's size, lying on it and listed
+        // before it: a press there meets both at one height and picks the earlier, so the white
+        // one, which a bird needs, can never be picked.
         {"a shape no finger can pick",
          [](LevelEntry& e) {
-             e.shapes.push_back({"Rectangle", 1.5, -2.0, 0.65, 0.6, "Black"});
+             e.shapes.insert(e.shapes.begin() + 2, {"Rectangle", 1.5, -2.0, 0.65, 0.6, "Black"});
          },
          "no press"},
     };
@@ -241,6 +273,11 @@ TEST(BoardProver, RefusesABoardForTheRuleItBreaks) {
         EXPECT_FALSE(p.fatal) << c.what;
         EXPECT_NE(p.why.find(c.why), std::string::npos) << c.what << ": " << p.why;
     }
+    // Listed after the white one, the same black rectangle is never picked before it.
+    LevelEntry after = Plain();
+    after.shapes.push_back({"Rectangle", 1.5, -2.0, 0.65, 0.6, "Black"});
+    const auto p = prover.Prove(after, 0, 14);
+    EXPECT_TRUE(p.accepted) << p.why;
 }
 
 TEST(BoardProver, ABaseSceneWithoutABoardFrameFailsEveryLayout) {
