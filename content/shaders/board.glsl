@@ -9,14 +9,15 @@
 // 2 equilateral triangle (side |x|, centroid at the centre, apex toward +z). A size of zero
 // draws nothing. Distances are in world units; edges are anti-aliased over one pixel.
 //
-// Per pixel the shader only visits the slots in use (_SlotsInUse) and only mixes the shapes that
-// touch the pixel. Each slot's latent pigment vector comes from the CPU (pigment::RgbToLatent of
+// Per pixel the shader only visits the slots whose footprint meets the pixels the draw shades
+// (tw_Cull, from _ShapeBoundsMin/Max) and only mixes the shapes that touch the pixel. Each slot's latent pigment vector comes from the CPU (pigment::RgbToLatent of
 // its colour), so no pixel samples the pigment lookup texture; only the final mix is converted.
 // The board depends on nothing but these properties and the camera, so the renderer may keep the
 // picture while they stay the same.
 #pragma queue background
 #pragma zwrite off
 #pragma cache unchanged
+#pragma cull _ShapeBoundsMin _ShapeBoundsMax
 
 uniform vec4 _ShapePosition[BOARD_SLOTS];  // default: 0 0 0 0
 uniform vec4 _ShapeSizes[BOARD_SLOTS];     // default: 0 0 0 0
@@ -25,8 +26,11 @@ uniform float _ShapeTypes[BOARD_SLOTS];    // default: 0
 // Slot i's latent: concentrations of red, yellow, blue and black, then the residual and white.
 uniform vec4 _ShapePigment[BOARD_SLOTS];   // default: 0 0 0 0
 uniform vec4 _ShapeResidual[BOARD_SLOTS];  // default: 0 0 0 0
-uniform float _ArraySize;                  // the slots the game declares
-uniform float _SlotsInUse;                 // slots 0 .. n-1 may hold a shape; the rest are empty
+// Slot i's footprint in world space (its shape's box and, while held, its shadow's; min above
+// max when it paints nothing). Only the renderer reads these, to pick the slots a draw visits: a
+// drag repaints a small box, where a loop over every slot would cost more than the shapes in it.
+uniform vec4 _ShapeBoundsMin[BOARD_SLOTS];  // default: 1 1 1 0
+uniform vec4 _ShapeBoundsMax[BOARD_SLOTS];  // default: 0 0 0 0
 uniform vec4 _BaseColor;          // default: 0.953 0.922 0.863 1
 // Added to every painted pixel, and to every bird's mixed colour on the CPU (a lift for deep
 // overlaps). Zero: a bird paints its body when it is enabled, before it has read this value, so
@@ -151,8 +155,9 @@ float marksAt(vec2 p, int count, float pixel) {
         if (length(local - markPlace(s)) < length(local - markPlace(nearest))) nearest = s;
     vec2 centre = origin + markPlace(nearest);
     bool carried = false;
-    for (int i = 0; i < BOARD_SLOTS; ++i) {
-        if (i >= count) break;
+    for (int k = 0; k < BOARD_SLOTS; ++k) {
+        if (k >= count) break;
+        int i = tw_Cull[k];
         if (int(_ShapeSymbols[i] + 0.5) == nearest && shapeDistance(i, centre) < -size * 1.2)
             carried = true;
     }
@@ -173,9 +178,10 @@ void main() {
     float shadow = 0.0;
     int painters = 0;  // shapes that touch the pixel
     int lone = 0;      // the last of them
-    int count = int(min(min(_ArraySize, _SlotsInUse), float(BOARD_SLOTS)));
-    for (int i = 0; i < BOARD_SLOTS; ++i) {
-        if (i >= count) break;
+    int count = min(tw_CullCount, BOARD_SLOTS);
+    for (int k = 0; k < BOARD_SLOTS; ++k) {
+        if (k >= count) break;
+        int i = tw_Cull[k];
         // A circle around the shape (radius, half diagonal, or a triangle's circumradius, which
         // is below its side) rules most slots out before the exact distance.
         vec2 size = _ShapeSizes[i].xy;

@@ -58,7 +58,6 @@ public:
     static int CirclePositionsID();
     static int ShapeSizesID();
     static int ShapeColorsID();
-    static int ArraySizeID();
     static int BaseColorID();
     static int TinctaTextureID();
     static int AdditiveBrightnessID();
@@ -80,9 +79,8 @@ private:
     void AdjustColor(int i, engine::Color newColor);
     void AdjustShapeType(int i, int shapeType);
     void AdjustSymbol(int i, float symbol);
-    // The board shader's per-slot latent pigment vector of a colour, and its slot count.
+    // The board shader's per-slot latent pigment vector of a colour.
     void WriteLatent(int i, engine::Color c);
-    void CountSlotsInUse();
     void WritePosition(int i, engine::Vector4 newPosition);
 
     // The part of the board (world x, z) that slots paint; empty when they paint nothing,
@@ -105,11 +103,15 @@ private:
     };
     SlotChange BeginChange(int a, int b = -1);
     void EndChange(SlotChange& change);
+    // Keeps slot i's footprint (at board height y) in the material, where the renderer picks
+    // the slots a draw visits from it.
+    void WriteBounds(int i, const BoardBox& box, float y);
 
     std::unique_ptr<engine::Material> instance;
     std::vector<engine::Vector4> _positionsCopy;  // MoveShape's working copy, kept between calls
     std::vector<engine::Vector4> _latentCopy;     // WriteLatent's, likewise
-    bool _assistShown = false;                    // the colour-assist state the material holds
+    std::vector<engine::Vector4> _boundsMin, _boundsMax;  // every slot's footprint
+    bool _assistShown = false;  // the colour-assist state the material holds
 };
 
 }  // namespace Tintwell::Core
