@@ -43,12 +43,17 @@ uniform float _EdgeWidth;      // default: 0.06
 // The slot being held by the finger (-1 = none): it casts a soft shadow on what lies beneath.
 uniform float _HeldSlot;  // default: -1
 // Colour assist: 1 prints every paint's mark (slot i's _ShapeSymbols[i], 0 = none) in a lattice
-// over the painted board, all the marks of a mix side by side; 0 leaves the plain board.
+// over the painted board, all the marks of a mix side by side; 0 leaves the plain board. Only
+// board_assist.glsl, this board with BOARD_MARKS defined, has the marks' code: a software
+// rasteriser works out both sides of an if for every pixel, so the plain board, which the
+// game draws with while the setting is off, leaves it out.
 uniform float _ColorAssist;                 // default: 0
 uniform float _ShapeSymbols[BOARD_SLOTS];   // default: 0
 
 #include "include/pigment.glsl"
+#ifdef BOARD_MARKS
 #include "include/assist_marks.glsl"
+#endif
 
 #ifdef VERTEX
 out vec2 vBoard;
@@ -112,6 +117,26 @@ float shapeDistance(int i, vec2 p) {
     return 1e6;
 }
 
+// A circle around slot i's shape (radius, half diagonal, or a triangle's circumradius, which
+// is below its side) rules most pixels out before the exact distance.
+float slotReach(int i) {
+    vec2 size = _ShapeSizes[i].xy;
+    return _ShapeTypes[i] == 1.0 ? length(size) : abs(size.x);
+}
+
+// The held slot's shadow at p, light from the upper left: only outside the held shape, and
+// nowhere beyond its soft edge, which the same circle bounds. Worked out once, not per visited
+// slot: a software rasteriser runs the body of an if even where no pixel takes it.
+float heldShadow(vec2 p, float pixel) {
+    int held = int(clamp(_HeldSlot, 0.0, float(BOARD_SLOTS - 1)));
+    if (float(held) != _HeldSlot) return 0.0;
+    vec2 lit = p - vec2(0.08, -0.13);
+    if (length(lit - _ShapePosition[held].xz) > slotReach(held) + 0.16) return 0.0;
+    float ds = shapeDistance(held, lit);
+    float wh = clamp(0.5 - shapeDistance(held, p) / pixel, 0.0, 1.0);
+    return (1.0 - smoothstep(-0.10, 0.16, ds)) * (1.0 - wh) * 0.30;
+}
+
 float hash(vec2 p) {
     p = fract(p * vec2(123.34, 456.21));
     p += dot(p, p + 45.32);
@@ -133,6 +158,7 @@ float paper(vec2 p) {
     return mottle * 0.6 + tooth * 0.4;
 }
 
+#ifdef BOARD_MARKS
 // Coverage of the assist marks at p. The board is tiled in cells and each symbol has its own
 // place in a cell, so a mix shows every mark it is made of side by side and a lone paint a sparse
 // grid of its own. A mark is drawn whole or not at all: only where a shape carrying it covers
@@ -165,6 +191,7 @@ float marksAt(vec2 p, int count, float pixel) {
     float d = assist_mark(nearest, local - markPlace(nearest), size);
     return clamp(0.5 - d / pixel, 0.0, 1.0);
 }
+#endif
 
 void main() {
     vec2 p = vBoard;
@@ -175,28 +202,14 @@ void main() {
     float weight = 0.0;
     float coverage = 0.0;
     float rim = 0.0;
-    float shadow = 0.0;
+    float shadow = heldShadow(p, pixel);
     int painters = 0;  // shapes that touch the pixel
     int lone = 0;      // the last of them
     int count = min(tw_CullCount, BOARD_SLOTS);
     for (int k = 0; k < BOARD_SLOTS; ++k) {
         if (k >= count) break;
         int i = tw_Cull[k];
-        // A circle around the shape (radius, half diagonal, or a triangle's circumradius, which
-        // is below its side) rules most slots out before the exact distance.
-        vec2 size = _ShapeSizes[i].xy;
-        float reach = _ShapeTypes[i] == 1.0 ? length(size) : abs(size.x);
-        if (float(i) == _HeldSlot) {
-            // Light from the upper left; the shadow falls only outside the held shape, and
-            // nowhere beyond its soft edge, which the same circle bounds.
-            vec2 lit = p - vec2(0.08, -0.13);
-            if (length(lit - _ShapePosition[i].xz) <= reach + 0.16) {
-                float ds = shapeDistance(i, lit);
-                float wh = clamp(0.5 - shapeDistance(i, p) / pixel, 0.0, 1.0);
-                shadow = max(shadow, (1.0 - smoothstep(-0.10, 0.16, ds)) * (1.0 - wh) * 0.30);
-            }
-        }
-        if (length(p - _ShapePosition[i].xz) > reach + pixel) continue;
+        if (length(p - _ShapePosition[i].xz) > slotReach(i) + pixel) continue;
         float d = shapeDistance(i, p);
         float w = clamp(0.5 - d / pixel, 0.0, 1.0);
         if (w <= 0.0) continue;
@@ -222,8 +235,10 @@ void main() {
         paint += _AdditiveBrightness.rgb;
         paint *= 1.0 - rim * _EdgeDarkening;
         colour = mix(board, paint, coverage);
+#ifdef BOARD_MARKS
         if (_ColorAssist > 0.5)
             colour = mix(colour, assist_ink(paint), marksAt(p, count, pixel) * coverage);
+#endif
     }
     colour *= 1.0 - shadow;
     fragColor = vec4(clamp(colour, 0.0, 1.0), 1.0);

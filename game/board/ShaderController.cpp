@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -129,6 +131,32 @@ void ShaderController::Awake() {
             gameObject()->name().c_str());
 }
 
+void ShaderController::ShowAssist(bool on) {
+    if (!assistShader && shader) {
+        // The marks' shader beside the board's own, found once.
+        const std::string& path = shader->assetPath();
+        const size_t dot = path.rfind(".glsl");
+        const std::string sibling =
+            dot == std::string::npos ? std::string() : path.substr(0, dot) + "_assist.glsl";
+        std::error_code ec;
+        if (!sibling.empty() &&
+            std::filesystem::exists(engine::AssetDatabase::FullPath(sibling), ec)) {
+            try {
+                assistShader = engine::Shader::Find(sibling);
+            } catch (const engine::LoadError& e) {
+                engine::Log::Error("tintwell: %s; colour assist shows no marks on the board",
+                                   e.what());
+            }
+        }
+        if (!assistShader) assistShader = shader;
+    }
+    _assistShown = on;
+    engine::Material* m = Material();
+    m->SetFloat(ColorAssistID(), on ? 1.0f : 0.0f);
+    engine::Shader* wanted = on ? assistShader : shader;
+    if (wanted && m->shader() != wanted) m->SetShader(wanted);
+}
+
 void ShaderController::OnEnable() {
     InitializeShader();
 }
@@ -156,15 +184,13 @@ void ShaderController::InitializeShader() {
     m->SetTexture(TinctaTextureID(), tinctaTex);
     m->SetFloat(HeldSlotID(), -1.0f);
     m->SetFloatArray(ShapeSymbolsID(), std::vector<float>(ArraySize, 0.0f));
-    _assistShown = Tintwell::UI::ColorAssist::Enabled();
-    m->SetFloat(ColorAssistID(), _assistShown ? 1.0f : 0.0f);
+    ShowAssist(Tintwell::UI::ColorAssist::Enabled());
 }
 
 void ShaderController::Update() {
     // Written only on a change, so a still board stays still.
     if (Tintwell::UI::ColorAssist::Enabled() == _assistShown) return;
-    _assistShown = !_assistShown;
-    Material()->SetFloat(ColorAssistID(), _assistShown ? 1.0f : 0.0f);
+    ShowAssist(!_assistShown);
 }
 
 std::vector<engine::Vector4> ShaderController::GetPositions() {

@@ -24,7 +24,11 @@ public:
     // from this constant (injected as a define), so this is the only place to change it.
     static constexpr int ArraySize = 13;
 
-    engine::Shader* shader = nullptr;                // required // the board shader
+    engine::Shader* shader = nullptr;  // required // the board shader
+    // The board with colour assist's marks, drawn with while the setting is on. Unset, it is
+    // the file beside `shader` named with "_assist" (board.glsl: board_assist.glsl), or, when
+    // there is none, `shader` itself.
+    engine::Shader* assistShader = nullptr;
     engine::Texture* tinctaTex = nullptr;            // required // the pigment lookup texture
     engine::Color baseColor;                         // the board where no shape lies
     engine::MeshRenderer* targetRenderer = nullptr;  // found on creation under Background
@@ -34,6 +38,7 @@ public:
         f("shader", shader, engine::Required);
         f("tinctaTex", tinctaTex, engine::Required);
         f("baseColor", baseColor);
+        f("assistShader", assistShader);
     }
 
     // Copies of the slot arrays, 13 entries each.
@@ -74,6 +79,8 @@ protected:
 
 private:
     engine::Material* Material();
+    // Draws with the marks' shader or the plain one, as colour assist is on or off.
+    void ShowAssist(bool on);
     void InitializeShader();
     void AdjustSize(int i, engine::Vector4 newSize);
     void AdjustColor(int i, engine::Color newColor);
