@@ -9,14 +9,15 @@
 // 2 equilateral triangle (side |x|, centroid at the centre, apex toward +z). A size of zero
 // draws nothing. Distances are in world units; edges are anti-aliased over one pixel.
 //
-// Per pixel the shader only visits the slots in use (_SlotsInUse) and only mixes the shapes that
-// touch the pixel. Each slot's latent pigment vector comes from the CPU (pigment::RgbToLatent of
+// Per pixel the shader only visits the slots whose footprint meets the pixels the draw shades
+// (tw_Cull, from _ShapeBoundsMin/Max) and only mixes the shapes that touch the pixel. Each slot's latent pigment vector comes from the CPU (pigment::RgbToLatent of
 // its colour), so no pixel samples the pigment lookup texture; only the final mix is converted.
 // The board depends on nothing but these properties and the camera, so the renderer may keep the
 // picture while they stay the same.
 #pragma queue background
 #pragma zwrite off
 #pragma cache unchanged
+#pragma cull _ShapeBoundsMin _ShapeBoundsMax
 
 uniform vec4 _ShapePosition[BOARD_SLOTS];  // default: 0 0 0 0
 uniform vec4 _ShapeSizes[BOARD_SLOTS];     // default: 0 0 0 0
@@ -25,8 +26,11 @@ uniform float _ShapeTypes[BOARD_SLOTS];    // default: 0
 // Slot i's latent: concentrations of red, yellow, blue and black, then the residual and white.
 uniform vec4 _ShapePigment[BOARD_SLOTS];   // default: 0 0 0 0
 uniform vec4 _ShapeResidual[BOARD_SLOTS];  // default: 0 0 0 0
-uniform float _ArraySize;                  // the slots the game declares
-uniform float _SlotsInUse;                 // slots 0 .. n-1 may hold a shape; the rest are empty
+// Slot i's footprint in world space (its shape's box and, while held, its shadow's; min above
+// max when it paints nothing). Only the renderer reads these, to pick the slots a draw visits: a
+// drag repaints a small box, where a loop over every slot would cost more than the shapes in it.
+uniform vec4 _ShapeBoundsMin[BOARD_SLOTS];  // default: 1 1 1 0
+uniform vec4 _ShapeBoundsMax[BOARD_SLOTS];  // default: 0 0 0 0
 uniform vec4 _BaseColor;          // default: 0.953 0.922 0.863 1
 // Added to every painted pixel, and to every bird's mixed colour on the CPU (a lift for deep
 // overlaps). Zero: a bird paints its body when it is enabled, before it has read this value, so
@@ -39,12 +43,17 @@ uniform float _EdgeWidth;      // default: 0.06
 // The slot being held by the finger (-1 = none): it casts a soft shadow on what lies beneath.
 uniform float _HeldSlot;  // default: -1
 // Colour assist: 1 prints every paint's mark (slot i's _ShapeSymbols[i], 0 = none) in a lattice
-// over the painted board, all the marks of a mix side by side; 0 leaves the plain board.
+// over the painted board, all the marks of a mix side by side; 0 leaves the plain board. Only
+// board_assist.glsl, this board with BOARD_MARKS defined, has the marks' code: a software
+// rasteriser works out both sides of an if for every pixel, so the plain board, which the
+// game draws with while the setting is off, leaves it out.
 uniform float _ColorAssist;                 // default: 0
 uniform float _ShapeSymbols[BOARD_SLOTS];   // default: 0
 
 #include "include/pigment.glsl"
+#ifdef BOARD_MARKS
 #include "include/assist_marks.glsl"
+#endif
 
 #ifdef VERTEX
 out vec2 vBoard;
@@ -108,6 +117,26 @@ float shapeDistance(int i, vec2 p) {
     return 1e6;
 }
 
+// A circle around slot i's shape (radius, half diagonal, or a triangle's circumradius, which
+// is below its side) rules most pixels out before the exact distance.
+float slotReach(int i) {
+    vec2 size = _ShapeSizes[i].xy;
+    return _ShapeTypes[i] == 1.0 ? length(size) : abs(size.x);
+}
+
+// The held slot's shadow at p, light from the upper left: only outside the held shape, and
+// nowhere beyond its soft edge, which the same circle bounds. Worked out once, not per visited
+// slot: a software rasteriser runs the body of an if even where no pixel takes it.
+float heldShadow(vec2 p, float pixel) {
+    int held = int(clamp(_HeldSlot, 0.0, float(BOARD_SLOTS - 1)));
+    if (float(held) != _HeldSlot) return 0.0;
+    vec2 lit = p - vec2(0.08, -0.13);
+    if (length(lit - _ShapePosition[held].xz) > slotReach(held) + 0.16) return 0.0;
+    float ds = shapeDistance(held, lit);
+    float wh = clamp(0.5 - shapeDistance(held, p) / pixel, 0.0, 1.0);
+    return (1.0 - smoothstep(-0.10, 0.16, ds)) * (1.0 - wh) * 0.30;
+}
+
 float hash(vec2 p) {
     p = fract(p * vec2(123.34, 456.21));
     p += dot(p, p + 45.32);
@@ -129,6 +158,7 @@ float paper(vec2 p) {
     return mottle * 0.6 + tooth * 0.4;
 }
 
+#ifdef BOARD_MARKS
 // Coverage of the assist marks at p. The board is tiled in cells and each symbol has its own
 // place in a cell, so a mix shows every mark it is made of side by side and a lone paint a sparse
 // grid of its own. A mark is drawn whole or not at all: only where a shape carrying it covers
@@ -151,8 +181,9 @@ float marksAt(vec2 p, int count, float pixel) {
         if (length(local - markPlace(s)) < length(local - markPlace(nearest))) nearest = s;
     vec2 centre = origin + markPlace(nearest);
     bool carried = false;
-    for (int i = 0; i < BOARD_SLOTS; ++i) {
-        if (i >= count) break;
+    for (int k = 0; k < BOARD_SLOTS; ++k) {
+        if (k >= count) break;
+        int i = tw_Cull[k];
         if (int(_ShapeSymbols[i] + 0.5) == nearest && shapeDistance(i, centre) < -size * 1.2)
             carried = true;
     }
@@ -160,6 +191,7 @@ float marksAt(vec2 p, int count, float pixel) {
     float d = assist_mark(nearest, local - markPlace(nearest), size);
     return clamp(0.5 - d / pixel, 0.0, 1.0);
 }
+#endif
 
 void main() {
     vec2 p = vBoard;
@@ -170,27 +202,14 @@ void main() {
     float weight = 0.0;
     float coverage = 0.0;
     float rim = 0.0;
-    float shadow = 0.0;
+    float shadow = heldShadow(p, pixel);
     int painters = 0;  // shapes that touch the pixel
     int lone = 0;      // the last of them
-    int count = int(min(min(_ArraySize, _SlotsInUse), float(BOARD_SLOTS)));
-    for (int i = 0; i < BOARD_SLOTS; ++i) {
-        if (i >= count) break;
-        // A circle around the shape (radius, half diagonal, or a triangle's circumradius, which
-        // is below its side) rules most slots out before the exact distance.
-        vec2 size = _ShapeSizes[i].xy;
-        float reach = _ShapeTypes[i] == 1.0 ? length(size) : abs(size.x);
-        if (float(i) == _HeldSlot) {
-            // Light from the upper left; the shadow falls only outside the held shape, and
-            // nowhere beyond its soft edge, which the same circle bounds.
-            vec2 lit = p - vec2(0.08, -0.13);
-            if (length(lit - _ShapePosition[i].xz) <= reach + 0.16) {
-                float ds = shapeDistance(i, lit);
-                float wh = clamp(0.5 - shapeDistance(i, p) / pixel, 0.0, 1.0);
-                shadow = max(shadow, (1.0 - smoothstep(-0.10, 0.16, ds)) * (1.0 - wh) * 0.30);
-            }
-        }
-        if (length(p - _ShapePosition[i].xz) > reach + pixel) continue;
+    int count = min(tw_CullCount, BOARD_SLOTS);
+    for (int k = 0; k < BOARD_SLOTS; ++k) {
+        if (k >= count) break;
+        int i = tw_Cull[k];
+        if (length(p - _ShapePosition[i].xz) > slotReach(i) + pixel) continue;
         float d = shapeDistance(i, p);
         float w = clamp(0.5 - d / pixel, 0.0, 1.0);
         if (w <= 0.0) continue;
@@ -216,8 +235,10 @@ void main() {
         paint += _AdditiveBrightness.rgb;
         paint *= 1.0 - rim * _EdgeDarkening;
         colour = mix(board, paint, coverage);
+#ifdef BOARD_MARKS
         if (_ColorAssist > 0.5)
             colour = mix(colour, assist_ink(paint), marksAt(p, count, pixel) * coverage);
+#endif
     }
     colour *= 1.0 - shadow;
     fragColor = vec4(clamp(colour, 0.0, 1.0), 1.0);

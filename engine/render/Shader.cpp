@@ -160,6 +160,19 @@ void Shader::Parse(const std::string& path, const std::string& source) {
     // is drawn after them.
     if (!_zWriteSet) _zWrite = _queue < QueueTransparent;
     _readsTime = _body.find("tw_Time") != std::string::npos;
+    if (_cullMin) {
+        const ShaderProperty* lo = FindProperty(_cullMin);
+        const ShaderProperty* hi = FindProperty(_cullMax);
+        auto boxes = [](const ShaderProperty* q) {
+            return q && q->type == ShaderPropertyType::Vector && q->components == 4 &&
+                   q->arraySize > 0;
+        };
+        if (!boxes(lo) || !boxes(hi) || lo->arraySize != hi->arraySize)
+            throw LoadError(_cullWhere +
+                            ": #pragma cull names two uniform vec4 arrays of the same size "
+                            "declared in the shader");
+        _cullElements = lo->arraySize;
+    }
 }
 
 void Shader::AppendFile(const std::string& path, const std::string& source,
@@ -275,10 +288,16 @@ void Shader::AppendFile(const std::string& path, const std::string& source,
                     throw LoadError(where + ": #pragma cache takes unchanged, not \"" + w[1] +
                                     "\"");
                 _cache = true;
+            } else if (w[0] == "cull") {
+                if (w.size() != 3)
+                    throw LoadError(where + ": #pragma cull needs two vec4 array names");
+                _cullMin = PropertyToID(w[1]);
+                _cullMax = PropertyToID(w[2]);
+                _cullWhere = where;
             } else if (w[0].find('(') == std::string::npos && w[0] != "STDGL") {
                 // GLSL's own pragmas (optimize(on), debug(off), STDGL ...) pass through.
                 throw LoadError(where + ": unknown #pragma \"" + w[0] +
-                                "\" (queue, blend, zwrite, ztest, cache)");
+                                "\" (queue, blend, zwrite, ztest, cache, cull)");
             } else {
                 _body += line + "\n";
                 continue;
@@ -390,6 +409,9 @@ std::string Shader::StageSource(Stage stage) const {
          "uniform highp mat4 tw_MatrixMVP;\nuniform highp vec4 tw_Time;\n"
          "uniform highp vec4 tw_ScreenSize;\n";
     s += _defines;
+    if (_cullElements > 0)
+        s += "uniform highp int tw_CullCount;\nuniform highp int tw_Cull[" +
+             std::to_string(_cullElements) + "];\n";
     if (stage == Stage::Vertex)
         s += "layout(location = 0) in highp vec3 tw_Position;\n"
              "layout(location = 1) in highp vec2 tw_UV;\n"

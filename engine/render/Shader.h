@@ -9,6 +9,8 @@
 //   #pragma ztest off                // on | off   (default: on)
 //   #pragma cache unchanged          // the picture may be reused while its inputs stay the same
 //                                    // (opaque, drawn first, no tw_Time; see the GL backend)
+//   #pragma cull _LoArray _HiArray   // vec4 arrays of N world boxes (min xyz, max xyz); each
+//                                    // draw gets the elements that reach its pixels
 //   #include "include/sdf.glsl"      // relative to this file; each file is included once
 //   uniform vec4 _Color;   // default: 1 1 1 1
 //   uniform float _Size;   // default: 0.5
@@ -26,6 +28,11 @@
 //   uniform vec4 tw_Time;        // seconds: (time, unscaled time, delta time, frame count)
 //   uniform vec4 tw_ScreenSize;  // (width, height, 1 / width, 1 / height) in pixels
 //   in vec3 tw_Position; in vec2 tw_UV; in vec4 tw_Color;   // vertex stage only
+// A shader with `#pragma cull` also gets `uniform int tw_CullCount; uniform int tw_Cull[N];`:
+// the indices, ascending, of the boxes whose screen extent (two pixels wider) meets the pixels
+// the draw shades, so a loop over many elements visits only those that can paint there. A box
+// with min above max on some axis is empty and never listed; one that does not project to a
+// finite place on screen always is; with no boxes stored, every element is listed.
 // Uniform arrays ("uniform vec4 _ShapePosition[13];") are array properties. A default applies
 // to every element of an array. Names starting with "tw_" are the engine's.
 // Constants that code owns (a slot count) reach every shader as `#define NAME value` through
@@ -92,6 +99,10 @@ public:
     bool zWrite() const { return _zWrite; }
     bool zTest() const { return _zTest; }
     bool cacheWhileUnchanged() const { return _cache; }
+    // `#pragma cull`: how many boxes (0 = no culling) and the ids of their two arrays.
+    int cullElements() const { return _cullElements; }
+    int cullMinID() const { return _cullMin; }
+    int cullMaxID() const { return _cullMax; }
     // The source reads tw_Time: its pixels may change every frame with nothing else changing.
     bool readsTime() const { return _readsTime; }
 
@@ -124,6 +135,8 @@ private:
     bool _zWriteSet = false;
     bool _zTest = true;
     bool _cache = false;
+    int _cullMin = 0, _cullMax = 0, _cullElements = 0;
+    std::string _cullWhere;  // file:line of the pragma, for its errors
     bool _readsTime = false;
     bool _hasVertex = false;
     bool _hasFragment = false;

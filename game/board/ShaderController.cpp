@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 
+#include "engine/assets/AssetDatabase.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -20,7 +22,6 @@ struct Ids {
     int positions = engine::Shader::PropertyToID("_ShapePosition");
     int sizes = engine::Shader::PropertyToID("_ShapeSizes");
     int colors = engine::Shader::PropertyToID("_ShapeColors");
-    int arraySize = engine::Shader::PropertyToID("_ArraySize");
     int baseColor = engine::Shader::PropertyToID("_BaseColor");
     int tincta = engine::Shader::PropertyToID("_TinctaLUT");
     int additive = engine::Shader::PropertyToID("_AdditiveBrightness");
@@ -28,7 +29,8 @@ struct Ids {
     int held = engine::Shader::PropertyToID("_HeldSlot");
     int pigment = engine::Shader::PropertyToID("_ShapePigment");
     int residual = engine::Shader::PropertyToID("_ShapeResidual");
-    int inUse = engine::Shader::PropertyToID("_SlotsInUse");
+    int boundsMin = engine::Shader::PropertyToID("_ShapeBoundsMin");
+    int boundsMax = engine::Shader::PropertyToID("_ShapeBoundsMax");
     int symbols = engine::Shader::PropertyToID("_ShapeSymbols");
     int assist = engine::Shader::PropertyToID("_ColorAssist");
 };
@@ -84,9 +86,6 @@ int ShaderController::ShapeSizesID() {
 int ShaderController::ShapeColorsID() {
     return PropertyIds().colors;
 }
-int ShaderController::ArraySizeID() {
-    return PropertyIds().arraySize;
-}
 int ShaderController::BaseColorID() {
     return PropertyIds().baseColor;
 }
@@ -122,15 +121,6 @@ void ShaderController::WriteLatent(int i, engine::Color c) {
     m->SetVectorArray(PropertyIds().residual, _latentCopy);
 }
 
-void ShaderController::CountSlotsInUse() {
-    // A slot past the last shape draws nothing; the shader stops before it.
-    const std::vector<engine::Vector4> sizes = GetSizes();
-    int inUse = 0;
-    for (size_t k = 0; k < sizes.size() && k < static_cast<size_t>(ArraySize); ++k)
-        if (sizes[k].x != 0 || sizes[k].y != 0) inUse = static_cast<int>(k) + 1;
-    Material()->SetFloat(PropertyIds().inUse, static_cast<float>(inUse));
-}
-
 void ShaderController::Awake() {
     if (Background* background = engine::FindFirst<Background>())
         targetRenderer = background->gameObject()->GetComponentInChildren<engine::MeshRenderer>();
@@ -139,6 +129,32 @@ void ShaderController::Awake() {
             "tintwell: ShaderController on '%s': no Background object with a MeshRenderer "
             "in the scene; the board is not drawn",
             gameObject()->name().c_str());
+}
+
+void ShaderController::ShowAssist(bool on) {
+    if (!assistShader && shader) {
+        // The marks' shader beside the board's own, found once.
+        const std::string& path = shader->assetPath();
+        const size_t dot = path.rfind(".glsl");
+        const std::string sibling =
+            dot == std::string::npos ? std::string() : path.substr(0, dot) + "_assist.glsl";
+        std::error_code ec;
+        if (!sibling.empty() &&
+            std::filesystem::exists(engine::AssetDatabase::FullPath(sibling), ec)) {
+            try {
+                assistShader = engine::Shader::Find(sibling);
+            } catch (const engine::LoadError& e) {
+                engine::Log::Error("tintwell: %s; colour assist shows no marks on the board",
+                                   e.what());
+            }
+        }
+        if (!assistShader) assistShader = shader;
+    }
+    _assistShown = on;
+    engine::Material* m = Material();
+    m->SetFloat(ColorAssistID(), on ? 1.0f : 0.0f);
+    engine::Shader* wanted = on ? assistShader : shader;
+    if (wanted && m->shader() != wanted) m->SetShader(wanted);
 }
 
 void ShaderController::OnEnable() {
@@ -154,26 +170,27 @@ void ShaderController::InitializeShader() {
     engine::Material* m = Material();
     if (targetRenderer) targetRenderer->SetMaterial(m);
     m->SetColor(BaseColorID(), baseColor);
-    m->SetFloat(ArraySizeID(), static_cast<float>(ArraySize));
     m->SetVectorArray(CirclePositionsID(), std::vector<engine::Vector4>(ArraySize));
     m->SetVectorArray(ShapeSizesID(), std::vector<engine::Vector4>(ArraySize));
     m->SetFloatArray(ShapeTypeArrayID(), std::vector<float>(ArraySize, 0.0f));
     m->SetColorArray(ShapeColorsID(), std::vector<engine::Color>(ArraySize));
     m->SetVectorArray(PropertyIds().pigment, std::vector<engine::Vector4>(ArraySize));
     m->SetVectorArray(PropertyIds().residual, std::vector<engine::Vector4>(ArraySize));
-    m->SetFloat(PropertyIds().inUse, 0.0f);
+    // Every slot empty: a box with min above max, which the renderer never visits.
+    _boundsMin.assign(ArraySize, {1, 1, 1, 0});
+    _boundsMax.assign(ArraySize, {0, 0, 0, 0});
+    m->SetVectorArray(PropertyIds().boundsMin, _boundsMin);
+    m->SetVectorArray(PropertyIds().boundsMax, _boundsMax);
     m->SetTexture(TinctaTextureID(), tinctaTex);
     m->SetFloat(HeldSlotID(), -1.0f);
     m->SetFloatArray(ShapeSymbolsID(), std::vector<float>(ArraySize, 0.0f));
-    _assistShown = Tintwell::UI::ColorAssist::Enabled();
-    m->SetFloat(ColorAssistID(), _assistShown ? 1.0f : 0.0f);
+    ShowAssist(Tintwell::UI::ColorAssist::Enabled());
 }
 
 void ShaderController::Update() {
     // Written only on a change, so a still board stays still.
     if (Tintwell::UI::ColorAssist::Enabled() == _assistShown) return;
-    _assistShown = !_assistShown;
-    Material()->SetFloat(ColorAssistID(), _assistShown ? 1.0f : 0.0f);
+    ShowAssist(!_assistShown);
 }
 
 std::vector<engine::Vector4> ShaderController::GetPositions() {
@@ -275,16 +292,36 @@ ShaderController::SlotChange ShaderController::BeginChange(int a, int b) {
 }
 
 void ShaderController::EndChange(SlotChange& change) {
-    change.box.Add(Footprint(change.a));
-    change.box.Add(Footprint(change.b));
+    const float y = targetRenderer ? targetRenderer->transform()->position().y : 0.0f;
+    for (int i : {change.a, change.b}) {
+        const BoardBox now = Footprint(i);
+        change.box.Add(now);
+        WriteBounds(i, now, y);
+    }
     // Slots that paint nothing before and after leave no box, and slots with a value no box
     // bounds leave none either: with no hint the renderer redraws the whole board, which is
     // always right.
     if (change.box.empty || change.box.everywhere) return;
-    float y = 0;
-    if (targetRenderer) y = targetRenderer->transform()->position().y;
     Material()->HintChangedRegion(change.before, {change.box.x0, y, change.box.z0},
                                   {change.box.x1, y, change.box.z1});
+}
+
+void ShaderController::WriteBounds(int i, const BoardBox& box, float y) {
+    if (!ValidSlot(i) || _boundsMin.size() != static_cast<size_t>(ArraySize)) return;
+    // No finite box holds what a NaN or an infinity paints: a box the renderer cannot place
+    // on screen, so it visits the slot everywhere.
+    constexpr float far = 1e30f;
+    engine::Vector4 lo{1, 1, 1, 0}, hi{0, 0, 0, 0};
+    if (box.everywhere)
+        lo = {-far, -far, -far, 0}, hi = {far, far, far, 0};
+    else if (!box.empty)
+        lo = {box.x0, y, box.z0, 0}, hi = {box.x1, y, box.z1, 0};
+    const size_t k = static_cast<size_t>(i);
+    _boundsMin[k] = lo;
+    _boundsMax[k] = hi;
+    engine::Material* m = Material();
+    m->SetVectorArray(PropertyIds().boundsMin, _boundsMin);
+    m->SetVectorArray(PropertyIds().boundsMax, _boundsMax);
 }
 
 void ShaderController::AdjustSize(int i, engine::Vector4 newSize) {
@@ -292,7 +329,6 @@ void ShaderController::AdjustSize(int i, engine::Vector4 newSize) {
     std::vector<engine::Vector4> values = GetSizes();
     Replace(values, i, newSize);
     Material()->SetVectorArray(ShapeSizesID(), values);
-    CountSlotsInUse();
 }
 
 void ShaderController::AdjustColor(int i, engine::Color newColor) {

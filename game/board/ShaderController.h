@@ -24,7 +24,11 @@ public:
     // from this constant (injected as a define), so this is the only place to change it.
     static constexpr int ArraySize = 13;
 
-    engine::Shader* shader = nullptr;                // required // the board shader
+    engine::Shader* shader = nullptr;  // required // the board shader
+    // The board with colour assist's marks, drawn with while the setting is on. Unset, it is
+    // the file beside `shader` named with "_assist" (board.glsl: board_assist.glsl), or, when
+    // there is none, `shader` itself.
+    engine::Shader* assistShader = nullptr;
     engine::Texture* tinctaTex = nullptr;            // required // the pigment lookup texture
     engine::Color baseColor;                         // the board where no shape lies
     engine::MeshRenderer* targetRenderer = nullptr;  // found on creation under Background
@@ -34,6 +38,7 @@ public:
         f("shader", shader, engine::Required);
         f("tinctaTex", tinctaTex, engine::Required);
         f("baseColor", baseColor);
+        f("assistShader", assistShader);
     }
 
     // Copies of the slot arrays, 13 entries each.
@@ -58,7 +63,6 @@ public:
     static int CirclePositionsID();
     static int ShapeSizesID();
     static int ShapeColorsID();
-    static int ArraySizeID();
     static int BaseColorID();
     static int TinctaTextureID();
     static int AdditiveBrightnessID();
@@ -75,14 +79,15 @@ protected:
 
 private:
     engine::Material* Material();
+    // Draws with the marks' shader or the plain one, as colour assist is on or off.
+    void ShowAssist(bool on);
     void InitializeShader();
     void AdjustSize(int i, engine::Vector4 newSize);
     void AdjustColor(int i, engine::Color newColor);
     void AdjustShapeType(int i, int shapeType);
     void AdjustSymbol(int i, float symbol);
-    // The board shader's per-slot latent pigment vector of a colour, and its slot count.
+    // The board shader's per-slot latent pigment vector of a colour.
     void WriteLatent(int i, engine::Color c);
-    void CountSlotsInUse();
     void WritePosition(int i, engine::Vector4 newPosition);
 
     // The part of the board (world x, z) that slots paint; empty when they paint nothing,
@@ -105,11 +110,15 @@ private:
     };
     SlotChange BeginChange(int a, int b = -1);
     void EndChange(SlotChange& change);
+    // Keeps slot i's footprint (at board height y) in the material, where the renderer picks
+    // the slots a draw visits from it.
+    void WriteBounds(int i, const BoardBox& box, float y);
 
     std::unique_ptr<engine::Material> instance;
     std::vector<engine::Vector4> _positionsCopy;  // MoveShape's working copy, kept between calls
     std::vector<engine::Vector4> _latentCopy;     // WriteLatent's, likewise
-    bool _assistShown = false;                    // the colour-assist state the material holds
+    std::vector<engine::Vector4> _boundsMin, _boundsMax;  // every slot's footprint
+    bool _assistShown = false;  // the colour-assist state the material holds
 };
 
 }  // namespace Tintwell::Core

@@ -2,7 +2,9 @@
 // the board camera, one pixel read back per case.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
@@ -251,6 +253,62 @@ TEST_F(DrawTest, ArrayPropertiesReachTheShaderElementByElement) {
     Quad(&m, 0);
     // Tint 1 as set, tint 3 never set: its default blue at half strength on top.
     ExpectColour(Pixel(32, 32), {0.5f, 0.25f, 0.5f, 1}, "every element as set or defaulted");
+}
+
+// The list a culling shader is handed: the view is world x, z in -1..1, and each case's four
+// boxes lie in it, off it, empty or nowhere a screen can hold. The shader paints the count in
+// red and which elements came, in order, in green and blue.
+TEST_F(DrawTest, ACullingShaderIsHandedTheBoxesThatReachItsPixelsInOrder) {
+    SetUpScene();
+    const std::unique_ptr<engine::Shader> shader = engine::Shader::FromSource(
+        "shaders/cull_test.glsl",
+        "#pragma cull _Lo _Hi\n"
+        "uniform vec4 _Lo[4];\nuniform vec4 _Hi[4];\n"
+        "#ifdef VERTEX\nvoid main() { gl_Position = tw_MatrixMVP * vec4(tw_Position, 1.0); }\n"
+        "#endif\n#ifdef FRAGMENT\nout vec4 fragColor;\n"
+        "void main() {\n"
+        "    float first = tw_CullCount > 0 ? float(tw_Cull[0]) : 0.0;\n"
+        "    float last = tw_CullCount > 0 ? float(tw_Cull[tw_CullCount - 1]) : 0.0;\n"
+        "    fragColor = vec4(vec3(float(tw_CullCount), first, last) / 4.0, 1.0);\n"
+        "}\n#endif\n");
+    Material m(shader.get());
+    Quad(&m, 0);
+    const int lo = engine::Shader::PropertyToID("_Lo"), hi = engine::Shader::PropertyToID("_Hi");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    using V = engine::Vector4;
+    const V onBoard0{-0.5f, 0, -0.5f, 0}, onBoard1{0.5f, 0, 0.5f, 0};  // a box in the view
+    const V offLo{3, 0, 3, 0}, offHi{4, 0, 4, 0};                      // beside it
+    const V emptyLo{0.5f, 0, 0.5f, 0}, emptyHi{-0.5f, 0, -0.5f, 0};    // min above max
+    struct Case {
+        const char* what;
+        std::vector<V> lo, hi;
+        Color want;  // count, first, last, each / 4
+    };
+    const std::vector<Case> cases = {
+        {"every box in view",
+         {onBoard0, onBoard0, onBoard0, onBoard0},
+         {onBoard1, onBoard1, onBoard1, onBoard1},
+         {1, 0, 0.75f, 1}},
+        {"off the view and empty boxes left out",
+         {offLo, onBoard0, emptyLo, onBoard0},
+         {offHi, onBoard1, emptyHi, onBoard1},
+         {0.5f, 0.25f, 0.75f, 1}},
+        {"a box with no place on screen kept",
+         {offLo, offLo, V{nan, 0, 0, 0}, offLo},
+         {offHi, offHi, V{1, 0, 1, 0}, offHi},
+         {0.25f, 0.5f, 0.5f, 1}},
+        {"none reach the view",
+         {offLo, offLo, offLo, offLo},
+         {offHi, offHi, offHi, offHi},
+         {0, 0, 0, 1}},
+        // Fewer boxes than elements: the material does not say where they all are.
+        {"no boxes for every element", {offLo}, {offHi}, {1, 0, 0.75f, 1}},
+    };
+    for (const Case& c : cases) {
+        m.SetVectorArray(lo, c.lo);
+        m.SetVectorArray(hi, c.hi);
+        ExpectColour(Pixel(32, 32), c.want, c.what);
+    }
 }
 
 }  // namespace

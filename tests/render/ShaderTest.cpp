@@ -93,6 +93,14 @@ TEST(ShaderFileTest, BrokenFilesAreRefusedWithFileAndLine) {
         {"own #version", "#version 300 es\n", "t.glsl:1: leave out #version"},
         {"array sized by an unknown constant", "uniform vec4 _A[NO_SUCH_COUNT];\n",
          "t.glsl:1: array size \"NO_SUCH_COUNT\" is neither a number nor a constant"},
+        {"cull with one array", "#pragma cull _Lo\n", "t.glsl:1: #pragma cull needs two"},
+        {"cull boxes of unequal counts",
+         "#pragma cull _Lo _Hi\nuniform vec4 _Lo[3];\nuniform vec4 _Hi[2];\n",
+         "t.glsl:1: #pragma cull names two uniform vec4 arrays of the same size"},
+        {"cull boxes that are not vectors",
+         "uniform float _Lo[2];\nuniform float _Hi[2];\n#pragma cull _Lo _Hi\n",
+         "t.glsl:3: #pragma cull names two uniform vec4 arrays"},
+        {"cull boxes never declared", "#pragma cull _Lo _Hi\n", "t.glsl:1: #pragma cull names"},
     };
     engine::AssetDatabase::SetRoot(ContentDir());
     for (const Case& c : cases) {

@@ -70,6 +70,7 @@ struct ProgramGpu {
     const Shader* shader = nullptr;
     std::vector<UniformInfo> uniforms;
     GLint objectToWorld = -1, matrixVP = -1, matrixMVP = -1, time = -1, screen = -1;
+    GLint cullCount = -1, cullList = -1;   // `#pragma cull`'s list, written at every draw
     uint32_t uploadedMaterialVersion = 0;  // material values last uploaded (globally unique)
 };
 
@@ -240,6 +241,14 @@ public:
             glUniform4f(prog->screen, w, h, 1.0f / w, 1.0f / h);
         }
         UploadMaterial(*prog, material);
+        if (prog->cullCount >= 0) {
+            PixelRect shaded = _viewport;
+            if (partial)
+                shaded = dirty;
+            else if (!cacheable)
+                ClipRect(true, &shaded);
+            UploadCullList(*prog, *shader, material, shaded);
+        }
         [[maybe_unused]] DriverAllocations
             driver;  // llvmpipe builds its shader variants at the first draw
         if (partial)
@@ -361,15 +370,25 @@ private:
     }
 
     // The framebuffer the frame draws into: the kept frame, or the screen.
-    GLuint TargetFbo() const { return _toTarget ? _target.fbo : 0; }
+    GLuint TargetFbo() const {
+        return _toTarget ? _target.fbo : 0;
+    }
 
     // Clips to the frame's damage and, with `withDraw`, to the scissor the draws set.
     void ApplyScissor(bool withDraw = true) {
-        const bool draw = withDraw && _scissor;
-        if (!draw && !_damaged) {
+        PixelRect r;
+        if (!ClipRect(withDraw, &r)) {
             glDisable(GL_SCISSOR_TEST);
             return;
         }
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(r.x, r.y, std::max(r.width, 0), std::max(r.height, 0));
+    }
+
+    // The rectangle ApplyScissor clips to; false (and `out` untouched) when nothing clips.
+    bool ClipRect(bool withDraw, PixelRect* out) const {
+        const bool draw = withDraw && _scissor;
+        if (!draw && !_damaged) return false;
         PixelRect r = _damaged ? _damage : _scissorRect;
         if (draw && _damaged) {
             const PixelRect& d = _scissorRect;
@@ -378,8 +397,8 @@ private:
             const int y1 = std::min(r.y + r.height, d.y + d.height);
             r = {x0, y0, x1 - x0, y1 - y0};
         }
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(r.x, r.y, std::max(r.width, 0), std::max(r.height, 0));
+        *out = r;
+        return true;
     }
 
     // The picture of every frame after the first: drawn here, then copied to the screen, so a
@@ -577,6 +596,13 @@ private:
         if (!CacheShowsSame(mesh, material, o2w)) return false;
         Vector3 lo, hi;
         if (!material.ChangedRegionSince(_cache.materialVersion, &lo, &hi)) return false;
+        return OnScreen(lo, hi, out);
+    }
+
+    // The pixels a world box covers, two wider on each side (edges blend over a pixel, and
+    // derivatives read a pixel's neighbours), clamped to the frame. False when the box has no
+    // finite place on screen (behind the eye, NaN, out of range).
+    bool OnScreen(const Vector3& lo, const Vector3& hi, PixelRect* out) const {
         float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
         for (int k = 0; k < 8; ++k) {
             const Vector4 corner{(k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y,
@@ -590,8 +616,7 @@ private:
             x1 = std::max(x1, sx);
             y1 = std::max(y1, sy);
         }
-        // Two pixels of margin: edges blend over a pixel, and derivatives read a pixel's
-        // neighbours. The comparison form also turns NaN into a full redraw.
+        // The comparison form also turns NaN into a false.
         const float margin = 2.0f;
         if (!(x0 > -1e7f && y0 > -1e7f && x1 < 1e7f && y1 < 1e7f)) return false;
         const int ix0 = std::clamp(static_cast<int>(std::floor(x0 - margin)), 0, _width);
@@ -600,6 +625,34 @@ private:
         const int iy1 = std::clamp(static_cast<int>(std::ceil(y1 + margin)), 0, _height);
         *out = {ix0, iy0, std::max(ix1 - ix0, 0), std::max(iy1 - iy0, 0)};
         return true;
+    }
+
+    // Writes `#pragma cull`'s list for a draw that shades `shaded`: the elements whose box
+    // meets it, or all of them when the material holds no boxes for every element.
+    void UploadCullList(const ProgramGpu& p, const Shader& shader, const Material& material,
+                        const PixelRect& shaded) {
+        const int n = std::min(shader.cullElements(), static_cast<int>(_cullScratch.size()));
+        const Material::Value* lo = material.FindValue(shader.cullMinID());
+        const Material::Value* hi = material.FindValue(shader.cullMaxID());
+        const size_t floats = static_cast<size_t>(n) * 4;
+        const bool boxes = lo && hi && lo->isVector && hi->isVector && lo->data.size() >= floats &&
+                           hi->data.size() >= floats;
+        GLint count = 0;
+        for (int i = 0; i < n; ++i) {
+            if (boxes) {
+                const float* a = &lo->data[static_cast<size_t>(i) * 4];
+                const float* b = &hi->data[static_cast<size_t>(i) * 4];
+                if (a[0] > b[0] || a[1] > b[1] || a[2] > b[2]) continue;  // empty
+                PixelRect r;
+                if (OnScreen({a[0], a[1], a[2]}, {b[0], b[1], b[2]}, &r) &&
+                    !(r.x < shaded.x + shaded.width && shaded.x < r.x + r.width &&
+                      r.y < shaded.y + shaded.height && shaded.y < r.y + r.height))
+                    continue;  // paints nowhere in the shaded pixels
+            }
+            _cullScratch[static_cast<size_t>(count++)] = i;
+        }
+        glUniform1i(p.cullCount, count);
+        if (count > 0 && p.cullList >= 0) glUniform1iv(p.cullList, count, _cullScratch.data());
     }
 
     // Shades only `dirty` into the kept picture (on a fresh clear there), which then holds the
@@ -954,9 +1007,9 @@ private:
         _failLogs[index].clear();
         ProgramGpu& p = _programs[index];
         p.shader = &shader;
-        p.program = StartLinking(shader.StageSource(Shader::Stage::Vertex),
-                                 shader.StageSource(Shader::Stage::Fragment), &p.pendingVs,
-                                 &p.pendingFs);
+        p.program =
+            StartLinking(shader.StageSource(Shader::Stage::Vertex),
+                         shader.StageSource(Shader::Stage::Fragment), &p.pendingVs, &p.pendingFs);
         p.pending = true;
         return p;
     }
@@ -995,6 +1048,10 @@ private:
         p.matrixMVP = glGetUniformLocation(p.program, "tw_MatrixMVP");
         p.time = glGetUniformLocation(p.program, "tw_Time");
         p.screen = glGetUniformLocation(p.program, "tw_ScreenSize");
+        p.cullCount = glGetUniformLocation(p.program, "tw_CullCount");
+        p.cullList = glGetUniformLocation(p.program, "tw_Cull");
+        _cullScratch.resize(
+            std::max(_cullScratch.size(), static_cast<size_t>(shader.cullElements())));
         GLint count = 0;
         glGetProgramiv(p.program, GL_ACTIVE_UNIFORMS, &count);
         glUseProgram(p.program);
@@ -1148,6 +1205,7 @@ private:
     std::vector<float> _vertexScratch;
     std::vector<float> _uniformScratch;
     std::vector<GLint> _intScratch;
+    std::vector<GLint> _cullScratch;  // UploadCullList's indices
     GLuint _boundProgram = 0;
     Matrix4 _viewProjection;
     GLint _maxUnits = 16;

@@ -21,6 +21,7 @@
 #include "engine/render/gl/GlBackend.h"
 #include "game/board/GameController.h"
 #include "game/board/ShaderController.h"
+#include "game/settings/ColorAssist.h"
 #include "game/targets/CustomColorPicker.h"
 #include "tests/game/GameFixture.h"
 #include "tests/platform/RunApp.h"
@@ -182,11 +183,12 @@ TEST_F(BoardRender, EachHintedChangeRepaintsOnlyItsBoxYetMatchesAFullRedraw) {
                            Shape("Triangle", {1.5f, 0, -1.5f, 0}, {1.4f, 0}, "Blue")}),
               json::array()));
     scene["objects"][0]["components"][0]["cullingMask"] = {"Board"};
+    // The assist marks too: they are printed only where a shape covers them whole.
+    Tintwell::UI::ColorAssist::Enable(true);
     Load(scene.dump());
     auto* sc = engine::FindFirst<ShaderController>();
     engine::Material* board = sc->targetRenderer->sharedMaterial();
-    // The assist marks too: they are printed only where a shape covers them whole.
-    board->SetFloat(ShaderController::ColorAssistID(), 1);
+    ASSERT_NE(board->shader(), sc->shader) << "drawn without the marks";
     Frame();
     engine::RenderBackend* gl = platform->renderBackend();
     const int64_t wholeFrame = static_cast<int64_t>(Width) * Height;
@@ -267,6 +269,24 @@ TEST_F(BoardRender, EachHintedChangeRepaintsOnlyItsBoxYetMatchesAFullRedraw) {
                             << ") differs from a full redraw by " << worst;
     }
     EXPECT_NE(pixels(), start) << "the changes did not show";
+
+    // Colour assist switched off and on again: the plain board, without the marks, from the very
+    // next frame, and the marks back from the next. The two shaders are built apart, so a pixel
+    // may round the other way: only a difference above 1 counts.
+    auto differing = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int n = 0;
+        for (size_t k = 0; k < a.size() && k < b.size(); ++k) n += std::abs(a[k] - b[k]) > 1;
+        return n;
+    };
+    Frame();
+    const std::vector<uint8_t> marked = pixels();
+    Tintwell::UI::ColorAssist::Enable(false);
+    Frame();
+    EXPECT_EQ(board->shader(), sc->shader);
+    EXPECT_GT(differing(pixels(), marked), 0) << "the marks stayed";
+    Tintwell::UI::ColorAssist::Enable(true);
+    Frame();
+    EXPECT_EQ(differing(pixels(), marked), 0) << "the marks did not come back as they were";
 
     // A shape sent to a NaN place may paint anywhere: no box is hinted, the board is drawn whole.
     sc->MoveShape(0, {std::numeric_limits<float>::quiet_NaN(), 0, 0, 0});
