@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Half.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -251,6 +253,80 @@ TEST_F(DrawTest, ArrayPropertiesReachTheShaderElementByElement) {
     Quad(&m, 0);
     // Tint 1 as set, tint 3 never set: its default blue at half strength on top.
     ExpectColour(Pixel(32, 32), {0.5f, 0.25f, 0.5f, 1}, "every element as set or defaulted");
+}
+
+// An overlay mesh of two screen-pixel quads: an opaque band along the top that the backend draws
+// without blending, then a see-through square blended over the board.
+engine::Mesh* g_overlayMesh = nullptr;
+Material* g_overlayMaterial = nullptr;
+void DrawOverlay() {
+    engine::Graphics::DrawMesh(*g_overlayMesh, *g_overlayMaterial, engine::Matrix4::Identity());
+}
+
+// A kept board picture goes back into the frame only where opaque panels drawn over it leave it
+// showing, and the frame is the same as when the whole picture is copied and every panel blends.
+TEST_F(DrawTest, AKeptPictureIsCopiedOnlyWhereOpaquePanelsLeaveItShowing) {
+    SetUpScene();
+    const std::unique_ptr<engine::Shader> board = engine::Shader::FromSource(
+        "shaders/kept_board_test.glsl",
+        "#pragma cache unchanged\n"
+        "#ifdef VERTEX\nout vec2 vUV;\n"
+        "void main() { vUV = tw_UV; gl_Position = tw_MatrixMVP * vec4(tw_Position, 1.0); }\n"
+        "#endif\n#ifdef FRAGMENT\nin vec2 vUV;\nout vec4 fragColor;\n"
+        "void main() { fragColor = vec4(vUV, 0.5, 1.0); }\n#endif\n");
+    const std::unique_ptr<engine::Shader> panels = engine::Shader::FromSource(
+        "shaders/panel_test.glsl",
+        "#pragma queue overlay\n#pragma blend alpha\n#pragma ztest off\n#pragma zwrite off\n"
+        "#ifdef VERTEX\nflat out vec4 vColor;\n"
+        "void main() { vColor = tw_Color; gl_Position = tw_MatrixMVP * vec4(tw_Position, 1.0); }\n"
+        "#endif\n#ifdef FRAGMENT\nflat in vec4 vColor;\nout vec4 fragColor;\n"
+        "void main() { fragColor = vColor; }\n#endif\n");
+    Material boardMaterial(board.get()), panelMaterial(panels.get());
+    Quad(&boardMaterial, 0);
+    engine::Mesh overlay;
+    const Color band{0.9f, 0.2f, 0.1f, 1}, glass{0, 0, 1, 0.5f};
+    auto rect = [&](float x0, float y0, float x1, float y1, Color c) {
+        const auto base = static_cast<uint32_t>(overlay.vertices.size());
+        overlay.vertices.insert(overlay.vertices.end(),
+                                {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}});
+        overlay.uv.insert(overlay.uv.end(), 4, {0, 0});
+        overlay.colors.insert(overlay.colors.end(), 4, c);
+        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) overlay.indices.push_back(base + i);
+    };
+    rect(0, 48, 64, 64, band);
+    rect(16, 8, 40, 32, glass);
+    g_overlayMesh = &overlay;
+    g_overlayMaterial = &panelMaterial;
+    engine::Graphics::AddOverlayPass(&DrawOverlay, 100);
+    engine::RenderBackend* gl = platform->renderBackend();
+    engine::MainLoop loop(*platform, engine::LoopOptions{});
+    loop.SyncScreen();
+    // The whole frame, drawn afresh; the picture it ends with (rows top first).
+    auto frame = [&](uint32_t opaqueIndices) {
+        overlay.opaqueIndexCount = opaqueIndices;
+        overlay.MarkChanged();
+        engine::Graphics::RedrawEverything();
+        engine::Graphics::RenderFrame();
+        engine::PixelImage img;
+        EXPECT_TRUE(gl->ReadPixels(&img.width, &img.height, img.rgba));
+        return img.rgba;
+    };
+    // The board's first draw goes straight to the frame, the second keeps its picture.
+    frame(0);
+    frame(0);
+    const std::vector<uint8_t> blended = frame(0);
+    EXPECT_EQ(gl->keptPixelsCopied(), 64 * 64) << "the board was not drawn from its picture";
+    const std::vector<uint8_t> banded = frame(6);
+    EXPECT_EQ(gl->keptPixelsShaded(), 0);
+    EXPECT_EQ(gl->keptPixelsCopied(), 64 * 48) << "the copy went under the opaque band";
+    ASSERT_EQ(banded.size(), blended.size());
+    EXPECT_TRUE(banded == blended) << "the frame changed with the band drawn unblended";
+    // Half blue over the board, and the band in its own colour: neither lost its blend mode.
+    const auto at = [&](int x, int y) { return &banded[(static_cast<size_t>(y) * 64 + x) * 4]; };
+    EXPECT_EQ(at(20, 8)[0], 230);
+    EXPECT_GT(at(24, 44)[2], 150);
+    EXPECT_LT(at(24, 44)[2], 220);
+    engine::Graphics::RemoveOverlayPass(&DrawOverlay);
 }
 
 }  // namespace

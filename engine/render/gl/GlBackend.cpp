@@ -131,9 +131,11 @@ public:
         FlushReleases();
         _drawCalls = 0;
         _keptPixelsShaded = 0;
+        _keptPixelsCopied = 0;
         _drawsSinceClear = -1;  // no whole-frame clear yet
         _pendingClear = false;
         _viewport = {0, 0, width, height};
+        _uncovered = _viewport;
         _scissor = false;
         _damaged = false;
         _width = width;
@@ -155,6 +157,7 @@ public:
     }
 
     bool keepsFrames() const override { return _frameKept; }
+    void SetUncovered(const PixelRect& r) override { _uncovered = r; }
     void SetScreenKeepsPixels(bool keeps) override { _screenKeeps = keeps; }
 
     void SetDamage(const PixelRect& r) override {
@@ -182,7 +185,7 @@ public:
         }
         if (wholeFrame && _canKeepPictures && _cache.valid) {
             // A kept board is likely to be the first thing drawn, and its copy fills every
-            // pixel of the frame: clearing the colour first would be a whole-frame write for
+            // pixel of the frame the HUD leaves showing: clearing the colour first would be a whole-frame write for
             // nothing. The clear waits for the first draw and is dropped if that is the copy.
             _pendingClear = true;
             _pendingDepthClear = depth;
@@ -248,7 +251,18 @@ public:
             BeginCaching(mesh, material, objectToWorld);
         if (!_cache.valid) FlushClear();  // no kept picture after all: drawn into the frame
         glBindVertexArray(m->vao);
-        glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
+        const GLsizei opaque = OpaqueIndices(mesh, *shader, m->indexCount);
+        if (opaque > 0) {
+            // The mesh's opaque panels replace what lies below them, and nothing earlier in the
+            // mesh lies there: they need no blend, which spares reading the frame back.
+            glDisable(GL_BLEND);
+            glDrawElements(GL_TRIANGLES, opaque, GL_UNSIGNED_INT, nullptr);
+            glEnable(GL_BLEND);
+        }
+        if (m->indexCount > opaque)
+            glDrawElements(GL_TRIANGLES, m->indexCount - opaque, GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<uintptr_t>(opaque) *
+                                                         sizeof(GLuint)));
         glBindVertexArray(0);
         if (partial || cacheable) ApplyScissor();  // the kept picture was drawn unclipped
         if (cacheable) EndCaching();
@@ -360,8 +374,25 @@ private:
         ApplyScissor();
     }
 
+    // How many of the mesh's leading indices draw without blending: its opaque rectangles,
+    // when the shader blends by alpha (with any other blend, opaque paint still mixes).
+    static GLsizei OpaqueIndices(const Mesh& mesh, const Shader& shader, GLsizei indexCount) {
+        if (shader.blend() != BlendMode::Alpha && shader.blend() != BlendMode::Premultiplied)
+            return 0;
+        const auto n = static_cast<GLsizei>(std::min<uint32_t>(
+            mesh.opaqueIndexCount, static_cast<uint32_t>(std::max(indexCount, 0))));
+        return n - n % 3;
+    }
+
     // The framebuffer the frame draws into: the kept frame, or the screen.
     GLuint TargetFbo() const { return _toTarget ? _target.fbo : 0; }
+
+    static PixelRect Intersection(const PixelRect& a, const PixelRect& b) {
+        const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+        const int x1 = std::min(a.x + a.width, b.x + b.width);
+        const int y1 = std::min(a.y + a.height, b.y + b.height);
+        return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+    }
 
     // Clips to the frame's damage and, with `withDraw`, to the scissor the draws set.
     void ApplyScissor(bool withDraw = true) {
@@ -371,15 +402,17 @@ private:
             return;
         }
         PixelRect r = _damaged ? _damage : _scissorRect;
-        if (draw && _damaged) {
-            const PixelRect& d = _scissorRect;
-            const int x0 = std::max(r.x, d.x), y0 = std::max(r.y, d.y);
-            const int x1 = std::min(r.x + r.width, d.x + d.width);
-            const int y1 = std::min(r.y + r.height, d.y + d.height);
-            r = {x0, y0, x1 - x0, y1 - y0};
-        }
+        if (draw && _damaged) r = Intersection(r, _scissorRect);
         glEnable(GL_SCISSOR_TEST);
-        glScissor(r.x, r.y, std::max(r.width, 0), std::max(r.height, 0));
+        glScissor(r.x, r.y, r.width, r.height);
+    }
+
+    // The pixels the draws reach now: the damage and the draws' scissor within the frame.
+    PixelRect DrawnRect() const {
+        PixelRect r{0, 0, _width, _height};
+        if (_damaged) r = Intersection(r, _damage);
+        if (_scissor) r = Intersection(r, _scissorRect);
+        return r;
     }
 
     // The picture of every frame after the first: drawn here, then copied to the screen, so a
@@ -494,9 +527,18 @@ private:
     // each pixel unfiltered, an exact copy like a blit. A software driver builds its blit
     // program from scratch in every process (tens of milliseconds on the first frame), while
     // this program and its build come from the driver's shader cache like every other.
-    // The copy fills every pixel's colour, so a clear put off for it needs only its depth part.
+    // Where opaque panels will cover the frame (the HUD's bars) nothing of the picture would
+    // show: the copy stops at their edges. It fills every other pixel's colour, and the panels
+    // the rest, so a clear put off for it needs only its depth part.
     void CopyCacheToFrame() {
-        CopyToFrame(_cache.texture, TargetFbo());
+        const PixelRect r = Intersection(DrawnRect(), _uncovered);
+        if (r.width > 0 && r.height > 0) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(r.x, r.y, r.width, r.height);
+            CopyToFrame(_cache.texture, TargetFbo());
+            ApplyScissor();
+            _keptPixelsCopied += static_cast<int64_t>(r.width) * r.height;
+        }
         FlushClear(false);
     }
 
@@ -1153,6 +1195,7 @@ private:
     GLint _maxUnits = 16;
     int _width = 0, _height = 0;
     PixelRect _viewport;
+    PixelRect _uncovered;   // outside it, opaque draws later in the frame cover every pixel
     bool _scissor = false;  // the draws' own scissor is on
     PixelRect _scissorRect;
     bool _damaged = false;  // only _damage of the kept frame is drawn again
