@@ -44,8 +44,9 @@ public:
     // (an offscreen surface, whose swap does nothing): a frame can then be kept right there,
     // without a picture of its own to copy from. Not so for a window's swapped buffers.
     virtual void SetScreenKeepsPixels(bool keeps) { (void)keeps; }
-    // Right after BeginFrame: outside `rect`, opaque draws later in the frame paint over every
-    // pixel, so a kept picture copied into the frame needs to fill only `rect`.
+    // Right after BeginFrame: outside `rect`, the opaque panels of meshes drawn later in the
+    // frame (Mesh::opaqueIndexCount) paint over every pixel, so what is drawn before the first
+    // of those meshes, a kept picture included, needs to reach only `rect`.
     virtual void SetUncovered(const PixelRect& rect) { (void)rect; }
     virtual void SetViewport(const PixelRect& rect) = 0;
     virtual void Clear(bool colour, Color colourValue, bool depth) = 0;

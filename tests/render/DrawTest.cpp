@@ -263,9 +263,10 @@ void DrawOverlay() {
     engine::Graphics::DrawMesh(*g_overlayMesh, *g_overlayMaterial, engine::Matrix4::Identity());
 }
 
-// A kept board picture goes back into the frame only where opaque panels drawn over it leave it
-// showing, and the frame is the same as when the whole picture is copied and every panel blends.
-TEST_F(DrawTest, AKeptPictureIsCopiedOnlyWhereOpaquePanelsLeaveItShowing) {
+// A kept board picture is made and copied back only where opaque panels drawn over it leave it
+// showing, and every frame is the same as when the panels blend and hide nothing. A frame that
+// needs what the panels hid makes the picture again.
+TEST_F(DrawTest, AKeptPictureIsDrawnAndCopiedOnlyWhereOpaquePanelsLeaveItShowing) {
     SetUpScene();
     const std::unique_ptr<engine::Shader> board = engine::Shader::FromSource(
         "shaders/kept_board_test.glsl",
@@ -301,9 +302,9 @@ TEST_F(DrawTest, AKeptPictureIsCopiedOnlyWhereOpaquePanelsLeaveItShowing) {
     engine::RenderBackend* gl = platform->renderBackend();
     engine::MainLoop loop(*platform, engine::LoopOptions{});
     loop.SyncScreen();
-    // The whole frame, drawn afresh; the picture it ends with (rows top first).
-    auto frame = [&](uint32_t opaqueIndices) {
-        overlay.opaqueIndexCount = opaqueIndices;
+    // The whole frame drawn afresh, the band opaque or blended; the picture (rows top first).
+    auto frame = [&](bool opaque) {
+        overlay.opaqueIndexCount = opaque ? 6 : 0;
         overlay.MarkChanged();
         engine::Graphics::RedrawEverything();
         engine::Graphics::RenderFrame();
@@ -311,21 +312,31 @@ TEST_F(DrawTest, AKeptPictureIsCopiedOnlyWhereOpaquePanelsLeaveItShowing) {
         EXPECT_TRUE(gl->ReadPixels(&img.width, &img.height, img.rgba));
         return img.rgba;
     };
+    auto changeBoard = [&] { boardMaterial.SetFloat("_Unused", 0); };  // a new picture, same look
+    constexpr int64_t Whole = 64 * 64, Shown = 64 * 48;
     // The board's first draw goes straight to the frame, the second keeps its picture.
-    frame(0);
-    frame(0);
-    const std::vector<uint8_t> blended = frame(0);
-    EXPECT_EQ(gl->keptPixelsCopied(), 64 * 64) << "the board was not drawn from its picture";
-    const std::vector<uint8_t> banded = frame(6);
-    EXPECT_EQ(gl->keptPixelsShaded(), 0);
-    EXPECT_EQ(gl->keptPixelsCopied(), 64 * 48) << "the copy went under the opaque band";
-    ASSERT_EQ(banded.size(), blended.size());
-    EXPECT_TRUE(banded == blended) << "the frame changed with the band drawn unblended";
+    frame(false);
+    frame(false);
+    const std::vector<uint8_t> blended = frame(false);
+    EXPECT_EQ(gl->keptPixelsCopied(), Whole) << "the board was not drawn from its picture";
+    EXPECT_TRUE(frame(true) == blended) << "the frame changed with the band drawn unblended";
+    EXPECT_EQ(gl->keptPixelsCopied(), Shown) << "the copy went under the opaque band";
+    changeBoard();
+    const std::vector<uint8_t> banded = frame(true);
+    EXPECT_EQ(gl->keptPixelsShaded(), Shown) << "the new picture was drawn under the band";
+    EXPECT_TRUE(banded == blended);
     // Half blue over the board, and the band in its own colour: neither lost its blend mode.
     const auto at = [&](int x, int y) { return &banded[(static_cast<size_t>(y) * 64 + x) * 4]; };
     EXPECT_EQ(at(20, 8)[0], 230);
     EXPECT_GT(at(24, 44)[2], 150);
     EXPECT_LT(at(24, 44)[2], 220);
+
+    // The band see-through: the board shows under it, so the picture is made whole again.
+    for (int i = 0; i < 4; ++i) overlay.colors[static_cast<size_t>(i)].a = 0.5f;
+    const std::vector<uint8_t> uncovered = frame(false);
+    EXPECT_EQ(gl->keptPixelsShaded(), Whole) << "the picture lacking the band's rows was kept";
+    changeBoard();
+    EXPECT_TRUE(frame(false) == uncovered);
     engine::Graphics::RemoveOverlayPass(&DrawOverlay);
 }
 
