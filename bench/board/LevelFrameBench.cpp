@@ -8,7 +8,7 @@
 //     the floor of any frame at that size on that renderer, each timed in the process's CPU.
 // Each reports milliseconds of real time per frame and, as cpu_ms, the process's CPU time per
 // frame over every thread (the software rasteriser's threads included); kept_px_shaded is how many
-// pixels of the kept board picture a frame shaded again.
+// pixels of the kept board picture a frame shaded again, kept_px_copied how many it copied back.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
@@ -125,11 +125,12 @@ void LevelFrame(benchmark::State& state, Board kind) {
         int i = 0;
         frame();
         const double cpu0 = ProcessCpuSeconds();
-        double shaded = 0, redrawn = 0, shown = 0;
+        double shaded = 0, copied = 0, redrawn = 0, shown = 0;
         for (auto _ : state) {
             if (kind == Board::Dragged) DragStep(sc, start, i++);
             frame();
             shaded += static_cast<double>(gl.keptPixelsShaded());
+            copied += static_cast<double>(gl.keptPixelsCopied());
             const engine::Graphics::FrameStats& drew = engine::Graphics::lastFrame();
             redrawn += drew.redrawn ? static_cast<double>(drew.redrawnPixels) : 0.0;
             shown += drew.redrawn ? 1.0 : 0.0;
@@ -138,6 +139,8 @@ void LevelFrame(benchmark::State& state, Board kind) {
         state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpu0) * 1e3 / frames;
         // How much of the kept board each frame shaded again (a drag: the moved shape's box).
         state.counters["kept_px_shaded"] = shaded / frames;
+        // How much of it a frame copied back (none under the HUD's opaque bars).
+        state.counters["kept_px_copied"] = copied / frames;
         state.counters["draw_calls"] = engine::Graphics::lastFrame().drawCalls;
         // How much of the screen a frame drew again, and the share of frames drawn at all.
         state.counters["redrawn_px"] = redrawn / frames;

@@ -382,6 +382,115 @@ FrameDamage FrameRecord::DamageSince(FrameRecord& shown, int width, int height,
     return damage;
 }
 
+namespace {
+
+// The whole pixels inside the rectangle two triangles of a draw make on screen; empty when they
+// make none (turned, in perspective, or not meeting edge to edge).
+PixelBox RectanglePixels(const FrameCommand& d, const uint32_t* tri, const PixelRect& viewport) {
+    const Matrix4 mvp = d.viewProjection * d.objectToWorld;
+    const std::vector<Vector3>& v = d.mesh->vertices;
+    float x[6], y[6];
+    for (int k = 0; k < 6; ++k) {
+        if (tri[k] >= v.size()) return {};
+        const Vector4 clip = mvp * Vector4{v[tri[k]].x, v[tri[k]].y, v[tri[k]].z, 1.0f};
+        if (!(clip.w > 1e-6f)) return {};
+        x[k] = static_cast<float>(viewport.x) +
+               (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(viewport.width);
+        y[k] = static_cast<float>(viewport.y) +
+               (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(viewport.height);
+    }
+    const float x0 = *std::min_element(x, x + 6), x1 = *std::max_element(x, x + 6);
+    const float y0 = *std::min_element(y, y + 6), y1 = *std::max_element(y, y + 6);
+    // Every corner on the box's corners and the two triangles' areas adding up to the box's:
+    // they tile it. The projection's rounding moves corners by far less than the tolerance.
+    constexpr float Near = 1.0f / 64;
+    float area = 0;
+    for (int t = 0; t < 6; t += 3) {
+        for (int k = t; k < t + 3; ++k)
+            if ((std::fabs(x[k] - x0) > Near && std::fabs(x[k] - x1) > Near) ||
+                (std::fabs(y[k] - y0) > Near && std::fabs(y[k] - y1) > Near))
+                return {};
+        area += std::fabs((x[t + 1] - x[t]) * (y[t + 2] - y[t]) -
+                          (x[t + 2] - x[t]) * (y[t + 1] - y[t])) * 0.5f;
+    }
+    const float box = (x1 - x0) * (y1 - y0);
+    if (!(box > 0) || !(std::fabs(area - box) <= box * 1e-3f) || !(x0 > -1e7f && x1 < 1e7f) ||
+        !(y0 > -1e7f && y1 < 1e7f))
+        return {};
+    // Pixels whose whole square lies inside; an edge off the pixel grid loses its partial row.
+    return {static_cast<int>(std::ceil(x0 - Near)), static_cast<int>(std::ceil(y0 - Near)),
+            static_cast<int>(std::floor(x1 + Near)), static_cast<int>(std::floor(y1 + Near))};
+}
+
+PixelBox Clipped(PixelBox b, const PixelRect& r) {
+    return {std::max(b.x0, r.x), std::max(b.y0, r.y), std::min(b.x1, r.x + r.width),
+            std::min(b.y1, r.y + r.height)};
+}
+
+}  // namespace
+
+PixelBox FrameRecord::Uncovered(int width, int height) const {
+    // A HUD has a handful of opaque panels; more than this are left out, which only keeps
+    // more of the screen drawn.
+    constexpr int MaxCovers = 16;
+    PixelBox covers[MaxCovers];
+    int count = 0;
+    PixelRect viewport{0, 0, width, height}, scissor;
+    bool scissored = false;
+    for (const FrameCommand& c : _commands) {
+        switch (c.kind) {
+            case FrameCommand::Kind::Viewport:
+                viewport = c.rect;
+                break;
+            case FrameCommand::Kind::Scissor:
+                scissored = c.hasRect;
+                scissor = c.rect;
+                break;
+            case FrameCommand::Kind::Clear:
+                if (c.colour) count = 0;  // what was painted before is cleared away
+                break;
+            case FrameCommand::Kind::ViewProjection:
+                break;
+            case FrameCommand::Kind::Draw: {
+                const Shader* shader = c.material ? c.material->shader() : nullptr;
+                // Adding or multiplying paint over what lies below hides nothing, and a depth
+                // test may keep pixels from being painted at all.
+                if (!shader || shader->zTest() ||
+                    (shader->blend() != BlendMode::Off && shader->blend() != BlendMode::Alpha &&
+                     shader->blend() != BlendMode::Premultiplied))
+                    break;
+                const std::vector<uint32_t>& idx = c.mesh->indices;
+                const size_t opaque = std::min<size_t>(c.mesh->opaqueIndexCount, idx.size());
+                for (size_t i = 0; i + 6 <= opaque && count < MaxCovers; i += 6) {
+                    PixelBox b = Clipped(RectanglePixels(c, &idx[i], viewport), viewport);
+                    if (scissored) b = Clipped(b, scissor);
+                    if (!b.empty()) covers[count++] = b;
+                }
+                break;
+            }
+        }
+    }
+    // Bands off the edges, as often as one band's removal lets another reach across.
+    PixelBox r{0, 0, width, height};
+    for (bool moved = true; moved && !r.empty();) {
+        moved = false;
+        for (int i = 0; i < count; ++i) {
+            const PixelBox& b = covers[i];
+            const PixelBox was = r;
+            if (b.x0 <= r.x0 && b.x1 >= r.x1) {
+                if (b.y0 <= r.y0 && b.y1 > r.y0) r.y0 = b.y1;
+                if (b.y1 >= r.y1 && b.y0 < r.y1) r.y1 = b.y0;
+            }
+            if (b.y0 <= r.y0 && b.y1 >= r.y1) {
+                if (b.x0 <= r.x0 && b.x1 > r.x0) r.x0 = b.x1;
+                if (b.x1 >= r.x1 && b.x0 < r.x1) r.x1 = b.x0;
+            }
+            moved = moved || r.x0 != was.x0 || r.y0 != was.y0 || r.x1 != was.x1 || r.y1 != was.y1;
+        }
+    }
+    return r.empty() ? PixelBox{} : r;
+}
+
 FrameRecord::MeshMemory::Kept* FrameRecord::MeshMemory::Find(const Mesh* mesh) {
     for (Kept& k : _kept)
         if (k.mesh == mesh) return &k;

@@ -78,6 +78,11 @@ public:
     // with next time in `meshes`).
     class MeshMemory;
     FrameDamage DamageSince(FrameRecord& shown, int width, int height, MeshMemory& meshes);
+    // The part of a width x height screen where what is drawn before the overlays may show: the
+    // screen less the bands (full width or full height) that opaque rectangles painted after
+    // the last colour clear cover (Mesh::opaqueIndexCount). What lies outside it need not be
+    // drawn at all.
+    PixelBox Uncovered(int width, int height) const;
 
 private:
     Matrix4 _view, _projection, _viewProjection;

@@ -184,6 +184,7 @@ void Graphics::RenderFrame() {
             if (c.kind == FrameCommand::Kind::Draw && c.material && c.material->shader())
                 g_backend->BeginBuilding(*c.material->shader());
     g_backend->BeginFrame(w, h);
+    g_backend->SetUncovered(rec.Uncovered(w, h).rect());
     if (comparable && !damage.whole) {
         // Each changed box in turn: the frame's commands, clipped to it.
         for (int i = 0; i < damage.count; ++i) {

@@ -44,6 +44,10 @@ public:
     // (an offscreen surface, whose swap does nothing): a frame can then be kept right there,
     // without a picture of its own to copy from. Not so for a window's swapped buffers.
     virtual void SetScreenKeepsPixels(bool keeps) { (void)keeps; }
+    // Right after BeginFrame: outside `rect`, the opaque panels of meshes drawn later in the
+    // frame (Mesh::opaqueIndexCount) paint over every pixel, so what is drawn before the first
+    // of those meshes, a kept picture included, needs to reach only `rect`.
+    virtual void SetUncovered(const PixelRect& rect) { (void)rect; }
     virtual void SetViewport(const PixelRect& rect) = 0;
     virtual void Clear(bool colour, Color colourValue, bool depth) = 0;
     // Camera matrices for the draws that follow.
@@ -81,10 +85,13 @@ public:
     // Pixels shaded into kept pictures since the last BeginFrame: the whole picture when it is
     // drawn again, the changed box when only that is, none when it is copied as it is.
     int64_t keptPixelsShaded() const { return _keptPixelsShaded; }
+    // Pixels of kept pictures copied into the frame since the last BeginFrame.
+    int64_t keptPixelsCopied() const { return _keptPixelsCopied; }
 
 protected:
     int _drawCalls = 0;
     int64_t _keptPixelsShaded = 0;
+    int64_t _keptPixelsCopied = 0;
 
 private:
     uint32_t _serial;

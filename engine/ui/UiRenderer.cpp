@@ -35,6 +35,7 @@ struct Slot {
     std::unique_ptr<Material> material;
     const Asset* texture = nullptr;  // the command's font or texture asset
     int quads = 0;
+    std::vector<uint8_t> opaque;  // per quad: it paints every pixel it touches opaquely
 };
 
 // Where one graphic's vertices sit: in the batch, and in the slot mesh that draws them.
@@ -175,6 +176,71 @@ Color PackVertex(const UiVertex& v) {
     return {static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), ratio};
 }
 
+// Whether a quad paints every pixel it touches with an opaque colour: a plain rectangle (no
+// corners, band, wedge or texture) of full alpha, lying inside its shape, upright on the screen
+// with its edges on whole pixels, so no pixel along them is only partly covered. Only overlays
+// qualify: their vertices are screen pixels.
+bool OpaqueQuad(const UiVertex* v, bool overlay) {
+    if (!overlay) return false;
+    const UiVertex& a = v[0];
+    if ((a.color >> 24) != 255u || a.fill.x != static_cast<float>(UiMode::Shape) ||
+        !(a.fill.y >= 1) || a.shape.z != 0 || a.shape.w != 0 || !(a.shape.x > 0) ||
+        !(a.shape.y > 0))
+        return false;
+    for (int k = 0; k < 4; ++k) {
+        const Vector2 uv = v[k].uv;
+        if (!(uv.x >= 0 && uv.x <= 1 && uv.y >= 0 && uv.y <= 1)) return false;
+        const Vector3 p = v[k].position;
+        if (!(std::fabs(p.x) < 1e7f && std::fabs(p.y) < 1e7f) || p.x != std::floor(p.x) ||
+            p.y != std::floor(p.y))
+            return false;
+    }
+    // Corners bottom left, top left, top right, bottom right.
+    const Vector3 bl = v[0].position, tl = v[1].position, tr = v[2].position,
+                  br = v[3].position;
+    return bl.x == tl.x && tr.x == br.x && bl.y == br.y && tl.y == tr.y && bl.x < br.x &&
+           bl.y < tl.y;
+}
+
+// Orders the slot's quads for drawing: its opaque ones that overlap no quad before them first,
+// which the backend draws without blending, then every other in its own order. Moving such a
+// quad ahead changes no pixel, as nothing it passes over touches it.
+void OrderOpaqueFirst(Slot& slot) {
+    Mesh& mesh = *slot.mesh;
+    const auto quads = static_cast<uint32_t>(slot.quads);
+    auto box = [&](uint32_t q, float* x0, float* y0, float* x1, float* y1) {
+        const Vector3* c = &mesh.vertices[static_cast<size_t>(q) * 4];
+        *x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x});
+        *x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+        *y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y});
+        *y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+    };
+    // First the opaque quads that go ahead, marked 2; the rest stay 0 or 1.
+    for (uint32_t q = 0; q < quads; ++q) {
+        if (slot.opaque[q] == 0) continue;
+        slot.opaque[q] = 2;
+        float x0, y0, x1, y1;
+        box(q, &x0, &y0, &x1, &y1);
+        for (uint32_t e = 0; e < q; ++e) {
+            float ex0, ey0, ex1, ey1;
+            box(e, &ex0, &ey0, &ex1, &ey1);
+            // Edge to edge is apart: the two share no pixel.
+            if (ex0 < x1 && x0 < ex1 && ey0 < y1 && y0 < ey1) {
+                slot.opaque[q] = 1;
+                break;
+            }
+        }
+    }
+    mesh.indices.clear();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (uint32_t q = 0; q < quads; ++q) {
+            if ((slot.opaque[q] == 2) != (pass == 0)) continue;
+            for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) mesh.indices.push_back(q * 4 + k);
+        }
+        if (pass == 0) mesh.opaqueIndexCount = static_cast<uint32_t>(mesh.indices.size());
+    }
+}
+
 // Packs one draw command of `batch` into a slot's mesh; false when it draws nothing.
 bool PackCommand(const UiBatch& batch, const UiDrawCommand& cmd, const CanvasCache& cache,
                  Slot& slot) {
@@ -197,13 +263,16 @@ bool PackCommand(const UiBatch& batch, const UiDrawCommand& cmd, const CanvasCac
         mesh.uv[i] = v.uv;
         mesh.colors[i] = PackVertex(v);
     }
-    mesh.indices.resize(cmd.indexCount);
-    for (uint32_t i = 0; i < cmd.indexCount; ++i)
-        mesh.indices[i] = batch.indices[cmd.firstIndex + i] - firstVertex;
+    slot.quads = static_cast<int>(cmd.indexCount / 6);
+    slot.opaque.resize(static_cast<size_t>(slot.quads));
+    for (int q = 0; q < slot.quads; ++q)
+        slot.opaque[static_cast<size_t>(q)] =
+            OpaqueQuad(&batch.vertices[firstVertex + static_cast<uint32_t>(q) * 4],
+                       cache.canvas->renderMode == RenderMode::ScreenSpaceOverlay);
+    OrderOpaqueFirst(slot);
     mesh.MarkChanged();
     Texture* want = tex ? tex : Texture::white();
     if (mat.GetTexture(MainTexId()) != want) mat.SetTexture(MainTexId(), want);
-    slot.quads = static_cast<int>(cmd.indexCount / 6);
     slot.texture = cmd.texture;
     return true;
 }
@@ -337,6 +406,7 @@ bool Patch(const Canvas& canvas, CanvasCache& cache, size_t i) {
     Mesh& mesh = *slot.mesh;
     const bool flat = canvas.renderMode == RenderMode::ScreenSpaceOverlay;
     const Matrix4& toCanvas = cache.ToCanvas();
+    bool reorder = false;
     for (uint32_t k = 0; k < p.count; ++k) {
         UiVertex v = one.vertices[k];
         if (flat) v.position.z = 0;
@@ -344,7 +414,16 @@ bool Patch(const Canvas& canvas, CanvasCache& cache, size_t i) {
             cache.worldSpace ? toCanvas.MultiplyPoint3x4(v.position) : v.position;
         mesh.uv[p.offset + k] = v.uv;
         mesh.colors[p.offset + k] = PackVertex(v);
+        if (k % 4 == 3) {
+            uint8_t& opaque = slot.opaque[(p.offset + k) / 4];
+            reorder = reorder || opaque != 0;  // it went ahead, and may no longer
+            opaque = OpaqueQuad(&one.vertices[k - 3], flat) ? 1 : 0;
+        }
     }
+    // A quad that moved may now overlap an opaque one, or no longer overlap it.
+    reorder = reorder || std::any_of(slot.opaque.begin(), slot.opaque.end(),
+                                     [](uint8_t o) { return o != 0; });
+    if (reorder) OrderOpaqueFirst(slot);
     mesh.MarkChanged();
     p.key = EntryKey(cache.entries[i], cache);
     return true;

@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/math/Half.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -309,6 +310,91 @@ TEST_F(DrawTest, ACullingShaderIsHandedTheBoxesThatReachItsPixelsInOrder) {
         m.SetVectorArray(hi, c.hi);
         ExpectColour(Pixel(32, 32), c.want, c.what);
     }
+}
+
+// An overlay mesh of two screen-pixel quads: an opaque band along the top that the backend draws
+// without blending, then a see-through square blended over the board.
+engine::Mesh* g_overlayMesh = nullptr;
+Material* g_overlayMaterial = nullptr;
+void DrawOverlay() {
+    engine::Graphics::DrawMesh(*g_overlayMesh, *g_overlayMaterial, engine::Matrix4::Identity());
+}
+
+// A kept board picture is made and copied back only where opaque panels drawn over it leave it
+// showing, and every frame is the same as when the panels blend and hide nothing. A frame that
+// needs what the panels hid makes the picture again.
+TEST_F(DrawTest, AKeptPictureIsDrawnAndCopiedOnlyWhereOpaquePanelsLeaveItShowing) {
+    SetUpScene();
+    const std::unique_ptr<engine::Shader> board = engine::Shader::FromSource(
+        "shaders/kept_board_test.glsl",
+        "#pragma cache unchanged\n"
+        "#ifdef VERTEX\nout vec2 vUV;\n"
+        "void main() { vUV = tw_UV; gl_Position = tw_MatrixMVP * vec4(tw_Position, 1.0); }\n"
+        "#endif\n#ifdef FRAGMENT\nin vec2 vUV;\nout vec4 fragColor;\n"
+        "void main() { fragColor = vec4(vUV, 0.5, 1.0); }\n#endif\n");
+    const std::unique_ptr<engine::Shader> panels = engine::Shader::FromSource(
+        "shaders/panel_test.glsl",
+        "#pragma queue overlay\n#pragma blend alpha\n#pragma ztest off\n#pragma zwrite off\n"
+        "#ifdef VERTEX\nflat out vec4 vColor;\n"
+        "void main() { vColor = tw_Color; gl_Position = tw_MatrixMVP * vec4(tw_Position, 1.0); }\n"
+        "#endif\n#ifdef FRAGMENT\nflat in vec4 vColor;\nout vec4 fragColor;\n"
+        "void main() { fragColor = vColor; }\n#endif\n");
+    Material boardMaterial(board.get()), panelMaterial(panels.get());
+    Quad(&boardMaterial, 0);
+    engine::Mesh overlay;
+    const Color band{0.9f, 0.2f, 0.1f, 1}, glass{0, 0, 1, 0.5f};
+    auto rect = [&](float x0, float y0, float x1, float y1, Color c) {
+        const auto base = static_cast<uint32_t>(overlay.vertices.size());
+        overlay.vertices.insert(overlay.vertices.end(),
+                                {{x0, y0, 0}, {x0, y1, 0}, {x1, y1, 0}, {x1, y0, 0}});
+        overlay.uv.insert(overlay.uv.end(), 4, {0, 0});
+        overlay.colors.insert(overlay.colors.end(), 4, c);
+        for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) overlay.indices.push_back(base + i);
+    };
+    rect(0, 48, 64, 64, band);
+    rect(16, 8, 40, 32, glass);
+    g_overlayMesh = &overlay;
+    g_overlayMaterial = &panelMaterial;
+    engine::Graphics::AddOverlayPass(&DrawOverlay, 100);
+    engine::RenderBackend* gl = platform->renderBackend();
+    engine::MainLoop loop(*platform, engine::LoopOptions{});
+    loop.SyncScreen();
+    // The whole frame drawn afresh, the band opaque or blended; the picture (rows top first).
+    auto frame = [&](bool opaque) {
+        overlay.opaqueIndexCount = opaque ? 6 : 0;
+        overlay.MarkChanged();
+        engine::Graphics::RedrawEverything();
+        engine::Graphics::RenderFrame();
+        engine::PixelImage img;
+        EXPECT_TRUE(gl->ReadPixels(&img.width, &img.height, img.rgba));
+        return img.rgba;
+    };
+    auto changeBoard = [&] { boardMaterial.SetFloat("_Unused", 0); };  // a new picture, same look
+    constexpr int64_t Whole = 64 * 64, Shown = 64 * 48;
+    // The board's first draw goes straight to the frame, the second keeps its picture.
+    frame(false);
+    frame(false);
+    const std::vector<uint8_t> blended = frame(false);
+    EXPECT_EQ(gl->keptPixelsCopied(), Whole) << "the board was not drawn from its picture";
+    EXPECT_TRUE(frame(true) == blended) << "the frame changed with the band drawn unblended";
+    EXPECT_EQ(gl->keptPixelsCopied(), Shown) << "the copy went under the opaque band";
+    changeBoard();
+    const std::vector<uint8_t> banded = frame(true);
+    EXPECT_EQ(gl->keptPixelsShaded(), Shown) << "the new picture was drawn under the band";
+    EXPECT_TRUE(banded == blended);
+    // Half blue over the board, and the band in its own colour: neither lost its blend mode.
+    const auto at = [&](int x, int y) { return &banded[(static_cast<size_t>(y) * 64 + x) * 4]; };
+    EXPECT_EQ(at(20, 8)[0], 230);
+    EXPECT_GT(at(24, 44)[2], 150);
+    EXPECT_LT(at(24, 44)[2], 220);
+
+    // The band see-through: the board shows under it, so the picture is made whole again.
+    for (int i = 0; i < 4; ++i) overlay.colors[static_cast<size_t>(i)].a = 0.5f;
+    const std::vector<uint8_t> uncovered = frame(false);
+    EXPECT_EQ(gl->keptPixelsShaded(), Whole) << "the picture lacking the band's rows was kept";
+    changeBoard();
+    EXPECT_TRUE(frame(false) == uncovered);
+    engine::Graphics::RemoveOverlayPass(&DrawOverlay);
 }
 
 }  // namespace

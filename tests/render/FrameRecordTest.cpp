@@ -2,7 +2,10 @@
 // damages on screen, and how the damage keeps apart what lies apart.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/core/Statics.h"
@@ -124,6 +127,72 @@ TEST_F(FrameRecordTest, EachChangeDamagesWhatItTouchesAndNoMore) {
     Record(fewer, 180);
     fewer.Draw(quad, *material, Matrix4::Identity());
     EXPECT_TRUE(fewer.DamageSince(shown, W, H, meshes).whole);
+}
+
+// What may show beneath opaque rectangles painted later in the frame: only the screen less the
+// bands they lay across it, and only rectangles that really paint over what lies below.
+TEST_F(FrameRecordTest, OpaqueBandsAcrossTheScreenLeaveWhatShowsBetweenThem) {
+    struct Rect {
+        float x0, y0, x1, y1;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Rect> opaque;  // drawn as one mesh after the clear, in screen pixels
+        PixelBox shows;
+        std::function<void(FrameRecord&)> after = nullptr;  // recorded after the rectangles
+        const char* pragmas = "#pragma ztest off\n";
+        Matrix4 place = Matrix4::Identity();
+        const engine::PixelRect* scissor = nullptr;
+    };
+    const engine::PixelRect upper{0, 260, W, 40};
+    const std::vector<Case> cases = {
+        {"nothing opaque", {}, {0, 0, W, H}},
+        {"bars at the top and bottom", {{0, 250, W, H}, {0, 0, W, 40}}, {0, 40, W, 250}},
+        {"a bar a pixel short of the edge", {{0, 250, W - 1, H}}, {0, 0, W, H}},
+        {"a column, then a bar across the rest",
+         {{0, 0, 50, H}, {50, 250, W, H}},
+         {50, 0, W, 250}},
+        {"an edge between pixels keeps its row", {{0, 250.5f, W, H}}, {0, 0, W, 251}},
+        {"the whole screen", {{0, 0, W, H}}, {}},
+        {"a clear after the bar", {{0, 250, W, H}}, {0, 0, W, H},
+         [](FrameRecord& r) { r.ClearTarget(true, engine::Color::Black(), false); }},
+        {"added paint", {{0, 250, W, H}}, {0, 0, W, H}, nullptr, "#pragma ztest off\n#pragma blend additive\n"},
+        {"depth tested", {{0, 250, W, H}}, {0, 0, W, H}, nullptr, "#pragma ztest on\n"},
+        {"turned", {{0, 250, W, H}}, {0, 0, W, H}, nullptr, "#pragma ztest off\n",
+         Matrix4::Rotate(engine::Quaternion::Euler({0, 0, 1}))},
+        {"cut by a scissor", {{0, 0, W, H}}, {0, 0, W, 260}, nullptr, "#pragma ztest off\n",
+         Matrix4::Identity(),
+         &upper},
+    };
+    for (const Case& c : cases) {
+        auto painter = engine::Shader::FromSource(
+            "shaders/painter.glsl", std::string(c.pragmas) +
+                                        "#ifdef VERTEX\nvoid main() {}\n#endif\n"
+                                        "#ifdef FRAGMENT\nvoid main() {}\n#endif\n");
+        engine::Material paint(painter.get());
+        engine::Mesh bars;
+        for (const Rect& q : c.opaque) {
+            const auto base = static_cast<uint32_t>(bars.vertices.size());
+            bars.vertices.insert(bars.vertices.end(), {Vector3{q.x0, q.y0, 0}, {q.x0, q.y1, 0},
+                                                       {q.x1, q.y1, 0}, {q.x1, q.y0, 0}});
+            for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) bars.indices.push_back(base + i);
+        }
+        bars.opaqueIndexCount = static_cast<uint32_t>(bars.indices.size());
+        FrameRecord r;
+        Record(r, 100);
+        if (c.scissor) r.SetScissor(c.scissor);
+        r.Draw(bars, paint, c.place);
+        if (c.after) c.after(r);
+        const PixelBox got = r.Uncovered(W, H);
+        EXPECT_TRUE(got.x0 == c.shows.x0 && got.y0 == c.shows.y0 && got.x1 == c.shows.x1 &&
+                    got.y1 == c.shows.y1)
+            << c.what << ": " << got.x0 << "," << got.y0 << " " << got.x1 << "," << got.y1;
+        if (c.opaque.empty()) continue;
+        bars.opaqueIndexCount = 0;  // the same rectangles, blended: they may not hide anything
+        const PixelBox blended = r.Uncovered(W, H);
+        EXPECT_TRUE(blended.x0 == 0 && blended.y0 == 0 && blended.x1 == W && blended.y1 == H)
+            << c.what;
+    }
 }
 
 TEST(FrameDamage, JoinsBoxesThatOverlapOrLieCloseAndKeepsAtMostFour) {

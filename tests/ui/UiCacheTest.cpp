@@ -3,6 +3,7 @@
 // canvas must cost no rebuild at all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/UiRenderer.h"
 #include "tests/ui/UiFixture.h"
 
@@ -20,13 +22,14 @@ namespace uitest {
 namespace {
 
 // A backend that keeps what each frame drew: every vertex in world space with its packed
-// colour and uv, draw by draw.
+// colour and uv, and whether its triangle is drawn unblended, draw by draw.
 class RecordingBackend final : public RenderBackend {
 public:
     struct Vertex {
         Vector3 position;
         Vector2 uv;
         Color packed;
+        bool opaque;  // among the mesh's leading opaque indices
     };
     std::vector<Vertex> frame;
 
@@ -41,9 +44,11 @@ public:
     void SetViewProjection(const Matrix4&, const Matrix4&) override {}
     void SetScissor(const PixelRect*) override {}
     void Draw(const Mesh& mesh, const Material&, const Matrix4& objectToWorld) override {
-        for (uint32_t i : mesh.indices)
-            frame.push_back(
-                {objectToWorld.MultiplyPoint3x4(mesh.vertices[i]), mesh.uv[i], mesh.colors[i]});
+        for (size_t k = 0; k < mesh.indices.size(); ++k) {
+            const uint32_t i = mesh.indices[k];
+            frame.push_back({objectToWorld.MultiplyPoint3x4(mesh.vertices[i]), mesh.uv[i],
+                             mesh.colors[i], k < mesh.opaqueIndexCount});
+        }
         ++_drawCalls;
     }
     void EndFrame() override {}
@@ -61,7 +66,8 @@ void ExpectSameDrawing(const std::vector<RecordingBackend::Vertex>& got,
                           std::fabs(a.position.y - b.position.y) < 1e-3f &&
                           std::fabs(a.position.z - b.position.z) < 1e-3f && a.uv == b.uv &&
                           a.packed.r == b.packed.r && a.packed.g == b.packed.g &&
-                          a.packed.b == b.packed.b && a.packed.a == b.packed.a;
+                          a.packed.b == b.packed.b && a.packed.a == b.packed.a &&
+                          a.opaque == b.opaque;
         if (!same) {
             ADD_FAILURE() << what << ": vertex " << i << " differs from a fresh build";
             return;
@@ -91,6 +97,7 @@ TEST_F(UiCacheTest, EveryChangeShowsInTheNextFrameAsAFreshBuildDrawsIt) {
         Image* bar;
         Text* label;
         CanvasGroup* group;
+        Image* strip;  // opaque, apart from the panel: drawn first, without blending
     };
     struct Case {
         const char* what;
@@ -127,6 +134,12 @@ TEST_F(UiCacheTest, EveryChangeShowsInTheNextFrameAsAFreshBuildDrawsIt) {
          }},
         {"canvas moved to world space",
          [](Scene& s) { s.canvas->renderMode = RenderMode::WorldSpace; }},
+        {"opaque strip made see-through",
+         [](Scene& s) { s.strip->color = Color{1, 1, 1, 0.5f}; }},
+        {"badge moved under the opaque strip",
+         [](Scene& s) {
+             s.badge->rectTransform()->SetAnchoredPosition({0, -300});
+         }},
     };
     GameObject* camera = GameObject::Create("Main Camera");
     camera->SetTag("MainCamera");
@@ -145,6 +158,7 @@ TEST_F(UiCacheTest, EveryChangeShowsInTheNextFrameAsAFreshBuildDrawsIt) {
         s.bar->fillMethod = FillMethod::Horizontal;
         s.label = Element<Text>(s.panel->transform(), "Label", {0, 120}, {500, 80});
         s.label->SetText("Level 1");
+        s.strip = Element(s.canvas->transform(), "Strip", {0, -350}, {1080, 100});
         Idle();
         Idle();  // nothing changed: drawn from the kept meshes
         EXPECT_EQ(UiRenderer::lastFrame().rebuilt, 0) << c.what;
@@ -161,6 +175,7 @@ TEST_F(UiCacheTest, EveryChangeShowsInTheNextFrameAsAFreshBuildDrawsIt) {
         bool differs = cached.size() != before.size();
         for (size_t i = 0; !differs && i < cached.size(); ++i)
             differs = !(cached[i].position == before[i].position) ||
+                      cached[i].opaque != before[i].opaque ||
                       cached[i].packed.r != before[i].packed.r ||
                       cached[i].packed.g != before[i].packed.g ||
                       cached[i].packed.b != before[i].packed.b ||
@@ -193,6 +208,80 @@ TEST_F(UiCacheTest, AMovingWorldSpaceCanvasIsRedrawnWithoutRebuilding) {
         ASSERT_EQ(backend.frame.size(), before.size());
         EXPECT_NEAR(backend.frame[0].position.x - before[0].position.x,
                     0.1f * static_cast<float>(frame), 1e-4f);
+    }
+}
+
+// A quad may go ahead of its batch and be drawn without blending only when it paints every
+// pixel it touches opaquely, and nothing before it in the batch lies under it.
+TEST_F(UiCacheTest, OnlyOpaqueRectanglesOnWholePixelsOverNothingEarlierAreDrawnUnblended) {
+    struct Case {
+        const char* what;
+        std::function<void(Image& bar, Image& circle, Canvas& canvas)> setUp;
+        bool opaque;
+    };
+    // The bar: 400x100 at the screen's centre, on whole pixels; a circle is drawn before it.
+    auto circleAt = [](Vector2 pos) {
+        return [pos](Image&, Image& circle, Canvas&) {
+            circle.rectTransform()->SetAnchoredPosition(pos);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"a plain rectangle", [](Image&, Image&, Canvas&) {}, true},
+        {"cut by a horizontal fill",
+         [](Image& b, Image&, Canvas&) {
+             b.type = ImageType::Filled;
+             b.fillMethod = FillMethod::Horizontal;
+             b.SetFillAmount(0.5f);
+         },
+         true},
+        {"touching the circle edge to edge", circleAt({-250, 0}), true},
+        {"over the circle", circleAt({-200, 0}), false},
+        {"rounded corners",
+         [](Image& b, Image&, Canvas&) {
+             b.shape = ImageShape::RoundedRectangle;
+             b.cornerRadius = 10;
+         },
+         false},
+        {"a radial fill",
+         [](Image& b, Image&, Canvas&) {
+             b.type = ImageType::Filled;
+             b.fillMethod = FillMethod::Radial360;
+             b.SetFillAmount(0.5f);
+         },
+         false},
+        {"alpha short of one", [](Image& b, Image&, Canvas&) { b.color = Color{1, 1, 1, 0.98f}; }, false},
+        {"a texture", [](Image& b, Image&, Canvas&) { b.texture = Texture::white(); }, false},
+        {"edges between pixels",
+         [](Image& b, Image&, Canvas&) {
+             b.rectTransform()->SetAnchoredPosition({0.5f, 0});
+         },
+         false},
+        {"turned", [](Image& b, Image&, Canvas&) { b.transform()->SetLocalEulerAngles({0, 0, 10}); },
+         false},
+        {"in a world-space canvas",
+         [](Image&, Image&, Canvas& c) { c.renderMode = RenderMode::WorldSpace; }, false},
+    };
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->transform()->SetPosition({0, 0, -10});
+    camera->AddComponent<Camera>();
+    for (const Case& c : cases) {
+        Canvas* canvas = MakeCanvas(c.what);
+        Image* circle = Element(canvas->transform(), "Circle", {-500, 0}, {100, 100});
+        circle->shape = ImageShape::Circle;
+        Image* bar = Element(canvas->transform(), "Bar", {0, 0}, {400, 100});
+        Element<Text>(canvas->transform(), "Label", {0, 0}, {300, 80})->SetText("Over the bar");
+        c.setUp(*bar, *circle, *canvas);
+        Idle();
+        const auto& f = backend.frame;
+        ASSERT_GE(f.size(), 12u) << c.what;
+        size_t opaque = 0;
+        while (opaque < f.size() && f[opaque].opaque) ++opaque;
+        EXPECT_EQ(opaque, c.opaque ? 6u : 0u) << c.what << ": the bar's unblended triangles";
+        EXPECT_TRUE(std::none_of(f.begin() + static_cast<std::ptrdiff_t>(opaque), f.end(),
+                                 [](const RecordingBackend::Vertex& v) { return v.opaque; }))
+            << c.what << ": opaque triangles only ahead of the rest";
+        DestroyImmediate(canvas->gameObject());
     }
 }
 

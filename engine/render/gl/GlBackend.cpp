@@ -132,9 +132,12 @@ public:
         FlushReleases();
         _drawCalls = 0;
         _keptPixelsShaded = 0;
+        _keptPixelsCopied = 0;
         _drawsSinceClear = -1;  // no whole-frame clear yet
         _pendingClear = false;
         _viewport = {0, 0, width, height};
+        _uncovered = _viewport;
+        _panelsCover = _beforePanels = false;
         _scissor = false;
         _damaged = false;
         _width = width;
@@ -156,9 +159,15 @@ public:
     }
 
     bool keepsFrames() const override { return _frameKept; }
+    void SetUncovered(const PixelRect& r) override {
+        _uncovered = Intersection(r, {0, 0, _width, _height});
+        _panelsCover = _beforePanels = _uncovered.width < _width || _uncovered.height < _height;
+        ApplyScissor();
+    }
     void SetScreenKeepsPixels(bool keeps) override { _screenKeeps = keeps; }
 
     void SetDamage(const PixelRect& r) override {
+        _beforePanels = _panelsCover;  // the frame's commands start again, within this box
         if (!_toTarget && !_screenKeeps) return;  // to a swapped screen: every pixel is drawn
         _damaged = true;
         _damage = r;
@@ -183,13 +192,17 @@ public:
         }
         if (wholeFrame && _canKeepPictures && _cache.valid) {
             // A kept board is likely to be the first thing drawn, and its copy fills every
-            // pixel of the frame: clearing the colour first would be a whole-frame write for
-            // nothing. The clear waits for the first draw and is dropped if that is the copy.
+            // pixel of the frame the HUD leaves showing: clearing the colour first would be a
+            // whole-frame write for nothing. The clear waits for the first draw and is dropped
+            // if that is the copy.
             _pendingClear = true;
             _pendingDepthClear = depth;
             return;
         }
+        // Whatever the panels will cover, the depth below them is cleared as asked.
+        ApplyScissor(true, false);
         ClearNow(colour, c, depth);
+        ApplyScissor();
     }
 
     void SetViewProjection(const Matrix4& view, const Matrix4& projection) override {
@@ -209,6 +222,11 @@ public:
         if (!prog || prog->failed) return;  // reported once when it failed to build
         MeshGpu* m = MeshBuffers(mesh);
         if (!m) return;
+        if (_beforePanels && OpaqueIndices(mesh, *shader, m->indexCount) > 0) {
+            // The panels and whatever follows them are drawn everywhere.
+            _beforePanels = false;
+            ApplyScissor();
+        }
         // A program's first draw goes straight into the frame. Keeping its picture costs a
         // buffer of its own and the copy's program, which a software rasteriser builds at their
         // first use for about as long as the draw itself takes; the first frame of a level
@@ -246,7 +264,7 @@ public:
             if (partial)
                 shaded = dirty;
             else if (!cacheable)
-                ClipRect(true, &shaded);
+                shaded = Intersection(_viewport, DrawnRect());
             UploadCullList(*prog, *shader, material, shaded);
         }
         [[maybe_unused]] DriverAllocations
@@ -257,7 +275,18 @@ public:
             BeginCaching(mesh, material, objectToWorld);
         if (!_cache.valid) FlushClear();  // no kept picture after all: drawn into the frame
         glBindVertexArray(m->vao);
-        glDrawElements(GL_TRIANGLES, m->indexCount, GL_UNSIGNED_INT, nullptr);
+        const GLsizei opaque = OpaqueIndices(mesh, *shader, m->indexCount);
+        if (opaque > 0) {
+            // The mesh's opaque panels replace what lies below them, and nothing earlier in the
+            // mesh lies there: they need no blend, which spares reading the frame back.
+            glDisable(GL_BLEND);
+            glDrawElements(GL_TRIANGLES, opaque, GL_UNSIGNED_INT, nullptr);
+            glEnable(GL_BLEND);
+        }
+        if (m->indexCount > opaque)
+            glDrawElements(GL_TRIANGLES, m->indexCount - opaque, GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<uintptr_t>(opaque) *
+                                                         sizeof(GLuint)));
         glBindVertexArray(0);
         if (partial || cacheable) ApplyScissor();  // the kept picture was drawn unclipped
         if (cacheable) EndCaching();
@@ -369,36 +398,48 @@ private:
         ApplyScissor();
     }
 
+    // How many of the mesh's leading indices draw without blending: its opaque rectangles,
+    // when the shader blends by alpha (with any other blend, opaque paint still mixes).
+    static GLsizei OpaqueIndices(const Mesh& mesh, const Shader& shader, GLsizei indexCount) {
+        if (shader.blend() != BlendMode::Alpha && shader.blend() != BlendMode::Premultiplied)
+            return 0;
+        const auto n = static_cast<GLsizei>(std::min<uint32_t>(
+            mesh.opaqueIndexCount, static_cast<uint32_t>(std::max(indexCount, 0))));
+        return n - n % 3;
+    }
+
     // The framebuffer the frame draws into: the kept frame, or the screen.
     GLuint TargetFbo() const {
         return _toTarget ? _target.fbo : 0;
     }
 
-    // Clips to the frame's damage and, with `withDraw`, to the scissor the draws set.
-    void ApplyScissor(bool withDraw = true) {
-        PixelRect r;
-        if (!ClipRect(withDraw, &r)) {
+    static PixelRect Intersection(const PixelRect& a, const PixelRect& b) {
+        const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+        const int x1 = std::min(a.x + a.width, b.x + b.width);
+        const int y1 = std::min(a.y + a.height, b.y + b.height);
+        return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+    }
+
+    // Clips to the frame's damage and, with `withDraw`, to the scissor the draws set and, with
+    // `withPanels` too, before the opaque panels to what they leave showing.
+    void ApplyScissor(bool withDraw = true, bool withPanels = true) {
+        const bool panels = withDraw && withPanels && _beforePanels;
+        if (!_damaged && !(withDraw && _scissor) && !panels) {
             glDisable(GL_SCISSOR_TEST);
             return;
         }
+        const PixelRect r = DrawnRect(withDraw, withPanels);
         glEnable(GL_SCISSOR_TEST);
-        glScissor(r.x, r.y, std::max(r.width, 0), std::max(r.height, 0));
+        glScissor(r.x, r.y, r.width, r.height);
     }
 
-    // The rectangle ApplyScissor clips to; false (and `out` untouched) when nothing clips.
-    bool ClipRect(bool withDraw, PixelRect* out) const {
-        const bool draw = withDraw && _scissor;
-        if (!draw && !_damaged) return false;
-        PixelRect r = _damaged ? _damage : _scissorRect;
-        if (draw && _damaged) {
-            const PixelRect& d = _scissorRect;
-            const int x0 = std::max(r.x, d.x), y0 = std::max(r.y, d.y);
-            const int x1 = std::min(r.x + r.width, d.x + d.width);
-            const int y1 = std::min(r.y + r.height, d.y + d.height);
-            r = {x0, y0, x1 - x0, y1 - y0};
-        }
-        *out = r;
-        return true;
+    // The pixels drawing reaches now, as ApplyScissor clips it.
+    PixelRect DrawnRect(bool withDraw = true, bool withPanels = true) const {
+        PixelRect r{0, 0, _width, _height};
+        if (_damaged) r = Intersection(r, _damage);
+        if (withDraw && _scissor) r = Intersection(r, _scissorRect);
+        if (withDraw && withPanels && _beforePanels) r = Intersection(r, _uncovered);
+        return r;
     }
 
     // The picture of every frame after the first: drawn here, then copied to the screen, so a
@@ -488,6 +529,8 @@ private:
         uint32_t materialVersion = 0;
         Matrix4 objectToWorld, viewProjection;
         Color clear;
+        // The part of the picture drawn: what the HUD's panels left showing when it was made.
+        PixelRect held;
     };
 
     // The kept picture shows this mesh, material, placement, camera and clear (the material
@@ -501,8 +544,16 @@ private:
                std::memcmp(c.objectToWorld.m, o2w.m, sizeof o2w.m) == 0 &&
                std::memcmp(c.viewProjection.m, _viewProjection.m, sizeof o2w.m) == 0 &&
                c.clear.r == _clearColour.r && c.clear.g == _clearColour.g &&
-               c.clear.b == _clearColour.b && c.clear.a == _clearColour.a;
+               c.clear.b == _clearColour.b && c.clear.a == _clearColour.a && Holds(DrawnRect());
         // NOLINTEND(bugprone-suspicious-memory-comparison)
+    }
+
+    // The kept picture has every pixel of `r` (an empty one needs none).
+    bool Holds(const PixelRect& r) const {
+        const PixelRect& h = _cache.held;
+        return r.width <= 0 || r.height <= 0 ||
+               (r.x >= h.x && r.y >= h.y && r.x + r.width <= h.x + h.width &&
+                r.y + r.height <= h.y + h.height);
     }
 
     bool CacheMatches(const Mesh& mesh, const Material& material, const Matrix4& o2w) const {
@@ -513,9 +564,16 @@ private:
     // each pixel unfiltered, an exact copy like a blit. A software driver builds its blit
     // program from scratch in every process (tens of milliseconds on the first frame), while
     // this program and its build come from the driver's shader cache like every other.
-    // The copy fills every pixel's colour, so a clear put off for it needs only its depth part.
+    // Where opaque panels will cover the frame (the HUD's bars) nothing of the picture would
+    // show: the copy stops at their edges. It fills every other pixel's colour, and the panels
+    // the rest, so a clear put off for it needs only its depth part.
     void CopyCacheToFrame() {
-        CopyToFrame(_cache.texture, TargetFbo());
+        const PixelRect r = DrawnRect();
+        if (r.width > 0 && r.height > 0) {
+            ApplyScissor();
+            CopyToFrame(_cache.texture, TargetFbo());
+            _keptPixelsCopied += static_cast<int64_t>(r.width) * r.height;
+        }
         FlushClear(false);
     }
 
@@ -659,13 +717,15 @@ private:
     // material's present state.
     void BeginRepainting(const PixelRect& dirty, const Material& material) {
         glBindFramebuffer(GL_FRAMEBUFFER, _cache.fbo);
+        // Outside what the picture holds there is nothing to mend.
+        const PixelRect r = Intersection(dirty, _cache.held);
         glEnable(GL_SCISSOR_TEST);
-        glScissor(dirty.x, dirty.y, dirty.width, dirty.height);
+        glScissor(r.x, r.y, r.width, r.height);
         glClearColor(_clearColour.r, _clearColour.g, _clearColour.b, _clearColour.a);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT);
         _cache.materialVersion = material.version();
-        _keptPixelsShaded += static_cast<int64_t>(dirty.width) * dirty.height;
+        _keptPixelsShaded += static_cast<int64_t>(r.width) * r.height;
     }
 
     void BeginCaching(const Mesh& mesh, const Material& material, const Matrix4& o2w) {
@@ -687,7 +747,11 @@ private:
             FreeBoardCache();
             return;
         }
-        glDisable(GL_SCISSOR_TEST);  // the whole board goes into its picture
+        // The whole board goes into its picture, but for what the panels hide: a frame that
+        // needs more (the panels gone) draws the picture again.
+        const PixelRect held = _beforePanels ? _uncovered : PixelRect{0, 0, _width, _height};
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(held.x, held.y, held.width, held.height);
         glClearColor(_clearColour.r, _clearColour.g, _clearColour.b, _clearColour.a);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -698,8 +762,9 @@ private:
         c.objectToWorld = o2w;
         c.viewProjection = _viewProjection;
         c.clear = _clearColour;
+        c.held = held;
         c.valid = true;
-        _keptPixelsShaded += static_cast<int64_t>(_width) * _height;
+        _keptPixelsShaded += static_cast<int64_t>(held.width) * held.height;
     }
 
     void EndCaching() {
@@ -1211,6 +1276,9 @@ private:
     GLint _maxUnits = 16;
     int _width = 0, _height = 0;
     PixelRect _viewport;
+    PixelRect _uncovered;   // outside it, opaque draws later in the frame cover every pixel
+    bool _panelsCover = false;   // _uncovered is less than the frame
+    bool _beforePanels = false;  // no draw with opaque panels yet: draws stay within _uncovered
     bool _scissor = false;  // the draws' own scissor is on
     PixelRect _scissorRect;
     bool _damaged = false;  // only _damage of the kept frame is drawn again
