@@ -95,7 +95,12 @@ public:
         }
         emscripten_webgl_make_context_current(_context);
         StartTrace::Mark("WebGL context created");
-        StartBackend();
+        // The page's context may have been lost before the program was there to hear of it:
+        // the game then starts undrawn, as after a loss, and draws once the context is back.
+        if (emscripten_is_webgl_context_lost(_context))
+            Graphics::SetBackend(&_lostBackend);
+        else
+            StartBackend();
         Input::Install();
         Haptics::SetDevice(&Vibrate);
 
