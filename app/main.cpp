@@ -39,7 +39,7 @@ namespace {
 struct Run {
     std::unique_ptr<engine::Platform> platform;
     std::unique_ptr<engine::MainLoop> loop;
-    bool audioPending = false;  // the output is being opened; taken after the first frame
+    bool audioPending = false;  // the output is being opened; taken after the first frame shown
 };
 Run g_run;
 
@@ -151,9 +151,11 @@ int main(int argc, char** argv) {
     engine::Analytics::Open(dataDir);
     engine::RemoteSettings::Load(dataDir, content + "/remote_settings.json");
     engine::StartTrace::Mark("analytics and remote settings open");
-    // A window's audio output is looked for while the first frame (the boot scene's, which plays
-    // nothing) runs, and is in use from the second. Only now: a run that could not open its window
-    // must not also print what the sound libraries say about a machine without a sound card.
+    // A window's audio output is looked for while the first frames run (the boot scene's and the
+    // level's, which follows it in the same step) and is in use after them; a sound the level
+    // starts in its first frame keeps time on the silent stand-in until then and goes on on the
+    // device. Only now: a run that could not open its window must not also print what the
+    // sound libraries say about a machine without a sound card.
     if (!o.headless) {
         engine::BeginOpeningAudio();
         g_run.audioPending = true;

@@ -4,7 +4,8 @@
 // So this script asks for persistent storage, keeps a copy of every "tintwell." key in IndexedDB
 // (one record per key, the same keys and values), and before the program starts puts that copy
 // back when local storage has lost the store. The page starts the program only once `ready`
-// has settled, so the program's first read already sees the restored values.
+// has settled, so the program's first read already sees the restored values; `ready` waits for
+// IndexedDB only when local storage has lost the store (or never had it).
 'use strict';
 (() => {
   const PREFIX = 'tintwell.';
@@ -98,21 +99,29 @@
       navigator.storage.persist().catch(() => {});
     }
     if (!globalThis.indexedDB) return;
-    db = await openDb();
     const s = local();
-    if (!db || !s) return;
-    if (s.getItem(MARK) === null) {
-      const kept = await readCopy();
-      try {
-        for (const [key, value] of kept) s.setItem(key, value);
-        s.setItem(MARK, '1');
-        if (kept.length > 0) console.log(`prefs: restored ${kept.length} preferences from IndexedDB`);
-      } catch (e) {
-        console.warn('prefs: local storage refused the restored preferences: ' + e);
-        return;
-      }
+    const opening = openDb();
+    // Local storage that holds the store needs nothing from the copy: the program starts
+    // without waiting for IndexedDB, and the copy catches up beside it once it is open.
+    if (s && s.getItem(MARK) !== null) {
+      opening.then(opened => {
+        db = opened;
+        copy();
+      });
+      return;
     }
-    await copy();
+    db = await opening;
+    if (!db || !s) return;
+    const kept = await readCopy();
+    try {
+      for (const [key, value] of kept) s.setItem(key, value);
+      s.setItem(MARK, '1');
+      if (kept.length > 0) console.log(`prefs: restored ${kept.length} preferences from IndexedDB`);
+    } catch (e) {
+      console.warn('prefs: local storage refused the restored preferences: ' + e);
+      return;
+    }
+    copy();  // beside the program's start
   })().catch(e => console.warn('prefs: IndexedDB is not usable: ' + e));
 
   globalThis.tintwellStore = {

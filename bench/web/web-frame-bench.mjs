@@ -7,15 +7,15 @@
 // /proc: a still level should cost about what clearing does. Before that it times the start:
 // navigation to the first frame of the level (the loading screen goes in the frame that draws it)
 // against navigation to the clear page's first frame, each in fresh pages, median of a few.
-//   node web-frame-bench.mjs SITE_DIR PLAYWRIGHT_CORE_INDEX [CSS_WxH] [RATIO] [SECONDS]
+//   node web-frame-bench.mjs SITE_DIR PLAYWRIGHT_CORE_INDEX [CSS_WxH] [RATIO] [SECONDS] [START_ROUNDS]
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import process from 'node:process';
 import { pathToFileURL } from 'node:url';
 
-const [siteArg, playwrightIndex, size = '361x801', ratioText = '3', secondsText = '6'] =
-  process.argv.slice(2);
+const [siteArg, playwrightIndex, size = '361x801', ratioText = '3', secondsText = '6',
+       roundsText = '5'] = process.argv.slice(2);
 const site = path.resolve(siteArg);
 const [cssW, cssH] = size.split('x').map(Number);
 const ratio = Number(ratioText), seconds = Number(secondsText);
@@ -91,7 +91,8 @@ async function fps(page, count) {
   return { fps: (f1 - f0) / elapsed, cpu: (treeCpuSeconds(browserPid) - c0) / elapsed * 100 };
 }
 // Milliseconds from navigation to the first level frame of the game (when the loading screen
-// is hidden) and to the clear page's first frame, the median of `rounds` fresh pages each.
+// is hidden) and to the clear page's first frame, in `rounds` fresh pages each, taken in turn
+// so that both see the same machine load.
 async function startTimes(context, rounds) {
   await context.addInitScript(() => {
     document.addEventListener('DOMContentLoaded', () => {
@@ -102,7 +103,6 @@ async function startTimes(context, rounds) {
       }).observe(loading, { attributes: true, attributeFilter: ['hidden'] });
     });
   });
-  const median = (v) => v.sort((a, b) => a - b)[Math.floor(v.length / 2)];
   const game = [], clear = [];
   for (let r = 0; r < rounds; ++r) {
     for (const [address, into] of [[url + '?level=0', game], [url + 'clear.html', clear]]) {
@@ -113,15 +113,20 @@ async function startTimes(context, rounds) {
       await page.close();
     }
   }
-  return [median(game), median(clear)];
+  return [game, clear];
 }
+const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+const spread = (v) => `${Math.min(...v).toFixed(0)}-${Math.max(...v).toFixed(0)}`;
 try {
   const context = await browser.newContext({
     viewport: { width: cssW, height: cssH }, deviceScaleFactor: ratio, hasTouch: true, isMobile: true,
   });
-  const [gameStart, clearStart] = await startTimes(context, 5);
-  console.log(`start, navigation to first frame (median of 5): first level ${gameStart.toFixed(0)} ms; ` +
-              `clear-only page ${clearStart.toFixed(0)} ms; ratio ${(gameStart / clearStart).toFixed(2)}x`);
+  const rounds = Math.max(1, Number(roundsText) || 5);
+  const [gameStarts, clearStarts] = await startTimes(context, rounds);
+  const gameStart = median(gameStarts), clearStart = median(clearStarts);
+  console.log(`start, navigation to first frame (median of ${rounds}): first level ${gameStart.toFixed(0)} ms ` +
+              `(${spread(gameStarts)}); clear-only page ${clearStart.toFixed(0)} ms (${spread(clearStarts)}); ` +
+              `ratio ${(gameStart / clearStart).toFixed(2)}x`);
   const game = await context.newPage();
   await game.goto(url + '?level=0');
   await game.waitForFunction(() => window.tintwell.ready() && window.tintwell.frames() > 30,

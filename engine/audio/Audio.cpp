@@ -5,6 +5,7 @@
 
 #include "engine/audio/AudioBackendNull.h"
 #include "engine/audio/AudioBackendOpenAL.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Statics.h"
 
@@ -17,6 +18,9 @@ struct AudioState {
     float masterVolume = 1.0f;
     bool reportedNoDevice = false;
     unsigned epoch = 0;
+    // The backend is the silent stand-in this class made (not one a caller set): its voices
+    // are the game's and go on on the device that opens.
+    bool silent = true;
 };
 
 void ResetAudio();
@@ -32,9 +36,10 @@ void ResetAudio() {
     s.epoch = epoch;
 }
 
-void Install(std::unique_ptr<AudioBackend> backend) {
+void Install(std::unique_ptr<AudioBackend> backend, bool silent) {
     AudioState& s = State();
     s.backend.reset();  // a device must close before the next one opens
+    s.silent = silent || !backend;
     s.backend = backend ? std::move(backend) : std::make_unique<AudioBackendNull>();
     s.backend->SetMasterGain(s.masterVolume);
     ++s.epoch;
@@ -43,7 +48,8 @@ void Install(std::unique_ptr<AudioBackend> backend) {
 }  // namespace
 
 bool Audio::Open(const char* deviceName) {
-    State().backend.reset();  // a device must close before the next one opens
+    AudioState& s = State();
+    if (!s.silent) s.backend.reset();  // a device must close before the next one opens
     std::string error;
     std::unique_ptr<AudioBackend> device = OpenDevice(deviceName, error);
     return UseDevice(std::move(device), error);
@@ -60,16 +66,23 @@ bool Audio::UseDevice(std::unique_ptr<AudioBackend> device, const std::string& e
         Log::Warning("tintwell: audio: %s; the game runs without sound", error.c_str());
         s.reportedNoDevice = true;
     }
-    Install(std::move(device));
+    if (!opened && s.silent && s.backend) return false;  // its voices keep their time there
+    // Sounds the game started before the output opened (the level's first frame may start one)
+    // kept time on the silent stand-in; they go on from where they are on the device.
+    std::unique_ptr<AudioBackend> standIn;
+    if (opened && s.silent) standIn = std::move(s.backend);
+    const unsigned standInEpoch = s.epoch;
+    Install(std::move(device), false);
+    if (standIn) AudioSource::CarryVoices(*standIn, standInEpoch);
     return opened;
 }
 
 void Audio::Close() {
-    Install(nullptr);
+    Install(nullptr, true);
 }
 
 void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
-    Install(std::move(backend));
+    Install(std::move(backend), false);
 }
 
 AudioBackend& Audio::Backend() {

@@ -20,6 +20,8 @@ public:
     // opens (finding and opening an output takes milliseconds even when there is none):
     // OpenDevice touches no state of this class and leaves the reason in `error` when it gives
     // nothing; UseDevice installs what it gave, or with nothing says once why, as Open does.
+    // Until a device opens the output is a silent stand-in that keeps time: the voices it
+    // plays then go on, each from where it has got to, on the device that opens.
     static std::unique_ptr<AudioBackend> OpenDevice(const char* deviceName, std::string& error);
     static bool UseDevice(std::unique_ptr<AudioBackend> device, const std::string& error);
     // Back to the silent null backend; voices of the old output end with it.

@@ -149,6 +149,16 @@ void AudioSource::AdvanceStage() {
     Audio::Advance(Time::unscaledDeltaTime);
 }
 
+void AudioSource::CarryVoices(const AudioBackend& from, unsigned fromEpoch) {
+    // Play() lists the source again, so the walk is over a copy (made once, when a device opens).
+    const std::vector<AudioSource*> playing = Stage().playing;
+    for (AudioSource* s : playing) {
+        if (s->_epoch != fromEpoch || !from.IsPlaying(s->_voice)) continue;
+        s->_startTime = static_cast<float>(from.Time(s->_voice));
+        s->Play();
+    }
+}
+
 void AudioSource::SyncStage() {
     AudioStage& stage = Stage();
     Vector3 listenerPosition;

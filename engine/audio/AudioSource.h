@@ -72,6 +72,10 @@ public:
     static void RegisterStages();
     static void AdvanceStage();
     static void SyncStage();
+    // The output changed from `from` (still alive, its epoch `fromEpoch`) to the current one:
+    // every source whose voice still plays there plays on the current output from the same
+    // point. Audio calls it when a device replaces the silent stand-in of the start.
+    static void CarryVoices(const AudioBackend& from, unsigned fromEpoch);
 
 protected:
     void OnEnable() override;

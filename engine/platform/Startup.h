@@ -46,7 +46,8 @@ void JoinStartupWork();
 
 // The audio output of a windowed run: BeginOpeningAudio looks for the device on a thread of its
 // own (even finding none takes milliseconds), OpenAudio waits for it and puts it in use, or says
-// once that the game runs without sound. OpenAudio alone opens it at once (the browser always).
+// once that the game runs without sound. OpenAudio alone opens it at once. The browser opens
+// it in a task of its own right after the animation frame that calls OpenAudio.
 void BeginOpeningAudio();
 void OpenAudio();
 

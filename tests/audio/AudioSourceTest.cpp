@@ -170,3 +170,29 @@ TEST_F(AudioSourceTest, ClipsLoadThroughTheAssetDatabase) {
     const std::string err = capture.Text();
     EXPECT_NE(err.find("sounds/missing.wav: cannot open file"), std::string::npos) << err;
 }
+
+// The start plays on the silent stand-in until the device opens (after the first frame): a
+// sound started then goes on on the device from where it had got to, one that already ended
+// there stays ended, and a source stopped later stops its voice on the device.
+TEST_F(AudioSourceTest, VoicesOfTheSilentStartGoOnOnTheDeviceThatOpens) {
+    Audio::Close();  // back to the stand-in the process starts with
+    AudioSource* going = OneShot("going");
+    AudioSource* ended = OneShot("ended");
+    ended->SetTime(1.85f);
+    going->Play();
+    ended->Play();
+    for (int i = 0; i < 3; ++i) Frame();
+    ASSERT_FALSE(ended->isPlaying());
+
+    auto device = std::make_unique<AudioBackendNull>(true);
+    AudioBackendNull* heard = device.get();
+    EXPECT_TRUE(Audio::UseDevice(std::move(device), ""));
+    ASSERT_EQ(heard->Plays().size(), 1u);
+    EXPECT_NEAR(heard->Plays()[0].startOffset, 0.3, 1e-6);
+    EXPECT_TRUE(going->isPlaying());
+    EXPECT_FALSE(ended->isPlaying());
+    Frame();
+    EXPECT_NEAR(going->time(), 0.4f, 1e-4f);
+    going->Stop();
+    EXPECT_EQ(heard->Plays()[0].end, AudioBackendNull::End::Stopped);
+}

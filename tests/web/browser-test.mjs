@@ -3,7 +3,8 @@
 // first frame, the drawing buffer follows the canvas's CSS size times devicePixelRatio (also
 // after a resize), and touches dispatched by the browser's own input pipeline reach
 // engine::Input with the right finger count and position; one tap starts the sound; a level goes
-// on through a lost and restored GL context and is won; the page is installable (manifest) and
+// on through a lost and restored GL context and is won, and a context lost before the start
+// comes back drawn; the page is installable (manifest) and
 // starts again from its service worker's copy offline and behind a server that never answers;
 // a browser without WebGL2 reads why and downloads nothing.
 //   node browser-test.mjs SITE_DIR PLAYWRIGHT_CORE_INDEX REPO_ROOT
@@ -109,6 +110,37 @@ async function playALevel(browser, check) {
   if (await playFirstLevel(game, solution, check, 'chromium'))
     await reloadKeepsProgress(game, check, 'chromium');
   check(errors.length === 0, 'no errors while playing', errors.join(' | '));
+  await context.close();
+}
+
+// The page makes the game's context while the files download; lost before the program starts,
+// the game waits undrawn, as after a loss mid-level, and draws once the context is back.
+async function lostBeforeTheStart(browser, check) {
+  const context = await browser.newContext({ viewport: { width: 360, height: 640 } });
+  await context.addInitScript(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      const gl = getContext.call(this, kind, ...rest);
+      if (kind === 'webgl2' && gl && !window.loseContext) {
+        window.loseContext = gl.getExtension('WEBGL_lose_context');
+        window.loseContext.loseContext();
+      }
+      return gl;
+    };
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', e => errors.push(e.message));
+  page.on('console', m => { if (m.type() === 'error') errors.push(m.text()); });
+  await page.goto(url);
+  await page.waitForFunction(() => window.tintwell.ready(), null, { timeout: 90000 });
+  await page.waitForTimeout(500);
+  await page.evaluate(() => window.loseContext.restoreContext());
+  const drawing = await page.waitForFunction(
+    () => window.tintwell.contextsRestored() === 1 && window.tintwell.frames() > 10, null,
+    { timeout: 20000 }).then(() => true, () => false);
+  check(drawing && errors.length === 0, 'a context lost before the start: the game draws once it is back',
+        JSON.stringify({ frames: await page.evaluate(() => window.tintwell.frames()), errors }));
   await context.close();
 }
 
@@ -319,6 +351,7 @@ try {
   server.setHang(false);
 
   await playALevel(browser, check);
+  await lostBeforeTheStart(browser, check);
   await withoutWebGL2(browser, check);
 } catch (e) {
   check(false, 'browser session', e.message);

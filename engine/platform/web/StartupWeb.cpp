@@ -50,7 +50,12 @@ std::string DefaultContentDir(const std::string&) {
 void BeginOpeningAudio() {}  // no threads here: OpenAudio opens it
 
 void OpenAudio() {
-    Audio::Open();  // on failure it says so once and plays silently
+    // The browser's first audio output costs tens of milliseconds to make, and a phone plays
+    // nothing before the first touch anyway: it is made in a task of its own once this animation
+    // frame has returned, so the frame before it reaches the screen without waiting, and before
+    // the next frame runs, so the game handles no touch without it. What the game starts to play
+    // meanwhile keeps time on the silent stand-in and goes on on the output (Audio::UseDevice).
+    emscripten_async_call([](void*) { Audio::Open(); }, nullptr, 0);  // on failure says so once
 }
 
 void BeginOpeningPreferences(const std::string&, bool) {}  // the browser's storage opens at once

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/StartTrace.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchEmulation.h"
 #include "engine/render/Camera.h"
@@ -34,15 +35,6 @@ int g_contextsRestored = 0;
 // clang-format off
 EM_JS(void, tw_first_frame_drawn, (), {
     if (Module.onFirstFrame) Module.onFirstFrame();
-});
-
-// A restored WebGL context offers its extensions again only once each is asked for anew; the
-// runtime asked for them all when the context was made, so ask again as it did then.
-EM_JS(void, tw_enable_extensions_again, (int handle), {
-    var context = GL.getContext(handle);
-    if (!context) return;
-    context.initExtensionsDone = false;
-    GL.initExtensions(context);
 });
 // clang-format on
 
@@ -80,6 +72,8 @@ public:
         // The page's console (and what it keeps of the output) gets each line when it is
         // printed; the runtime would otherwise hold the output until a buffer fills.
         std::setvbuf(stdout, nullptr, _IOLBF, 0);
+        // The page has usually made this canvas's context already, with these same attributes,
+        // while the program downloaded (web/index.html); the browser then hands that one back.
         EmscriptenWebGLContextAttributes a;
         emscripten_webgl_init_context_attributes(&a);
         a.majorVersion = 2;  // WebGL2 = OpenGL ES 3.0
@@ -89,6 +83,10 @@ public:
         a.antialias = EM_FALSE;  // edges are anti-aliased by the SDF shaders
         a.premultipliedAlpha = EM_FALSE;
         a.preserveDrawingBuffer = EM_FALSE;
+        // The runtime would switch on every extension the context offers, each a round trip to
+        // the browser's GPU process (tens of milliseconds of the start in all); the game draws
+        // with WebGL2's core alone, and the GL backend switches on the one it takes up itself.
+        a.enableExtensionsByDefault = EM_FALSE;
         UpdateSize();
         _context = emscripten_webgl_create_context(Canvas, &a);
         if (_context <= 0) {
@@ -96,7 +94,13 @@ public:
             return false;
         }
         emscripten_webgl_make_context_current(_context);
-        StartBackend();
+        StartTrace::Mark("WebGL context created");
+        // The page's context may have been lost before the program was there to hear of it:
+        // the game then starts undrawn, as after a loss, and draws once the context is back.
+        if (emscripten_is_webgl_context_lost(_context))
+            Graphics::SetBackend(&_lostBackend);
+        else
+            StartBackend();
         Input::Install();
         Haptics::SetDevice(&Vibrate);
 
@@ -194,8 +198,7 @@ private:
         auto* p = static_cast<WebPlatform*>(self);
         if (p->_backend || p->_context <= 0) return EM_TRUE;
         emscripten_webgl_make_context_current(p->_context);
-        tw_enable_extensions_again(p->_context);
-        p->StartBackend();
+        p->StartBackend();  // which asks for its extension on the new context
         ++g_contextsRestored;
         std::printf("tintwell: the WebGL context is back; the game draws again\n");
         return EM_TRUE;
@@ -223,7 +226,12 @@ private:
         _cssHeight = std::isfinite(cssH) && cssH > 0 ? static_cast<float>(cssH) : 1.0f;
         _width = DrawablePixels(cssW * _ratio);
         _height = DrawablePixels(cssH * _ratio);
-        emscripten_set_canvas_element_size(Canvas, _width, _height);
+        // Setting a size, even the one it has, gives the canvas a new drawing buffer: a few
+        // milliseconds to tens of them, and the page has usually sized it already.
+        int shownW = 0, shownH = 0;
+        emscripten_get_canvas_element_size(Canvas, &shownW, &shownH);
+        if (shownW != _width || shownH != _height)
+            emscripten_set_canvas_element_size(Canvas, _width, _height);
         ReadInsets();
     }
 
