@@ -1,8 +1,8 @@
 // The generator's prover on this machine: each layout becomes a scene in a scratch content tree
 // (the shipped content linked in; its own build list of the boot scene and the generated level,
-// its own layouts and solutions), is won by the solver
-// through the touch path and passes every rule of the content checker. Used by
-// tintwell-generate, the generator's tests and its benchmark.
+// its own layouts and solutions), is won by the solver through the touch path and passes every
+// rule of the content checker. Used by tintwell-generate, the generator's tests and its
+// benchmark, and to hold the in-game prover (BoardProver) to what it keeps.
 #pragma once
 
 #include <filesystem>
@@ -16,7 +16,7 @@ namespace tools {
 using Tintwell::Puzzles::LevelEntry;
 using Tintwell::Puzzles::Proof;
 using Tintwell::Puzzles::Prover;
-
+// The slack a kept board's drops need: the in-game prover's, so that both keep alike.
 using Tintwell::Puzzles::GeneratedMinTolerance;
 
 class ContentProver : public Prover {
