@@ -17,7 +17,7 @@ void ModeMenu::OnEnable() {
     engine::StringTable::LanguageChanged().Add(this, &ModeMenu::WriteStatus);
     // Opened afresh: the last refusal is old news, and the list's button has a use only away
     // from the list.
-    if (message) message->gameObject()->SetActive(false);
+    if (message) message->SetActive(false);
     levelsButton->gameObject()->SetActive(SceneController::Board() != nullptr);
     WriteStatus();
 }
@@ -63,9 +63,7 @@ void ModeMenu::BackToLevels() {
 }
 
 void ModeMenu::ShowFailure() {
-    if (!message) return;
-    message->SetText(engine::StringTable::Get(FailedKey));
-    message->gameObject()->SetActive(true);
+    if (message) message->SetActive(true);
 }
 
 void ModeMenu::SetChoosing(bool on) {

@@ -20,9 +20,7 @@ public:
     engine::Button* levelsButton = nullptr;   // back to the list; shown only on a mode's board
     engine::Text* dailyStatus = nullptr;      // the streak, or that today is solved
     engine::Text* endlessStatus = nullptr;    // the board the run is at
-    engine::Text* message = nullptr;          // why a board could not be made (hidden until then)
-
-    static constexpr const char* FailedKey = "mode.failed";
+    engine::GameObject* message = nullptr;    // that a board could not be made (hidden till then)
 
     template <class F>
     void Fields(F& f) {

@@ -557,7 +557,8 @@ LEVEL_BUTTON = {"x": 180, "size": (440, TARGET)}
 def modes_menu(ids, objects, safe, canvas, at):
     """The level button in the top bar (its place kept in the list by top_bar) and the menu it
     opens, inserted at `at`, before the end panels. Their ids are taken after every other
-    object's, so adding the menu moved no other object of the HUD."""
+    object's of every HUD (the start hint's excepted, which only some levels have, so the
+    menu's ids are the same in all), so adding the menu moved no other object of the HUD."""
     panel, card = ids.take(), ids.take()
     level_b = ids.take()
     slot = next(i for i, o in enumerate(objects) if o["name"] == "Level Button" and o["id"] is None)
@@ -581,10 +582,10 @@ def modes_menu(ids, objects, safe, canvas, at):
                        rect((0.5, 1), (0.5, 1), (0, row["title"]), (700, 110)),
                        words("mode.title", 80, INK)))
     message = ids.take()
-    failed = label("", 36, "#A8332A")
-    failed["horizontalOverflow"] = "Wrap"
+    failed = words("mode.failed", 36, "#A8332A")
+    failed[0]["horizontalOverflow"] = "Wrap"
     menu.append(ui_obj(message, "Message", card,
-                       rect((0.5, 1), (0.5, 1), (0, row["message"]), (740, 100)), [failed],
+                       rect((0.5, 1), (0.5, 1), (0, row["message"]), (740, 100)), failed,
                        active=False))
     def choice(name, key, y, colour):
         return button(ids, menu, name, card,
@@ -609,7 +610,7 @@ def modes_menu(ids, objects, safe, canvas, at):
                                   "levelsButton": ref(levels, "Button"),
                                   "dailyStatus": ref(daily_status, "Text"),
                                   "endlessStatus": ref(endless_status, "Text"),
-                                  "message": ref(message, "Text")})
+                                  "message": message})
     objects[at:at] = menu
 
 def hud(ids, level, channels, layout):
@@ -637,10 +638,10 @@ def hud(ids, level, channels, layout):
                                  {"type": "LevelTransitionUI", "winPanel": win,
                                   "losePanel": lose, "nextButton": ref(next_b, "Button"),
                                   "retryButton": ref(retry_b, "Button")}]}
-    for o in objects:
-        if o["id"] is None and o["name"] != "Level Button":
-            o["id"] = ids.take()
     modes_menu(ids, objects, safe, canvas, menu_at)
+    for o in objects:
+        if o["id"] is None:
+            o["id"] = ids.take()
     return objects, frame_id
 
 

@@ -26,6 +26,7 @@
 #include "game/board/GameController.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelCounterUI.h"
+#include "game/flow/LevelTransitionUI.h"
 #include "game/flow/SceneController.h"
 #include "game/modes/Day.h"
 #include "game/modes/ModeMenu.h"
@@ -91,6 +92,21 @@ TEST(Streak, DayNumbersCountEveryCalendarDayOnce) {
     EXPECT_EQ(Tintwell::Modes::Weekday({2027, 1, 5}), 1);  // a Tuesday
     EXPECT_FALSE(Tintwell::Modes::ValidDay({2100, 2, 29}));
     EXPECT_TRUE(Tintwell::Modes::ValidDay({2000, 2, 29}));
+}
+
+TEST(Streak, TheRunGrowsHarderWithEveryBoardUpToItsCapAndTheWeekClimbsFromFourToSix) {
+    double before = Tintwell::Modes::EndlessDifficulty(0);
+    for (int place = 1; place < 60; ++place) {
+        const double d = Tintwell::Modes::EndlessDifficulty(place);
+        EXPECT_GE(d, before) << place;
+        EXPECT_LE(d, Tintwell::Modes::EndlessCap) << place;
+        before = d;
+    }
+    EXPECT_LT(Tintwell::Modes::EndlessDifficulty(0), Tintwell::Modes::EndlessDifficulty(1));
+    EXPECT_EQ(before, Tintwell::Modes::EndlessCap);
+    EXPECT_EQ(Tintwell::Modes::EndlessDifficulty(2147483647), Tintwell::Modes::EndlessCap);
+    EXPECT_EQ(Tintwell::Modes::DailyDifficulty({2027, 1, 4}), 4.0);   // a Monday
+    EXPECT_EQ(Tintwell::Modes::DailyDifficulty({2027, 1, 10}), 6.0);  // a Sunday
 }
 
 // Takes every layout it is shown, and keeps what it was shown.
@@ -194,13 +210,17 @@ protected:
             if (b->gameObject()->name() == name) return b;
         return nullptr;
     }
+    // A finger's tap on a shown HUD element, found by name where the layout put it.
+    static void Tap(const std::string& element) {
+        std::string error;
+        const nlohmann::json script = {{"steps", {{{"frame", 0}, {"tap", {{"on", element}}}}}}};
+        ASSERT_TRUE(engine::InputScript::Parse(script.dump(), element, &error)) << error;
+        for (int i = 0; i < 4; ++i) Frame();
+        engine::InputScript::Reset();
+    }
     // The HUD's level button opens the menu.
     static Tintwell::Modes::ModeMenu* OpenMenu() {
-        engine::Button* level = ButtonNamed("Level Button");
-        EXPECT_NE(level, nullptr);
-        if (!level) return nullptr;
-        level->Press();
-        Frame();
+        Tap("Level Button");
         return engine::FindFirst<Tintwell::Modes::ModeMenu>();
     }
     static std::string LevelLabel() {
@@ -257,16 +277,43 @@ TEST_F(ModesGame, AGenerationThatFailsReportsAndLeavesThePlayerOnTheirLevel) {
     ASSERT_NE(menu, nullptr);
     EXPECT_FALSE(menu->levelsButton->gameObject()->activeSelf());  // already on the list
     engine::LogCapture log;
-    menu->dailyButton->Press();
-    menu->endlessButton->Press();
+    Tap("Daily Button");
+    Tap("Endless Button");
     for (int i = 0; i < 5; ++i) Frame();
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 2) << log.Text();
     EXPECT_NE(log.Text().find("puzzle of the day"), std::string::npos) << log.Text();
     EXPECT_NE(log.Text().find("refused for the test"), std::string::npos) << log.Text();
     EXPECT_EQ(ScenePath(), level);
     EXPECT_EQ(SceneController::Board(), nullptr);
-    EXPECT_TRUE(menu->message->gameObject()->activeSelf());
+    EXPECT_TRUE(menu->message->activeSelf());
     EXPECT_TRUE(menu->dailyButton->interactable());
+    EXPECT_EQ(LevelLabel(), "Level 15");
+    ExpectListKeysAsBefore();
+}
+
+TEST_F(ModesGame, AnEndlessBoardThatCannotFollowSendsThePlayerBackToTheList) {
+    StoreListPlace();
+    Boot();
+    if (HasFatalFailure()) return;
+    const std::string level = ScenePath();
+    Modes::SetProverFactory([](const nlohmann::json&) { return std::make_unique<AcceptEvery>(); });
+    ASSERT_NE(OpenMenu(), nullptr);
+    Tap("Endless Button");
+    FramesUntilScene("endless-0");
+    // Won (as the board's last match does it), and then the next board proves nothing: the next
+    // button goes back to the list.
+    SceneController::StoreAdvance();
+    Tintwell::Managers::GameManager::GameSuccess();
+    EXPECT_EQ(engine::Prefs::GetInt(Tintwell::Modes::EndlessPlaceKey), 1);
+    Modes::SetProverFactory([](const nlohmann::json&) { return std::make_unique<RefuseEvery>(); });
+    engine::LogCapture log;
+    auto* ends = engine::FindFirst<Tintwell::UI::LevelTransitionUI>();
+    ASSERT_NE(ends, nullptr);
+    ends->nextButton->Press();
+    FramesUntilScene(level);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << log.Text();
+    EXPECT_NE(log.Text().find("board 2 of the endless run"), std::string::npos) << log.Text();
+    EXPECT_EQ(SceneController::Board(), nullptr);
     EXPECT_EQ(LevelLabel(), "Level 15");
     ExpectListKeysAsBefore();
 }
@@ -368,7 +415,7 @@ TEST_F(ModesGame, BothModesAreWonByTouchPayCoinsAndKeepTheirProgressAcrossAResta
     auto* menu = OpenMenu();
     ASSERT_NE(menu, nullptr);
     const int coins = engine::Prefs::GetInt("coin");
-    menu->dailyButton->Press();
+    Tap("Daily Button");
     FramesUntilScene("daily-");
     EXPECT_EQ(LevelLabel(), "Daily");
     win("the day's puzzle");
@@ -390,7 +437,7 @@ TEST_F(ModesGame, BothModesAreWonByTouchPayCoinsAndKeepTheirProgressAcrossAResta
     // The endless run: won, stored, and its next button plays the run's next board.
     menu = OpenMenu();
     ASSERT_NE(menu, nullptr);
-    menu->endlessButton->Press();
+    Tap("Endless Button");
     FramesUntilScene("endless-0");
     EXPECT_EQ(LevelLabel(), "Endless 1");
     win("the endless run's first board");
@@ -405,7 +452,7 @@ TEST_F(ModesGame, BothModesAreWonByTouchPayCoinsAndKeepTheirProgressAcrossAResta
     menu = OpenMenu();
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(menu->levelsButton->gameObject()->activeSelf());
-    menu->levelsButton->Press();
+    Tap("Levels Button");
     FramesUntilScene(level);
     ExpectListKeysAsBefore();
 
@@ -426,7 +473,7 @@ TEST_F(ModesGame, BothModesAreWonByTouchPayCoinsAndKeepTheirProgressAcrossAResta
     EXPECT_EQ(menu->dailyStatus->text(), "Solved today! Days in a row: 1");
     EXPECT_EQ(menu->endlessStatus->text(), "Board 2");
     // The day solved opens won and pays nothing twice; the streak stays.
-    menu->dailyButton->Press();
+    Tap("Daily Button");
     FramesUntilScene("daily-");
     for (int i = 0; i < 10; ++i) Frame();
     EXPECT_EQ(wins, 1);

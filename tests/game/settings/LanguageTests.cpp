@@ -167,8 +167,7 @@ TEST(ShippedLabels, EveryLabelFitsItsRectangleInBothLanguagesOnATallPhoneAndInLa
                 // The modes' menu writes its lines from the table's formats.
                 const auto* modes = engine::FindFirst<Tintwell::Modes::ModeMenu>();
                 auto fromModes = [&](const engine::Text* t) {
-                    return modes && (t == modes->dailyStatus || t == modes->endlessStatus ||
-                                     t == modes->message);
+                    return modes && (t == modes->dailyStatus || t == modes->endlessStatus);
                 };
                 if (earnings) {
                     EXPECT_GE(StringTable::Find(earnings->format), 0) << earnings->format;
