@@ -253,11 +253,11 @@ def top_bar(ids, objects, safe, level, channels):
     # The level button (behind the label, filled in by modes_menu) opens the modes' menu.
     objects.append({"id": None, "name": "Level Button"})
     objects.append(ui_obj(level_label, "Level Label", safe,
-                          rect((0, 1), (0, 1), (200, row1), (340, 110), pivot=(0, 0.5)),
+                          rect((0, 1), (0, 1), (200, row1), (320, 110), pivot=(0, 0.5)),
                           [label("", 72, INK, "MiddleLeft"),
                            {"type": "LevelCounterUI",
                             "currentLevelText": ref(level_label, "Text")}],
-                          landscape=land((0, 1), (0, 1), (200, row1), (340, 110),
+                          landscape=land((0, 1), (0, 1), (200, row1), (320, 110),
                                          pivot=(0, 0.5))))
     # Birds left when the level started (the counter keeps that number all level), then the bar
     # that counts the solved ones.
@@ -552,7 +552,9 @@ MODES_CARD = (820, 1000)
 MODES_ROWS = {"title": -100, "message": -190, "daily": -285, "daily status": -390,
               "endless": -505, "endless status": -610, "levels": -735}
 MODES_BUTTON_SIZE = (640, TARGET)
-LEVEL_BUTTON = {"x": 180, "size": (440, TARGET)}
+# Behind the level label, from the retry button to short of the coins: a tall phone's canvas is
+# only about 980 units wide, which brings the coin icon in to 545.
+LEVEL_BUTTON = {"x": 180, "size": (355, TARGET)}
 
 def modes_menu(ids, objects, safe, canvas, at):
     """The level button in the top bar (its place kept in the list by top_bar) and the menu it

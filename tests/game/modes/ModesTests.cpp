@@ -21,6 +21,7 @@
 #include "engine/core/Statics.h"
 #include "engine/input/InputScript.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/text/StringTable.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/board/GameController.h"
@@ -223,6 +224,19 @@ protected:
         Tap("Level Button");
         return engine::FindFirst<Tintwell::Modes::ModeMenu>();
     }
+    // The level label names the board within its rectangle in every language (its pill ends
+    // short of the coins on a tall phone).
+    static void ExpectLabelFits() {
+        engine::Text* text = engine::FindFirst<Tintwell::UI::LevelCounterUI>()->currentLevelText;
+        for (const std::string& language : engine::StringTable::Languages()) {
+            ASSERT_TRUE(engine::StringTable::SetLanguage(language));
+            ASSERT_TRUE(text->Layout());
+            EXPECT_LE(text->layout().width(), text->rectTransform()->rect().width + 0.5f)
+                << language << ": \"" << text->text() << "\"";
+            EXPECT_EQ(text->layout().missingGlyphs(), 0) << text->text();
+        }
+        ASSERT_TRUE(engine::StringTable::SetLanguage("en"));
+    }
     static std::string LevelLabel() {
         return engine::FindFirst<Tintwell::UI::LevelCounterUI>()->currentLevelText->text();
     }
@@ -418,6 +432,7 @@ TEST_F(ModesGame, BothModesAreWonByTouchPayCoinsAndKeepTheirProgressAcrossAResta
     Tap("Daily Button");
     FramesUntilScene("daily-");
     EXPECT_EQ(LevelLabel(), "Daily");
+    ExpectLabelFits();
     win("the day's puzzle");
     if (HasFatalFailure()) return;
     const int afterDaily = engine::Prefs::GetInt("coin");
@@ -439,7 +454,8 @@ TEST_F(ModesGame, BothModesAreWonByTouchPayCoinsAndKeepTheirProgressAcrossAResta
     ASSERT_NE(menu, nullptr);
     Tap("Endless Button");
     FramesUntilScene("endless-0");
-    EXPECT_EQ(LevelLabel(), "Endless 1");
+    EXPECT_EQ(LevelLabel(), "Run 1");
+    ExpectLabelFits();
     win("the endless run's first board");
     if (HasFatalFailure()) return;
     EXPECT_GT(engine::Prefs::GetInt("coin"), afterDaily);
@@ -447,7 +463,7 @@ TEST_F(ModesGame, BothModesAreWonByTouchPayCoinsAndKeepTheirProgressAcrossAResta
     ExpectListKeysAsBefore();
     finishScript();
     FramesUntilScene("endless-1");
-    EXPECT_EQ(LevelLabel(), "Endless 2");
+    EXPECT_EQ(LevelLabel(), "Run 2");
     // Back to the list from the menu's own button.
     menu = OpenMenu();
     ASSERT_NE(menu, nullptr);
