@@ -15,6 +15,7 @@
 #include "game/economy/EconomyTypes.h"
 #include "game/flow/FlowTypes.h"
 #include "game/input/InputTypes.h"
+#include "game/modes/ModesTypes.h"
 #include "game/services/ServicesTypes.h"
 #include "game/settings/SettingsTypes.h"
 #include "game/shop/ShopTypes.h"
@@ -30,6 +31,7 @@ void RegisterGameTypes() {
     RegisterCameraTypes();
     RegisterCommonTypes();
     RegisterEconomyTypes();
+    RegisterModesTypes();
     RegisterBootTypes();
     RegisterFlowTypes();
     RegisterInputTypes();

@@ -37,6 +37,24 @@ bool SafeRelativePath(const std::string& p) {
         if (part == "..") return false;
     return true;
 }
+// A data asset from its JSON: the registered type it names, every field checked.
+std::unique_ptr<Asset> FromJson(const std::string& path, const nlohmann::json& j) {
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
+        throw LoadError(path + ": an asset file needs a \"type\" string");
+    const std::string type = j["type"].get<std::string>();
+    const Registry::AssetType* t = Registry::FindAsset(type);
+    if (!t) throw LoadError(path + ": unknown asset type \"" + type + "\"");
+    std::unique_ptr<Asset> asset = t->create();
+    asset->SetAssetPath(path);
+    LoadContext ctx(path);
+    JsonReader r(j, ctx, type + ".");
+    t->fields(asset.get(), r);
+    r.Finish({"type"});
+    if (!ctx.fixups.empty())
+        ctx.Fail(ctx.fixups.front().field, "an asset cannot refer to scene objects");
+    t->loaded(asset.get());
+    return asset;
+}
 }  // namespace
 
 void AssetDatabase::SetRoot(std::string root) {
@@ -67,6 +85,14 @@ void AssetDatabase::RegisterLoader(const std::string& ext, FileLoader loader) {
 void AssetDatabase::Add(const std::string& path, std::unique_ptr<Asset> asset) {
     asset->SetAssetPath(path);
     S().cache[path] = std::move(asset);
+}
+
+Asset* AssetDatabase::AddJson(const std::string& path, const nlohmann::json& j) {
+    if (Asset* kept = Cached(path)) return kept;
+    std::unique_ptr<Asset> asset = FromJson(path, j);
+    Asset* raw = asset.get();
+    S().cache[path] = std::move(asset);
+    return raw;
 }
 
 Asset* AssetDatabase::Cached(const std::string& path) {
@@ -109,21 +135,7 @@ Asset* AssetDatabase::Load(const std::string& path) {
         if (!asset) throw LoadError(path + ": could not be loaded");
         asset->SetAssetPath(path);
     } else if (ext == ".json") {
-        const nlohmann::json j = ReadJson(path);
-        if (!j.is_object() || !j.contains("type") || !j["type"].is_string())
-            throw LoadError(path + ": an asset file needs a \"type\" string");
-        const std::string type = j["type"].get<std::string>();
-        const Registry::AssetType* t = Registry::FindAsset(type);
-        if (!t) throw LoadError(path + ": unknown asset type \"" + type + "\"");
-        asset = t->create();
-        asset->SetAssetPath(path);
-        LoadContext ctx(path);
-        JsonReader r(j, ctx, type + ".");
-        t->fields(asset.get(), r);
-        r.Finish({"type"});
-        if (!ctx.fixups.empty())
-            ctx.Fail(ctx.fixups.front().field, "an asset cannot refer to scene objects");
-        t->loaded(asset.get());
+        asset = FromJson(path, ReadJson(path));
     } else {
         auto it = s.loaders.find(ext);
         if (it == s.loaders.end())

@@ -37,6 +37,10 @@ public:
     static nlohmann::json ReadJson(const std::string& path);
     // Registers an asset made in code under a path (tests, generated assets).
     static void Add(const std::string& path, std::unique_ptr<Asset> asset);
+    // Makes a data asset from JSON in memory, read exactly as its file would be ({"type": ...}),
+    // and registers it under `path`; the asset already there is returned unchanged instead (a
+    // scene may still hold it). Throws LoadError naming `path` on a bad asset.
+    static Asset* AddJson(const std::string& path, const nlohmann::json& asset);
 
     using FileLoader =
         std::function<std::unique_ptr<Asset>(const std::string& fullPath, const std::string& path)>;

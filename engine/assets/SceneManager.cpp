@@ -81,6 +81,14 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     return op;
 }
 
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& path,
+                                                            std::string sceneText) {
+    auto op = LoadSceneAsync(-1);
+    op->memoryPath = path;
+    op->memoryText = std::move(sceneText);
+    return op;
+}
+
 bool SceneManager::LoadScene(int buildIndex) {
     return LoadNow(buildIndex);
 }
@@ -102,6 +110,28 @@ bool SceneManager::LoadNow(int buildIndex) {
         return false;
     }
     StartTrace::Mark("scene built", path);
+    Replace(std::move(next), order, path);
+    return true;
+}
+
+bool SceneManager::LoadMemoryNow(AsyncOperation& op) {
+    std::unique_ptr<Scene> next;
+    std::vector<GameObject*> order;
+    try {
+        next = SceneLoader::ParseScene(op.memoryPath, op.memoryText, -1, order);
+    } catch (const LoadError& e) {
+        op.error = e.what();
+        Log::Error("tintwell: %s", op.error.c_str());
+        return false;
+    }
+    op.memoryText.clear();
+    op.memoryText.shrink_to_fit();
+    Replace(std::move(next), order, op.memoryPath);
+    return true;
+}
+
+void SceneManager::Replace(std::unique_ptr<Scene> next, const std::vector<GameObject*>& order,
+                           const std::string& path) {
     std::vector<Scene*> old;
     for (const auto& s : Runtime::LoadedScenes())
         if (s.get() != Runtime::PersistentSceneIfAny()) old.push_back(s.get());
@@ -111,7 +141,6 @@ bool SceneManager::LoadNow(int buildIndex) {
     Runtime::SetActiveScene(added);
     Runtime::ActivateObjects(order);
     StartTrace::SceneLoaded(path);
-    return true;
 }
 
 bool SceneManager::loadPending() {
@@ -126,7 +155,7 @@ void SceneManager::ProcessPendingLoads() {
     for (auto& op : s.pending) (op->requestedFrame < Time::frameCount ? due : later).push_back(op);
     s.pending = std::move(later);
     for (auto& op : due) {
-        const bool ok = LoadNow(op->buildIndex);
+        const bool ok = op->memoryPath.empty() ? LoadNow(op->buildIndex) : LoadMemoryNow(*op);
         op->failed = !ok;
         op->progress = 1;
         op->isDone = true;

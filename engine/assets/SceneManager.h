@@ -13,12 +13,14 @@
 
 namespace engine {
 
+class GameObject;
 class Scene;
 
 class AsyncOperation {
 public:
     bool isDone = false;
     bool failed = false;
+    std::string error;  // when failed: the one line that was reported
     float progress = 0;
     // co_await op->Wait() inside a routine.
     WaitUntil Wait() const {
@@ -29,6 +31,9 @@ private:
     friend class SceneManager;
     int buildIndex = -1;
     int requestedFrame = 0;
+    // A scene made in memory (a generated board) instead of a build-list file.
+    std::string memoryPath;
+    std::string memoryText;
 };
 
 class SceneManager {
@@ -46,6 +51,12 @@ public:
     // Queues a single-mode load; it completes in the SceneLoads stage of the next frame. The
     // handle stays valid after completion.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+    // Queues a single-mode load of a scene made in memory, named `path` in messages and in the
+    // scene's path(); `sceneText` is a scene file's JSON. Its build index is -1. A scene that
+    // does not build is reported once (engine::Log) in op->error and leaves the running scene as
+    // it was: the player stays where they were and the run goes on, since nothing shipped broke.
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& path,
+                                                          std::string sceneText);
     // Loads at once (boot and tests). Returns false and reports on failure.
     static bool LoadScene(int buildIndex);
 
@@ -63,6 +74,9 @@ public:
 
 private:
     static bool LoadNow(int buildIndex);
+    static bool LoadMemoryNow(AsyncOperation& op);
+    static void Replace(std::unique_ptr<Scene> next, const std::vector<GameObject*>& order,
+                        const std::string& path);
 };
 
 }  // namespace engine

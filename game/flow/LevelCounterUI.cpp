@@ -21,7 +21,11 @@ void LevelCounterUI::Start() {
 
 void LevelCounterUI::WriteLabel() {
     if (!currentLevelText || !_started) return;
-    engine::StringTable::Format(LabelKey, Managers::SceneController::UILevelIndex(), _label);
+    // A mode's board names itself ("Puzzle of the day"); the list shows the level number.
+    if (const Managers::BoardSource* board = Managers::SceneController::Board())
+        board->Label(_label);
+    else
+        engine::StringTable::Format(LabelKey, Managers::SceneController::UILevelIndex(), _label);
     currentLevelText->SetText(_label);
 }
 

@@ -13,6 +13,9 @@ int SceneController::_uiLevelIndex = 0;
 bool SceneController::_advanceStored = false;
 int SceneController::_nextLevelIndex = 0;
 int SceneController::_nextUILevelIndex = 0;
+BoardSource* SceneController::_board = nullptr;
+bool SceneController::_onBoard = false;
+bool SceneController::_boardWinStored = false;
 std::vector<int> SceneController::playableSceneIndexes;
 engine::CallbackList<> SceneController::onSceneLoaded;
 
@@ -64,6 +67,12 @@ void SceneController::SaveLevelToDisk() {
 }
 
 void SceneController::StoreAdvance() {
+    // A mode's board is not in the list: its win is the mode's, and the list stays put.
+    if (_board) {
+        if (!_boardWinStored) _board->StoreWin();
+        _boardWinStored = true;
+        return;
+    }
     if (_advanceStored) return;
     // The shown number never wraps; it saturates rather than overflowing after 2^31 wins.
     _nextUILevelIndex = _uiLevelIndex < 2147483647 ? _uiLevelIndex + 1 : _uiLevelIndex;
@@ -96,6 +105,12 @@ engine::Routine SceneController::CurrentLevel() {
 }
 
 engine::Routine SceneController::NextLevel() {
+    if (_board) {
+        _boardWinStored = false;
+        if (!_board->Advance()) _board = nullptr;
+        co_await SceneTransition();
+        co_return;
+    }
     // Normally the win stored the advance already; then this only moves on to it.
     StoreAdvance();
     _uiLevelIndex = _nextUILevelIndex;
@@ -104,8 +119,35 @@ engine::Routine SceneController::NextLevel() {
     co_await SceneTransition();
 }
 
+void SceneController::PlayBoard(BoardSource* board) {
+    _board = board;
+    _boardWinStored = false;
+}
+
+void SceneController::LeaveBoard() {
+    _board = nullptr;
+    _boardWinStored = false;
+}
+
+engine::Routine SceneController::BoardTransition() {
+    auto op = engine::SceneManager::LoadSceneAsync(_board->ScenePath(), _board->SceneText());
+    co_await op->Wait();
+    if (!op->failed) {
+        _onBoard = true;
+        co_return;
+    }
+    // The board's scene did not build (the load reported why). Opened from the list, the
+    // player stays on the level still running; from a board, the list's level is loaded.
+    _board = nullptr;
+    if (_onBoard) co_await SceneTransition();
+}
+
 engine::Routine SceneController::SceneTransition() {
     onSceneLoaded.Invoke();
+    if (_board) {
+        co_await BoardTransition();
+        co_return;
+    }
     const int count = static_cast<int>(playableSceneIndexes.size());
     if (count == 0 || currentLevelIndex < 0 || currentLevelIndex >= count) {
         engine::Log::Error("tintwell: no playable level at position %d (the build has %d)",
@@ -116,6 +158,7 @@ engine::Routine SceneController::SceneTransition() {
     auto op = engine::SceneManager::LoadSceneAsync(
         playableSceneIndexes[static_cast<size_t>(currentLevelIndex)]);
     co_await op->Wait();
+    if (!op->failed) _onBoard = false;
 }
 
 void SceneController::Reset() {
@@ -127,6 +170,9 @@ void SceneController::Reset() {
     _nextUILevelIndex = 0;
     playableSceneIndexes.clear();
     onSceneLoaded.Clear();
+    _board = nullptr;
+    _onBoard = false;
+    _boardWinStored = false;
 }
 
 }  // namespace Tintwell::Managers

@@ -8,6 +8,7 @@
 
 #include "engine/core/CallbackList.h"
 #include "engine/core/Routine.h"
+#include "game/flow/BoardSource.h"
 
 namespace Tintwell::Managers {
 
@@ -50,9 +51,23 @@ public:
     // have is refused (false, with a message) rather than quietly playing another level.
     static bool OverridePosition(int position);
 
+    // A board of a mode played in the list's place (see BoardSource), or none. PlayBoard only
+    // sets it; CurrentLevel() then loads it. The source is owned by its mode, which clears it
+    // before letting it go. LeaveBoard: the level list again, at its stored place.
+    static void PlayBoard(BoardSource* board);
+    static void LeaveBoard();
+    static BoardSource* Board() { return _board; }
+    // The running scene is a mode's board (its load succeeded), not a level of the list.
+    static bool OnBoard() { return _onBoard; }
+
     static void Reset();
 
 private:
+    static engine::Routine BoardTransition();
+
+    static BoardSource* _board;
+    static bool _onBoard;
+    static bool _boardWinStored;
     static int _uiLevelIndex;
     static bool _advanceStored;
     static int _nextLevelIndex;

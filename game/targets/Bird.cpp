@@ -186,6 +186,9 @@ std::string Bird::PrefKey(int level, int bird) {
 }
 
 std::string Bird::MyKey() const {
+    // A mode's board keeps its birds apart from the list's level of the same number.
+    if (const Tintwell::Managers::BoardSource* board = SceneController::Board())
+        return board->BirdKey(BirdCountInLevel);
     return PrefKey(SceneController::UILevelIndex(), BirdCountInLevel);
 }
 

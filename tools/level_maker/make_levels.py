@@ -250,12 +250,14 @@ def top_bar(ids, objects, safe, level, channels):
     objects.append(ui_obj(ids.take(), "Label", retry, rect((0, 0), (1, 1), (0, 0), (0, 0)),
                           words("hud.retry", 36, PAPER)))
     level_label = ids.take()
+    # The level button (behind the label, filled in by modes_menu) opens the modes' menu.
+    objects.append({"id": None, "name": "Level Button"})
     objects.append(ui_obj(level_label, "Level Label", safe,
-                          rect((0, 1), (0, 1), (200, row1), (340, 110), pivot=(0, 0.5)),
+                          rect((0, 1), (0, 1), (200, row1), (320, 110), pivot=(0, 0.5)),
                           [label("", 72, INK, "MiddleLeft"),
                            {"type": "LevelCounterUI",
                             "currentLevelText": ref(level_label, "Text")}],
-                          landscape=land((0, 1), (0, 1), (200, row1), (340, 110),
+                          landscape=land((0, 1), (0, 1), (200, row1), (320, 110),
                                          pivot=(0, 0.5))))
     # Birds left when the level started (the counter keeps that number all level), then the bar
     # that counts the solved ones.
@@ -543,6 +545,76 @@ def end_panels(ids, objects, canvas, wallet):
                      INK, "lose.retry", 72)
     return win, lose, next_b, retry_b
 
+# The modes' menu: the puzzle of the day and the endless run with what each has stored, the way
+# back to the level list, and a close button; a card no taller than a landscape screen, like the
+# settings'. Rows from the card's top edge.
+MODES_CARD = (820, 1000)
+MODES_ROWS = {"title": -100, "message": -190, "daily": -285, "daily status": -390,
+              "endless": -505, "endless status": -610, "levels": -735}
+MODES_BUTTON_SIZE = (640, TARGET)
+# Behind the level label, from the retry button to short of the coins: a tall phone's canvas is
+# only about 980 units wide, which brings the coin icon in to 545.
+LEVEL_BUTTON = {"x": 180, "size": (355, TARGET)}
+
+def modes_menu(ids, objects, safe, canvas, at):
+    """The level button in the top bar (its place kept in the list by top_bar) and the menu it
+    opens, inserted at `at`, before the end panels. Their ids are taken after every other
+    object's of every HUD (the start hint's excepted, which only some levels have, so the
+    menu's ids are the same in all), so adding the menu moved no other object of the HUD."""
+    panel, card = ids.take(), ids.take()
+    level_b = ids.take()
+    slot = next(i for i, o in enumerate(objects) if o["name"] == "Level Button" and o["id"] is None)
+    objects[slot] = ui_obj(level_b, "Level Button", safe,
+                           rect((0, 1), (0, 1), (LEVEL_BUTTON["x"], -95), LEVEL_BUTTON["size"],
+                                pivot=(0, 0.5)),
+                           [image(TRACK, "RoundedRectangle", True, cornerRadius=TARGET / 2),
+                            {"type": "Button", "targetGraphic": ref(level_b, "Image"),
+                             "colors": BUTTON_TINTS},
+                            {"type": "ObjectActivatorWithButton",
+                             "rectToManipulate": ref(panel, "RectTransform"), "activate": True}],
+                           landscape=land((0, 1), (0, 1), (LEVEL_BUTTON["x"], -95),
+                                          LEVEL_BUTTON["size"], pivot=(0, 0.5)))
+    menu = []
+    menu.append(ui_obj(panel, "Modes Panel", canvas, rect((0, 0), (1, 1), (0, 0), (0, 0)),
+                       [image("#00000080", "Rectangle", True)], active=False))
+    row = MODES_ROWS
+    menu.append(ui_obj(card, "Card", panel, rect((0.5, 0.5), (0.5, 0.5), (0, 0), MODES_CARD),
+                       [image(PAPER, "RoundedRectangle", True, cornerRadius=60)]))
+    menu.append(ui_obj(ids.take(), "Title", card,
+                       rect((0.5, 1), (0.5, 1), (0, row["title"]), (700, 110)),
+                       words("mode.title", 80, INK)))
+    message = ids.take()
+    failed = words("mode.failed", 36, "#A8332A")
+    failed[0]["horizontalOverflow"] = "Wrap"
+    menu.append(ui_obj(message, "Message", card,
+                       rect((0.5, 1), (0.5, 1), (0, row["message"]), (740, 100)), failed,
+                       active=False))
+    def choice(name, key, y, colour):
+        return button(ids, menu, name, card,
+                      rect((0.5, 1), (0.5, 1), (0, y), MODES_BUTTON_SIZE), colour, key, 60)
+    def status(name, y):
+        t = ids.take()
+        menu.append(ui_obj(t, name, card, rect((0.5, 1), (0.5, 1), (0, y), (700, 70)),
+                           [label("", 46, MUTED_INK)]))
+        return t
+    daily = choice("Daily Button", "mode.daily", row["daily"], GREEN)
+    daily_status = status("Daily Status", row["daily status"])
+    endless = choice("Endless Button", "mode.endless", row["endless"], "#2A6BA3")
+    endless_status = status("Endless Status", row["endless status"])
+    levels = choice("Levels Button", "mode.levels", row["levels"], INK)
+    button(ids, menu, "Close Button", card,
+           rect((0.5, 0), (0.5, 0), (0, SETTINGS_CLOSE_Y), (400, TARGET)), INK, "mode.close", 60,
+           extra=[{"type": "ObjectActivatorWithButton",
+                   "rectToManipulate": ref(panel, "RectTransform"), "activate": False}])
+    menu[1]["components"].append({"type": "ModeMenu",
+                                  "dailyButton": ref(daily, "Button"),
+                                  "endlessButton": ref(endless, "Button"),
+                                  "levelsButton": ref(levels, "Button"),
+                                  "dailyStatus": ref(daily_status, "Text"),
+                                  "endlessStatus": ref(endless_status, "Text"),
+                                  "message": message})
+    objects[at:at] = menu
+
 def hud(ids, level, channels, layout):
     """The level's canvas: the safe area with the bands, the board frame, the start overlay and
     the settings; then the panels that cover the whole screen."""
@@ -556,6 +628,7 @@ def hud(ids, level, channels, layout):
     frame_id = board_frame(ids, objects, safe, level)
     start_overlay(ids, objects, safe, level)
     settings(ids, objects, safe, canvas)
+    menu_at = len(objects)
     win, lose, next_b, retry_b = end_panels(ids, objects, canvas, wallet)
     objects[0] = {"id": canvas, "name": "HUD", "layer": "UI",
                   "transform": {"type": "RectTransform"},
@@ -567,6 +640,7 @@ def hud(ids, level, channels, layout):
                                  {"type": "LevelTransitionUI", "winPanel": win,
                                   "losePanel": lose, "nextButton": ref(next_b, "Button"),
                                   "retryButton": ref(retry_b, "Button")}]}
+    modes_menu(ids, objects, safe, canvas, menu_at)
     for o in objects:
         if o["id"] is None:
             o["id"] = ids.take()

@@ -22,6 +22,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/economy/EarningsPresenter.h"
 #include "game/flow/LevelCounterUI.h"
+#include "game/modes/ModeMenu.h"
 #include "game/settings/LanguageToggler.h"
 #include "game/tutorials/LessonCaption.h"
 #include "tests/support/ContentRoot.h"
@@ -163,6 +164,11 @@ TEST(ShippedLabels, EveryLabelFitsItsRectangleInBothLanguagesOnATallPhoneAndInLa
                 ASSERT_TRUE(StringTable::SetLanguage(language));
                 const auto* counter = engine::FindFirst<Tintwell::UI::LevelCounterUI>();
                 const auto* earnings = engine::FindFirst<Tintwell::UI::EarningsPresenter>();
+                // The modes' menu writes its lines from the table's formats.
+                const auto* modes = engine::FindFirst<Tintwell::Modes::ModeMenu>();
+                auto fromModes = [&](const engine::Text* t) {
+                    return modes && (t == modes->dailyStatus || t == modes->endlessStatus);
+                };
                 if (earnings) {
                     EXPECT_GE(StringTable::Find(earnings->format), 0) << earnings->format;
                 }
@@ -177,7 +183,7 @@ TEST(ShippedLabels, EveryLabelFitsItsRectangleInBothLanguagesOnATallPhoneAndInLa
                             EXPECT_GE(StringTable::Find(step.text), 0)
                                 << name << ": no key \"" << step.text << "\"";
                     } else if ((!counter || text != counter->currentLevelText) &&
-                               (!earnings || text != earnings->earnedText)) {
+                               (!earnings || text != earnings->earnedText) && !fromModes(text)) {
                         EXPECT_TRUE(WrittenByTheGame(text->text()))
                             << name << ": \"" << text->text() << "\" is not from the string table";
                     }
