@@ -1,6 +1,7 @@
 // A frame of a shipped level as the player sees it, on the headless GL platform at the design size
 // 1080x1920 (SDL offscreen, EGL; Mesa's llvmpipe without a GPU), timed until the GPU has finished:
-//   - the level still (nothing moves: the common frame between touches);
+//   - the level still (nothing moves: the common frame between touches), and the same frame drawn
+//     whole (as after a screen change: the kept board copied back, the HUD drawn over it);
 //   - the level while a shape is dragged (the board changes every frame);
 //   - the same level with the board's renderer switched off, the yardstick the board is held to;
 //   - the three in turn, one frame of each per iteration (their medians, fair under load);
@@ -101,7 +102,7 @@ void DragStep(Tintwell::Core::ShaderController& sc, engine::Vector4 start, int i
     sc.MoveShape(0, {start.x + t, start.y, start.z + 0.5f * t, 0});
 }
 
-enum class Board { Still, Dragged, Off };
+enum class Board { Still, Dragged, Off, Whole };
 
 // Reports the medians of a still, a dragging and a yardstick frame under `names`, and the first
 // two as multiples of the third (still_x, dragging_x).
@@ -128,6 +129,7 @@ void LevelFrame(benchmark::State& state, Board kind) {
         double shaded = 0, copied = 0, redrawn = 0, shown = 0;
         for (auto _ : state) {
             if (kind == Board::Dragged) DragStep(sc, start, i++);
+            if (kind == Board::Whole) engine::Graphics::RedrawEverything();
             frame();
             shaded += static_cast<double>(gl.keptPixelsShaded());
             copied += static_cast<double>(gl.keptPixelsCopied());
@@ -152,6 +154,10 @@ BENCHMARK_CAPTURE(LevelFrame, level1_still, Board::Still)
     ->UseRealTime()
     ->MinTime(2.0);
 BENCHMARK_CAPTURE(LevelFrame, level1_dragging, Board::Dragged)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(LevelFrame, level1_redrawn_whole, Board::Whole)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->MinTime(2.0);
