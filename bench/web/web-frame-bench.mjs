@@ -34,6 +34,8 @@ let frames = 0;
 window.frames_ = () => frames;
 window.firstFrameAt_ = null;
 window.setBuffer = (w, h) => { c.width = w; c.height = h; };
+const asked = new URLSearchParams(location.search);
+if (asked.has('w')) window.setBuffer(Number(asked.get('w')), Number(asked.get('h')));
 function frame() { gl.viewport(0, 0, c.width, c.height); gl.clearColor(0.95, 0.92, 0.86, 1);
   gl.clear(gl.COLOR_BUFFER_BIT); if (frames++ === 0) window.firstFrameAt_ = performance.now();
   requestAnimationFrame(frame); }
@@ -93,7 +95,7 @@ async function fps(page, count) {
 // Milliseconds from navigation to the first level frame of the game (when the loading screen
 // is hidden) and to the clear page's first frame, in `rounds` fresh pages each, taken in turn
 // so that both see the same machine load.
-async function startTimes(context, rounds) {
+async function startTimes(context, rounds, buffer) {
   await context.addInitScript(() => {
     document.addEventListener('DOMContentLoaded', () => {
       const loading = document.getElementById('loading');
@@ -105,7 +107,8 @@ async function startTimes(context, rounds) {
   });
   const game = [], clear = [];
   for (let r = 0; r < rounds; ++r) {
-    for (const [address, into] of [[url + '?level=0', game], [url + 'clear.html', clear]]) {
+    const clearAddress = `${url}clear.html?w=${buffer[0]}&h=${buffer[1]}`;
+    for (const [address, into] of [[url + '?level=0', game], [clearAddress, clear]]) {
       const page = await context.newPage();
       await page.goto(address);
       await page.waitForFunction(() => window.firstFrameAt_ != null, null, { timeout: 120000 });
@@ -122,11 +125,6 @@ try {
     viewport: { width: cssW, height: cssH }, deviceScaleFactor: ratio, hasTouch: true, isMobile: true,
   });
   const rounds = Math.max(1, Number(roundsText) || 5);
-  const [gameStarts, clearStarts] = await startTimes(context, rounds);
-  const gameStart = median(gameStarts), clearStart = median(clearStarts);
-  console.log(`start, navigation to first frame (median of ${rounds}): first level ${gameStart.toFixed(0)} ms ` +
-              `(${spread(gameStarts)}); clear-only page ${clearStart.toFixed(0)} ms (${spread(clearStarts)}); ` +
-              `ratio ${(gameStart / clearStart).toFixed(2)}x`);
   const game = await context.newPage();
   await game.goto(url + '?level=0');
   await game.waitForFunction(() => window.tintwell.ready() && window.tintwell.frames() > 30,
@@ -135,6 +133,13 @@ try {
     const c = document.querySelector('canvas');
     return [c.width, c.height];
   });
+  // The clear page's first frame clears a buffer of the game's size, as the game's first frame
+  // fills one: a default 300x150 canvas would time the browser's set-up, not a first frame.
+  const [gameStarts, clearStarts] = await startTimes(context, rounds, buffer);
+  const gameStart = median(gameStarts), clearStart = median(clearStarts);
+  console.log(`start, navigation to first frame (median of ${rounds}): first level ${gameStart.toFixed(0)} ms ` +
+              `(${spread(gameStarts)}); clear-only page ${clearStart.toFixed(0)} ms (${spread(clearStarts)}); ` +
+              `ratio ${(gameStart / clearStart).toFixed(2)}x`);
   await game.waitForTimeout(3000);  // the level's opening moves settle
   const gameRun = await fps(game, () => window.tintwell.frames());
   const gameFps = gameRun.fps;
