@@ -4,9 +4,10 @@
 // screen in CSS pixels and pixel ratio (the game caps its drawing buffer's ratio; the clear page
 // is given the buffer the game actually draws). Over the same seconds it also takes the CPU time
 // of the browser's whole process tree (renderer, GPU process with SwiftShader, the rest), from
-// /proc: a still level should cost about what clearing does. Before that it times the start:
+// /proc: a still level should cost about what clearing does. It also times the start:
 // navigation to the first frame of the level (the loading screen goes in the frame that draws it)
-// against navigation to the clear page's first frame, each in fresh pages, median of a few.
+// against navigation to the clear page's first frame at the game's buffer size, each in fresh
+// pages after one visit of the game has warmed the browser's caches, median of a few.
 //   node web-frame-bench.mjs SITE_DIR PLAYWRIGHT_CORE_INDEX [CSS_WxH] [RATIO] [SECONDS] [START_ROUNDS]
 import http from 'node:http';
 import fs from 'node:fs';
