@@ -304,7 +304,7 @@ TEST_F(DrawTest, AKeptPictureIsDrawnAndCopiedOnlyWhereOpaquePanelsLeaveItShowing
     loop.SyncScreen();
     // The whole frame drawn afresh, the band opaque or blended; the picture (rows top first).
     auto frame = [&](bool opaque) {
-        overlay.opaqueIndexCount = opaque ? 6 : 0;
+        overlay.opaqueIndexCount = overlay.coverIndexCount = opaque ? 6 : 0;
         overlay.MarkChanged();
         engine::Graphics::RedrawEverything();
         engine::Graphics::RenderFrame();

@@ -215,7 +215,7 @@ public:
     }
 
     void Draw(const Mesh& mesh, const Material& material, const Matrix4& objectToWorld) override {
-        if (_beforePanels && mesh.opaqueIndexCount > 0) {
+        if (_beforePanels && mesh.coverIndexCount > 0) {
             // The panels and whatever follows them are drawn everywhere.
             _beforePanels = false;
             ApplyScissor();
