@@ -460,7 +460,7 @@ PixelBox FrameRecord::Uncovered(int width, int height) const {
                      shader->blend() != BlendMode::Premultiplied))
                     break;
                 const std::vector<uint32_t>& idx = c.mesh->indices;
-                const size_t opaque = std::min<size_t>(c.mesh->opaqueIndexCount, idx.size());
+                const size_t opaque = std::min<size_t>(c.mesh->coverIndexCount, idx.size());
                 for (size_t i = 0; i + 6 <= opaque && count < MaxCovers; i += 6) {
                     PixelBox b = Clipped(RectanglePixels(c, &idx[i], viewport), viewport);
                     if (scissored) b = Clipped(b, scissor);

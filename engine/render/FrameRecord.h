@@ -80,7 +80,7 @@ public:
     FrameDamage DamageSince(FrameRecord& shown, int width, int height, MeshMemory& meshes);
     // The part of a width x height screen where what is drawn before the overlays may show: the
     // screen less the bands (full width or full height) that opaque rectangles painted after
-    // the last colour clear cover (Mesh::opaqueIndexCount). What lies outside it need not be
+    // the last colour clear cover (Mesh::coverIndexCount). What lies outside it need not be
     // drawn at all.
     PixelBox Uncovered(int width, int height) const;
 

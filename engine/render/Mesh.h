@@ -20,11 +20,13 @@ public:
     std::vector<Vector2> uv;        // empty, or one per vertex
     std::vector<Color> colors;      // empty, or one per vertex
     std::vector<uint32_t> indices;  // three per triangle
-    // How many leading indices draw opaque rectangles on whole pixels (two triangles each, every
-    // pixel they touch fully painted, overlapping nothing earlier in the mesh). A blending shader
-    // draws those without blending, and nothing drawn before them in the frame shows there. The
-    // user interface's batches set it; 0 for every other mesh.
-    uint32_t opaqueIndexCount = 0;
+    // How many leading indices draw opaque rectangles (two triangles each, overlapping nothing
+    // earlier in the mesh) that paint the pixels they cover whole: nothing drawn before them in
+    // the frame shows there. The first opaqueIndexCount of them have their edges on whole pixels
+    // too, so every pixel they touch is painted: a blending shader draws those without blending.
+    // The user interface's batches set both; 0 for every other mesh.
+    uint32_t coverIndexCount = 0;
+    uint32_t opaqueIndexCount = 0;  // at most coverIndexCount
 
     template <class F>
     void Fields(F& f) {

@@ -45,7 +45,7 @@ public:
     // without a picture of its own to copy from. Not so for a window's swapped buffers.
     virtual void SetScreenKeepsPixels(bool keeps) { (void)keeps; }
     // Right after BeginFrame: outside `rect`, the opaque panels of meshes drawn later in the
-    // frame (Mesh::opaqueIndexCount) paint over every pixel, so what is drawn before the first
+    // frame (Mesh::coverIndexCount) paint over every pixel, so what is drawn before the first
     // of those meshes, a kept picture included, needs to reach only `rect`.
     virtual void SetUncovered(const PixelRect& rect) { (void)rect; }
     virtual void SetViewport(const PixelRect& rect) = 0;

@@ -35,7 +35,13 @@ struct Slot {
     std::unique_ptr<Material> material;
     const Asset* texture = nullptr;  // the command's font or texture asset
     int quads = 0;
-    std::vector<uint8_t> opaque;  // per quad: it paints every pixel it touches opaquely
+    std::vector<uint8_t> opaque;  // per quad: what OpaqueLook says, and whether it went Ahead
+};
+
+enum : uint8_t {
+    Covers = 1,   // its whole pixels are painted with an opaque colour
+    OnPixels = 2,  // so are all it touches: its edges lie on whole pixels
+    Ahead = 4,     // drawn ahead of the batch's other quads
 };
 
 // Where one graphic's vertices sit: in the batch, and in the slot mesh that draws them.
@@ -176,35 +182,39 @@ Color PackVertex(const UiVertex& v) {
     return {static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), ratio};
 }
 
-// Whether a quad paints every pixel it touches with an opaque colour: a plain rectangle (no
-// corners, band, wedge or texture) of full alpha, lying inside its shape, upright on the screen
-// with its edges on whole pixels, so no pixel along them is only partly covered. Only overlays
-// qualify: their vertices are screen pixels.
-bool OpaqueQuad(const UiVertex* v, bool overlay) {
-    if (!overlay) return false;
+// Whether a quad paints the pixels it covers whole with an opaque colour (Covers): a plain
+// rectangle (no corners, band, wedge or texture) of full alpha, lying inside its shape, upright
+// on the screen; and every pixel it touches (OnPixels) when its edges lie on whole pixels, so
+// none along them is only partly covered. Only overlays qualify: their vertices are screen
+// pixels.
+uint8_t OpaqueLook(const UiVertex* v, bool overlay) {
+    if (!overlay) return 0;
     const UiVertex& a = v[0];
     if ((a.color >> 24) != 255u || a.fill.x != static_cast<float>(UiMode::Shape) ||
         !(a.fill.y >= 1) || a.shape.z != 0 || a.shape.w != 0 || !(a.shape.x > 0) ||
         !(a.shape.y > 0))
-        return false;
+        return 0;
+    bool onPixels = true;
     for (int k = 0; k < 4; ++k) {
         const Vector2 uv = v[k].uv;
-        if (!(uv.x >= 0 && uv.x <= 1 && uv.y >= 0 && uv.y <= 1)) return false;
+        if (!(uv.x >= 0 && uv.x <= 1 && uv.y >= 0 && uv.y <= 1)) return 0;
         const Vector3 p = v[k].position;
-        if (!(std::fabs(p.x) < 1e7f && std::fabs(p.y) < 1e7f) || p.x != std::floor(p.x) ||
-            p.y != std::floor(p.y))
-            return false;
+        if (!(std::fabs(p.x) < 1e7f && std::fabs(p.y) < 1e7f)) return 0;
+        onPixels = onPixels && p.x == std::floor(p.x) && p.y == std::floor(p.y);
     }
     // Corners bottom left, top left, top right, bottom right.
     const Vector3 bl = v[0].position, tl = v[1].position, tr = v[2].position,
                   br = v[3].position;
-    return bl.x == tl.x && tr.x == br.x && bl.y == br.y && tl.y == tr.y && bl.x < br.x &&
-           bl.y < tl.y;
+    if (!(bl.x == tl.x && tr.x == br.x && bl.y == br.y && tl.y == tr.y && bl.x < br.x &&
+          bl.y < tl.y))
+        return 0;
+    return onPixels ? Covers | OnPixels : Covers;
 }
 
 // Orders the slot's quads for drawing: its opaque ones that overlap no quad before them first,
-// which the backend draws without blending, then every other in its own order. Moving such a
-// quad ahead changes no pixel, as nothing it passes over touches it.
+// those on whole pixels (which the backend draws without blending) before the rest, then every
+// other in its own order. Moving such a quad ahead changes no pixel, as nothing it passes over
+// shares a pixel with it (a quad's pixels are those whose centres it holds).
 void OrderOpaqueFirst(Slot& slot) {
     Mesh& mesh = *slot.mesh;
     const auto quads = static_cast<uint32_t>(slot.quads);
@@ -215,10 +225,9 @@ void OrderOpaqueFirst(Slot& slot) {
         *y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y});
         *y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
     };
-    // First the opaque quads that go ahead, marked 2; the rest stay 0 or 1.
     for (uint32_t q = 0; q < quads; ++q) {
-        if (slot.opaque[q] == 0) continue;
-        slot.opaque[q] = 2;
+        if (!(slot.opaque[q] & Covers)) continue;
+        slot.opaque[q] |= Ahead;
         float x0, y0, x1, y1;
         box(q, &x0, &y0, &x1, &y1);
         for (uint32_t e = 0; e < q; ++e) {
@@ -226,18 +235,23 @@ void OrderOpaqueFirst(Slot& slot) {
             box(e, &ex0, &ey0, &ex1, &ey1);
             // Edge to edge is apart: the two share no pixel.
             if (ex0 < x1 && x0 < ex1 && ey0 < y1 && y0 < ey1) {
-                slot.opaque[q] = 1;
+                slot.opaque[q] &= static_cast<uint8_t>(~Ahead);
                 break;
             }
         }
     }
+    // Three runs: ahead on whole pixels, ahead, the rest.
+    static constexpr uint8_t Runs[3] = {Ahead | OnPixels, Ahead, 0};
     mesh.indices.clear();
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int run = 0; run < 3; ++run) {
         for (uint32_t q = 0; q < quads; ++q) {
-            if ((slot.opaque[q] == 2) != (pass == 0)) continue;
+            uint8_t o = slot.opaque[q] & (Ahead | OnPixels);
+            if (!(o & Ahead)) o = 0;
+            if (o != Runs[run]) continue;
             for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) mesh.indices.push_back(q * 4 + k);
         }
-        if (pass == 0) mesh.opaqueIndexCount = static_cast<uint32_t>(mesh.indices.size());
+        if (run == 0) mesh.opaqueIndexCount = static_cast<uint32_t>(mesh.indices.size());
+        if (run == 1) mesh.coverIndexCount = static_cast<uint32_t>(mesh.indices.size());
     }
 }
 
@@ -267,7 +281,7 @@ bool PackCommand(const UiBatch& batch, const UiDrawCommand& cmd, const CanvasCac
     slot.opaque.resize(static_cast<size_t>(slot.quads));
     for (int q = 0; q < slot.quads; ++q)
         slot.opaque[static_cast<size_t>(q)] =
-            OpaqueQuad(&batch.vertices[firstVertex + static_cast<uint32_t>(q) * 4],
+            OpaqueLook(&batch.vertices[firstVertex + static_cast<uint32_t>(q) * 4],
                        cache.canvas->renderMode == RenderMode::ScreenSpaceOverlay);
     OrderOpaqueFirst(slot);
     mesh.MarkChanged();
@@ -417,7 +431,7 @@ bool Patch(const Canvas& canvas, CanvasCache& cache, size_t i) {
         if (k % 4 == 3) {
             uint8_t& opaque = slot.opaque[(p.offset + k) / 4];
             reorder = reorder || opaque != 0;  // it went ahead, and may no longer
-            opaque = OpaqueQuad(&one.vertices[k - 3], flat) ? 1 : 0;
+            opaque = OpaqueLook(&one.vertices[k - 3], flat);
         }
     }
     // A quad that moved may now overlap an opaque one, or no longer overlap it.

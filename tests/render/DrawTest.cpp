@@ -361,7 +361,7 @@ TEST_F(DrawTest, AKeptPictureIsDrawnAndCopiedOnlyWhereOpaquePanelsLeaveItShowing
     loop.SyncScreen();
     // The whole frame drawn afresh, the band opaque or blended; the picture (rows top first).
     auto frame = [&](bool opaque) {
-        overlay.opaqueIndexCount = opaque ? 6 : 0;
+        overlay.opaqueIndexCount = overlay.coverIndexCount = opaque ? 6 : 0;
         overlay.MarkChanged();
         engine::Graphics::RedrawEverything();
         engine::Graphics::RenderFrame();
@@ -394,6 +394,25 @@ TEST_F(DrawTest, AKeptPictureIsDrawnAndCopiedOnlyWhereOpaquePanelsLeaveItShowing
     EXPECT_EQ(gl->keptPixelsShaded(), Whole) << "the picture lacking the band's rows was kept";
     changeBoard();
     EXPECT_TRUE(frame(false) == uncovered);
+
+    // Panels of a shader that never blends still hide what lies below and are drawn themselves.
+    const std::unique_ptr<engine::Shader> solid = engine::Shader::FromSource(
+        "shaders/solid_panel_test.glsl",
+        "#pragma queue overlay\n#pragma ztest off\n#pragma zwrite off\n"
+        "#ifdef VERTEX\nflat out vec4 vColor;\n"
+        "void main() { vColor = tw_Color; gl_Position = tw_MatrixMVP * vec4(tw_Position, 1.0); }\n"
+        "#endif\n#ifdef FRAGMENT\nflat in vec4 vColor;\nout vec4 fragColor;\n"
+        "void main() { fragColor = vColor; }\n#endif\n");
+    Material solidMaterial(solid.get());
+    g_overlayMaterial = &solidMaterial;
+    auto bandColour = [&](Color c) {
+        for (int i = 0; i < 4; ++i) overlay.colors[static_cast<size_t>(i)] = c;
+    };
+    bandColour({0.1f, 0.8f, 0.3f, 1});
+    frame(false);
+    bandColour(band);
+    const std::vector<uint8_t> solidBanded = frame(true);
+    EXPECT_TRUE(solidBanded == frame(false)) << "the unblended panels were not drawn in full";
     engine::Graphics::RemoveOverlayPass(&DrawOverlay);
 }
 

@@ -177,7 +177,7 @@ TEST_F(FrameRecordTest, OpaqueBandsAcrossTheScreenLeaveWhatShowsBetweenThem) {
                                                        {q.x1, q.y1, 0}, {q.x1, q.y0, 0}});
             for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) bars.indices.push_back(base + i);
         }
-        bars.opaqueIndexCount = static_cast<uint32_t>(bars.indices.size());
+        bars.coverIndexCount = static_cast<uint32_t>(bars.indices.size());
         FrameRecord r;
         Record(r, 100);
         if (c.scissor) r.SetScissor(c.scissor);
@@ -188,7 +188,7 @@ TEST_F(FrameRecordTest, OpaqueBandsAcrossTheScreenLeaveWhatShowsBetweenThem) {
                     got.y1 == c.shows.y1)
             << c.what << ": " << got.x0 << "," << got.y0 << " " << got.x1 << "," << got.y1;
         if (c.opaque.empty()) continue;
-        bars.opaqueIndexCount = 0;  // the same rectangles, blended: they may not hide anything
+        bars.coverIndexCount = 0;  // the same rectangles, not known to hide anything
         const PixelBox blended = r.Uncovered(W, H);
         EXPECT_TRUE(blended.x0 == 0 && blended.y0 == 0 && blended.x1 == W && blended.y1 == H)
             << c.what;

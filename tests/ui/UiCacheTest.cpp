@@ -29,7 +29,8 @@ public:
         Vector3 position;
         Vector2 uv;
         Color packed;
-        bool opaque;  // among the mesh's leading opaque indices
+        bool opaque;  // among the mesh's leading indices drawn without blending
+        bool covers;  // among those that hide what lies below
     };
     std::vector<Vertex> frame;
 
@@ -47,7 +48,8 @@ public:
         for (size_t k = 0; k < mesh.indices.size(); ++k) {
             const uint32_t i = mesh.indices[k];
             frame.push_back({objectToWorld.MultiplyPoint3x4(mesh.vertices[i]), mesh.uv[i],
-                             mesh.colors[i], k < mesh.opaqueIndexCount});
+                             mesh.colors[i], k < mesh.opaqueIndexCount,
+                             k < mesh.coverIndexCount});
         }
         ++_drawCalls;
     }
@@ -67,7 +69,7 @@ void ExpectSameDrawing(const std::vector<RecordingBackend::Vertex>& got,
                           std::fabs(a.position.z - b.position.z) < 1e-3f && a.uv == b.uv &&
                           a.packed.r == b.packed.r && a.packed.g == b.packed.g &&
                           a.packed.b == b.packed.b && a.packed.a == b.packed.a &&
-                          a.opaque == b.opaque;
+                          a.opaque == b.opaque && a.covers == b.covers;
         if (!same) {
             ADD_FAILURE() << what << ": vertex " << i << " differs from a fresh build";
             return;
@@ -136,6 +138,10 @@ TEST_F(UiCacheTest, EveryChangeShowsInTheNextFrameAsAFreshBuildDrawsIt) {
          [](Scene& s) { s.canvas->renderMode = RenderMode::WorldSpace; }},
         {"opaque strip made see-through",
          [](Scene& s) { s.strip->color = Color{1, 1, 1, 0.5f}; }},
+        {"opaque strip moved off whole pixels",
+         [](Scene& s) {
+             s.strip->rectTransform()->SetAnchoredPosition({0.5f, -350.25f});
+         }},
         {"badge moved under the opaque strip",
          [](Scene& s) {
              s.badge->rectTransform()->SetAnchoredPosition({0, -300});
@@ -175,6 +181,7 @@ TEST_F(UiCacheTest, EveryChangeShowsInTheNextFrameAsAFreshBuildDrawsIt) {
         bool differs = cached.size() != before.size();
         for (size_t i = 0; !differs && i < cached.size(); ++i)
             differs = !(cached[i].position == before[i].position) ||
+                      cached[i].covers != before[i].covers ||
                       cached[i].opaque != before[i].opaque ||
                       cached[i].packed.r != before[i].packed.r ||
                       cached[i].packed.g != before[i].packed.g ||
@@ -211,13 +218,15 @@ TEST_F(UiCacheTest, AMovingWorldSpaceCanvasIsRedrawnWithoutRebuilding) {
     }
 }
 
-// A quad may go ahead of its batch and be drawn without blending only when it paints every
-// pixel it touches opaquely, and nothing before it in the batch lies under it.
-TEST_F(UiCacheTest, OnlyOpaqueRectanglesOnWholePixelsOverNothingEarlierAreDrawnUnblended) {
+// A quad goes ahead of its batch, hiding what lies below it, only when it paints the pixels it
+// covers opaquely and nothing before it in the batch lies under it; it is drawn without blending
+// only when its edges lie on whole pixels too.
+TEST_F(UiCacheTest, OpaqueRectanglesOverNothingEarlierGoFirstAndOnWholePixelsUnblended) {
+    enum Drawn { InTurn, AheadBlended, AheadUnblended };
     struct Case {
         const char* what;
         std::function<void(Image& bar, Image& circle, Canvas& canvas)> setUp;
-        bool opaque;
+        Drawn drawn;
     };
     // The bar: 400x100 at the screen's centre, on whole pixels; a circle is drawn before it.
     auto circleAt = [](Vector2 pos) {
@@ -226,40 +235,42 @@ TEST_F(UiCacheTest, OnlyOpaqueRectanglesOnWholePixelsOverNothingEarlierAreDrawnU
         };
     };
     const std::vector<Case> cases = {
-        {"a plain rectangle", [](Image&, Image&, Canvas&) {}, true},
+        {"a plain rectangle", [](Image&, Image&, Canvas&) {}, AheadUnblended},
         {"cut by a horizontal fill",
          [](Image& b, Image&, Canvas&) {
              b.type = ImageType::Filled;
              b.fillMethod = FillMethod::Horizontal;
              b.SetFillAmount(0.5f);
          },
-         true},
-        {"touching the circle edge to edge", circleAt({-250, 0}), true},
-        {"over the circle", circleAt({-200, 0}), false},
+         AheadUnblended},
+        {"touching the circle edge to edge", circleAt({-250, 0}), AheadUnblended},
+        {"edges between pixels",
+         [](Image& b, Image&, Canvas&) {
+             b.rectTransform()->SetAnchoredPosition({0.5f, 0.25f});
+         },
+         AheadBlended},
+        {"over the circle", circleAt({-200, 0}), InTurn},
         {"rounded corners",
          [](Image& b, Image&, Canvas&) {
              b.shape = ImageShape::RoundedRectangle;
              b.cornerRadius = 10;
          },
-         false},
+         InTurn},
         {"a radial fill",
          [](Image& b, Image&, Canvas&) {
              b.type = ImageType::Filled;
              b.fillMethod = FillMethod::Radial360;
              b.SetFillAmount(0.5f);
          },
-         false},
-        {"alpha short of one", [](Image& b, Image&, Canvas&) { b.color = Color{1, 1, 1, 0.98f}; }, false},
-        {"a texture", [](Image& b, Image&, Canvas&) { b.texture = Texture::white(); }, false},
-        {"edges between pixels",
-         [](Image& b, Image&, Canvas&) {
-             b.rectTransform()->SetAnchoredPosition({0.5f, 0});
-         },
-         false},
-        {"turned", [](Image& b, Image&, Canvas&) { b.transform()->SetLocalEulerAngles({0, 0, 10}); },
-         false},
+         InTurn},
+        {"alpha short of one", [](Image& b, Image&, Canvas&) { b.color = Color{1, 1, 1, 0.98f}; },
+         InTurn},
+        {"a texture", [](Image& b, Image&, Canvas&) { b.texture = Texture::white(); }, InTurn},
+        {"turned",
+         [](Image& b, Image&, Canvas&) { b.transform()->SetLocalEulerAngles({0, 0, 10}); },
+         InTurn},
         {"in a world-space canvas",
-         [](Image&, Image&, Canvas& c) { c.renderMode = RenderMode::WorldSpace; }, false},
+         [](Image&, Image&, Canvas& c) { c.renderMode = RenderMode::WorldSpace; }, InTurn},
     };
     GameObject* camera = GameObject::Create("Main Camera");
     camera->SetTag("MainCamera");
@@ -275,12 +286,19 @@ TEST_F(UiCacheTest, OnlyOpaqueRectanglesOnWholePixelsOverNothingEarlierAreDrawnU
         Idle();
         const auto& f = backend.frame;
         ASSERT_GE(f.size(), 12u) << c.what;
-        size_t opaque = 0;
-        while (opaque < f.size() && f[opaque].opaque) ++opaque;
-        EXPECT_EQ(opaque, c.opaque ? 6u : 0u) << c.what << ": the bar's unblended triangles";
-        EXPECT_TRUE(std::none_of(f.begin() + static_cast<std::ptrdiff_t>(opaque), f.end(),
-                                 [](const RecordingBackend::Vertex& v) { return v.opaque; }))
-            << c.what << ": opaque triangles only ahead of the rest";
+        // The leading run of each kind, and neither kind after it.
+        for (const bool unblended : {false, true}) {
+            auto is = [unblended](const RecordingBackend::Vertex& v) {
+                return unblended ? v.opaque : v.covers;
+            };
+            size_t n = 0;
+            while (n < f.size() && is(f[n])) ++n;
+            const bool want = unblended ? c.drawn == AheadUnblended : c.drawn != InTurn;
+            EXPECT_EQ(n, want ? 6u : 0u)
+                << c.what << (unblended ? ": unblended" : ": ahead") << " triangles";
+            EXPECT_TRUE(std::none_of(f.begin() + static_cast<std::ptrdiff_t>(n), f.end(), is))
+                << c.what << ": only ahead of the rest";
+        }
         DestroyImmediate(canvas->gameObject());
     }
 }

@@ -216,17 +216,17 @@ public:
     }
 
     void Draw(const Mesh& mesh, const Material& material, const Matrix4& objectToWorld) override {
+        if (_beforePanels && mesh.coverIndexCount > 0) {
+            // The panels and whatever follows them are drawn everywhere.
+            _beforePanels = false;
+            ApplyScissor();
+        }
         const Shader* shader = material.shader();
         if (!shader || mesh.indices.empty()) return;  // nothing to draw
         ProgramGpu* prog = Program(*shader, nullptr);
         if (!prog || prog->failed) return;  // reported once when it failed to build
         MeshGpu* m = MeshBuffers(mesh);
         if (!m) return;
-        if (_beforePanels && OpaqueIndices(mesh, *shader, m->indexCount) > 0) {
-            // The panels and whatever follows them are drawn everywhere.
-            _beforePanels = false;
-            ApplyScissor();
-        }
         // A program's first draw goes straight into the frame. Keeping its picture costs a
         // buffer of its own and the copy's program, which a software rasteriser builds at their
         // first use for about as long as the draw itself takes; the first frame of a level
