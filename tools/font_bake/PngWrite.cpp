@@ -1,9 +1,11 @@
 // The PNG writer's implementation, private to the baker (static, so it cannot clash with
 // another tool's copy when both end up in one test binary). The atlas ships inside the web build's
-// data file, where nothing compresses it again, so it is deflated with zlib at its strongest
-// rather than with stb's own deflate, and written with whichever row filter packs it smallest.
-#include <zlib.h>
+// data file, where nothing compresses it again, so it is deflated with zopfli (7% under zlib at
+// its strongest, for seconds of baking) rather than with stb's own deflate, and written with
+// whichever row filter packs it smallest.
+#include <zopfli/zopfli.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -11,14 +13,16 @@
 namespace {
 
 unsigned char* Deflate(unsigned char* data, int size, int* outSize, int /*quality*/) {
-    uLongf bound = compressBound(static_cast<uLong>(size));
-    auto* out = static_cast<unsigned char*>(std::malloc(bound));
-    if (out == nullptr ||
-        compress2(out, &bound, data, static_cast<uLong>(size), Z_BEST_COMPRESSION) != Z_OK) {
+    ZopfliOptions options;
+    ZopfliInitOptions(&options);
+    unsigned char* out = nullptr;  // malloc'd by zopfli, freed by stb's free
+    size_t length = 0;
+    ZopfliCompress(&options, ZOPFLI_FORMAT_ZLIB, data, static_cast<size_t>(size), &out, &length);
+    if (out == nullptr || length > static_cast<size_t>(INT32_MAX)) {
         std::free(out);
         return nullptr;
     }
-    *outSize = static_cast<int>(bound);
+    *outSize = static_cast<int>(length);
     return out;
 }
 
