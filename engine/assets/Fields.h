@@ -244,14 +244,13 @@ void JsonReader::Read(const nlohmann::json& j, T& value, const FieldPath& field)
         if constexpr (NamedEnum<T>) {
             if (j.is_string()) {
                 const auto s = j.get<std::string>();
-                const auto& names = EnumNames<T>::names;
-                for (size_t i = 0; i < names.size(); ++i)
-                    if (s == names[i]) {
-                        value = static_cast<T>(i);
-                        return;
-                    }
+                if (const auto named = EnumFromName<T>(s)) {
+                    value = *named;
+                    return;
+                }
                 std::string all;
-                for (const char* n : names) all += std::string(all.empty() ? "" : ", ") + n;
+                for (const char* n : EnumNames<T>::names)
+                    all += std::string(all.empty() ? "" : ", ") + n;
                 _ctx.Fail(field, "unknown value \"" + s + "\" (one of: " + all + ")");
             }
             TypeFail(field, "a name or an integer", j);

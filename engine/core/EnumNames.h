@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 
@@ -25,6 +26,15 @@ template <NamedEnum E>
 constexpr std::string_view EnumName(E value) {
     const auto i = static_cast<std::size_t>(value);
     return i < EnumNames<E>::names.size() ? std::string_view(EnumNames<E>::names[i]) : "";
+}
+
+// The value named `name`, or nothing for a name the table lacks.
+template <NamedEnum E>
+constexpr std::optional<E> EnumFromName(std::string_view name) {
+    const auto& names = EnumNames<E>::names;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (name == names[i]) return static_cast<E>(i);
+    return std::nullopt;
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <limits>
 #include <span>
 
+#include "engine/core/EnumNames.h"
 #include "game/board/Geometry.h"
 #include "game/puzzles/Generator.h"
 
@@ -53,13 +54,10 @@ EntryBoard::EntryBoard(const LevelEntry& entry) : _threshold(entry.threshold) {
     _paints.assign(Palette.begin(), Palette.end());
     for (const EntryShape& s : entry.shapes) {
         Core::RingShape<int> shape;
-        if (s.kind == "Rectangle") {
-            shape.kind = ShapeType::Rectangle;
-        } else if (s.kind == "Triangle") {
-            shape.kind = ShapeType::Triangle;
-        } else if (s.kind != "Circle" && _unknown.empty()) {
+        if (const auto kind = engine::EnumFromName<ShapeType>(s.kind))
+            shape.kind = *kind;
+        else if (_unknown.empty())
             _unknown = "shape kind \"" + s.kind + "\"";
-        }
         // The loader reads the scene's numbers as floats, as these are made.
         shape.at = {static_cast<float>(s.x), static_cast<float>(s.z)};
         shape.size = {static_cast<float>(s.sizeX), static_cast<float>(s.sizeZ)};
