@@ -702,10 +702,10 @@ private:
                 const float* b = &hi->data[static_cast<size_t>(i) * 4];
                 if (a[0] > b[0] || a[1] > b[1] || a[2] > b[2]) continue;  // empty
                 PixelRect r;
-                if (OnScreen({a[0], a[1], a[2]}, {b[0], b[1], b[2]}, &r) &&
-                    !(r.x < shaded.x + shaded.width && shaded.x < r.x + r.width &&
-                      r.y < shaded.y + shaded.height && shaded.y < r.y + r.height))
-                    continue;  // paints nowhere in the shaded pixels
+                if (OnScreen({a[0], a[1], a[2]}, {b[0], b[1], b[2]}, &r)) {
+                    const PixelRect met = Intersection(r, shaded);
+                    if (met.width == 0 || met.height == 0) continue;  // paints nowhere shaded
+                }
             }
             _cullScratch[static_cast<size_t>(count++)] = i;
         }
